@@ -1,0 +1,108 @@
+// Photo objects: one class per file format, all holding their picture as one packed
+// device-independent bitmap (40-byte header, colour table, rows bottom-up padded to 4 bytes)
+// in a shared, reference-counted TPhotoDC.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "imaging/dib_block.h"
+#include "platform/device_bitmap.h"
+#include "platform/geometry.h"
+#include "platform/palette.h"
+
+class DrawingContext;
+
+// The image data of a photo. The packed bitmap is either owned (BMP, GIF) or borrowed from the
+// image object that owns it (JPEG); either way it is released once, with its owner.
+class TPhotoDC {
+ public:
+  // The packed bitmap, or an empty span while the photo holds no image.
+  std::span<const std::uint8_t> Dib() const { return dib; }
+  bool HasDib() const { return !dib.empty(); }
+
+  void AdoptDib(DibBlock block) {
+    ownedDib = std::move(block);
+    dib = ownedDib.Bytes();
+  }
+  void BorrowDib(std::span<const std::uint8_t> block) {
+    ownedDib = DibBlock();
+    dib = block;
+  }
+
+  std::unique_ptr<Palette> palette;            // made on first drawing
+  std::unique_ptr<DeviceBitmap> deviceBitmap;  // made on first drawing
+
+ private:
+  std::span<const std::uint8_t> dib;
+  DibBlock ownedDib;
+};
+
+// Field offsets of the 40-byte BITMAPINFOHEADER at the start of a packed bitmap.
+namespace bih {
+inline constexpr std::size_t kSize = 40;
+inline constexpr std::size_t kWidth = 4;
+inline constexpr std::size_t kHeight = 8;
+inline constexpr std::size_t kPlanes = 12;
+inline constexpr std::size_t kBitCount = 14;
+inline constexpr std::size_t kCompression = 16;
+inline constexpr std::size_t kSizeImage = 20;
+inline constexpr std::size_t kXPelsPerMeter = 24;
+inline constexpr std::size_t kYPelsPerMeter = 28;
+inline constexpr std::size_t kClrUsed = 32;
+inline constexpr std::size_t kClrImportant = 36;
+}  // namespace bih
+
+inline constexpr std::uint32_t kBiRgb = 0;
+inline constexpr std::uint32_t kBiRle8 = 1;
+inline constexpr std::uint32_t kBiRle4 = 2;
+inline constexpr std::uint32_t kBiBitfields = 3;
+
+inline std::uint16_t ReadLe16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+inline std::uint32_t ReadLe32(const std::uint8_t* p) {
+  return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+         (std::uint32_t(p[3]) << 24);
+}
+inline void WriteLe16(std::uint8_t* p, std::uint16_t v) {
+  p[0] = std::uint8_t(v);
+  p[1] = std::uint8_t(v >> 8);
+}
+inline void WriteLe32(std::uint8_t* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(v >> (8 * i));
+}
+
+class TPhoto {
+ public:
+  TPhoto() : data(std::make_shared<TPhotoDC>()) {}
+  virtual ~TPhoto() = default;
+  TPhoto(const TPhoto&) = delete;
+  TPhoto& operator=(const TPhoto&) = delete;
+
+  // Reads the file into data; nonzero on success, 0 on failure (the object can then only be
+  // destroyed).
+  virtual int Load(const char* path) { return 0; }
+
+  // Number of colour-table entries of the packed bitmap (0 without a bitmap or a table).
+  std::uint16_t ColorCount() const;
+  // Number of photo objects sharing this photo's image data.
+  long RefCount() const { return data.use_count(); }
+  // Width and height of the picture, from the header (0 without a bitmap).
+  int Width() const;
+  int Height() const;
+
+  int MakePalette();
+  void MakeDeviceBitmap(DrawingContext& dc);
+  void Draw(DrawingContext& dc, int srcX, int srcY, int left, int top, int right, int bottom,
+            int format, std::uint32_t rasterOp);
+  void Print(DrawingContext& dc, const Rect& rect);
+
+ protected:
+  // Gives up the current image data and takes a new, empty one (a second Load).
+  void ResetData() { data = std::make_shared<TPhotoDC>(); }
+
+  std::shared_ptr<TPhotoDC> data;  // never null; use_count is the reference count
+};
+
+// Colour-table size of a packed bitmap by the rule the drawing relies on.
+std::uint16_t ColorCountOf(std::span<const std::uint8_t> dib);

@@ -1,0 +1,202 @@
+#include "platform/painter_context.h"
+
+#include <QPaintDevice>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/font_mapping.h"
+
+namespace {
+
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+int QtAlignment(unsigned format) {
+  int flags = 0;
+  if (format & dt::kCenter) flags |= Qt::AlignHCenter;
+  else if (format & dt::kRight) flags |= Qt::AlignRight;
+  else flags |= Qt::AlignLeft;
+  if ((format & dt::kSingleLine) && (format & dt::kVCenter)) flags |= Qt::AlignVCenter;
+  else if ((format & dt::kSingleLine) && (format & dt::kBottom)) flags |= Qt::AlignBottom;
+  else flags |= Qt::AlignTop;
+  if (format & dt::kSingleLine) flags |= Qt::TextSingleLine;
+  if (format & dt::kWordBreak) flags |= Qt::TextWordWrap;
+  if (format & dt::kExpandTabs) flags |= Qt::TextExpandTabs;
+  if (!(format & dt::kNoPrefix)) flags |= Qt::TextShowMnemonic;
+  return flags;
+}
+
+}  // namespace
+
+QColor ToQColor(ColorRef color) { return QColor(RedOf(color), GreenOf(color), BlueOf(color)); }
+
+PainterContext::PainterContext(QPainter& painter)
+    : PainterContext(painter, Size{painter.device()->width(), painter.device()->height()}) {}
+
+PainterContext::PainterContext(QPainter& painter, Size deviceSize)
+    : painter_(painter), size_(deviceSize) {
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  painter_.setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+Size PainterContext::DevicePixelsPerInch() const {
+  const QPaintDevice* device = painter_.device();
+  return {device->logicalDpiX(), device->logicalDpiY()};
+}
+
+Pen PainterContext::SelectPen(const Pen& pen) { return std::exchange(pen_, pen); }
+
+Brush PainterContext::SelectBrush(const Brush& brush) { return std::exchange(brush_, brush); }
+
+FontSpec PainterContext::SelectFont(const FontSpec& font) {
+  fontReady_ = false;
+  return std::exchange(font_, font);
+}
+
+ColorRef PainterContext::SetTextColor(ColorRef color) { return std::exchange(textColor_, color); }
+
+ColorRef PainterContext::SetBkColor(ColorRef color) { return std::exchange(bkColor_, color); }
+
+BkMode PainterContext::SetBkMode(BkMode mode) { return std::exchange(bkMode_, mode); }
+
+void PainterContext::ApplyPen() {
+  if (pen_.style == PenStyle::Null) {
+    painter_.setPen(Qt::NoPen);
+    return;
+  }
+  QPen pen(ToQColor(pen_.color));
+  pen.setWidth(std::max(1, pen_.width));
+  pen.setCapStyle(Qt::FlatCap);
+  pen.setJoinStyle(Qt::MiterJoin);
+  painter_.setPen(pen);
+}
+
+void PainterContext::MoveTo(int x, int y) { position_ = {x, y}; }
+
+void PainterContext::LineTo(int x, int y) {
+  const Point start = position_;
+  position_ = {x, y};
+  if (pen_.style == PenStyle::Null) return;
+  const int dx = x - start.x;
+  const int dy = y - start.y;
+  const int steps = std::max(std::abs(dx), std::abs(dy));
+  if (steps == 0) return;
+  // The end point is not drawn: stop one step short along the longer axis.
+  const int endX = start.x + (dx * (steps - 1)) / steps;
+  const int endY = start.y + (dy * (steps - 1)) / steps;
+  ApplyPen();
+  painter_.setBrush(Qt::NoBrush);
+  if (pen_.width <= 1) {
+    painter_.drawLine(start.x, start.y, endX, endY);
+  } else {
+    // A wide pen covers the line's pixels and widens to the right and below, as a run of
+    // filled squares would.
+    QPen pen = painter_.pen();
+    pen.setCapStyle(Qt::SquareCap);
+    painter_.setPen(pen);
+    const double offset = (pen_.width % 2 == 0) ? 0.0 : 0.5;
+    painter_.drawLine(QPointF(start.x + offset, start.y + offset),
+                      QPointF(endX + offset, endY + offset));
+  }
+}
+
+void PainterContext::Rectangle(const Rect& rect) {
+  if (rect.IsEmpty()) return;
+  if (!brush_.hollow) {
+    painter_.fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()),
+                      ToQColor(brush_.color));
+  }
+  if (pen_.style == PenStyle::Null) return;
+  ApplyPen();
+  painter_.setBrush(Qt::NoBrush);
+  const int w = std::max(1, pen_.width);
+  const QColor color = ToQColor(pen_.color);
+  // The outline lies inside the rectangle, as the old API draws it with an inside frame.
+  painter_.fillRect(QRect(rect.left, rect.top, rect.Width(), std::min(w, rect.Height())), color);
+  painter_.fillRect(QRect(rect.left, rect.bottom - w, rect.Width(), std::min(w, rect.Height())),
+                    color);
+  painter_.fillRect(QRect(rect.left, rect.top, std::min(w, rect.Width()), rect.Height()), color);
+  painter_.fillRect(QRect(rect.right - w, rect.top, std::min(w, rect.Width()), rect.Height()),
+                    color);
+}
+
+void PainterContext::FillRect(const Rect& rect, ColorRef color) {
+  if (rect.IsEmpty()) return;
+  painter_.fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()), ToQColor(color));
+}
+
+void PainterContext::DrawFocusRect(const Rect& rect) {
+  if (rect.IsEmpty()) return;
+  QPen pen(Qt::black);
+  pen.setStyle(Qt::DotLine);
+  painter_.setPen(pen);
+  painter_.setBrush(Qt::NoBrush);
+  painter_.drawRect(QRect(rect.left, rect.top, rect.Width() - 1, rect.Height() - 1));
+}
+
+const QFont& PainterContext::CurrentQFont() {
+  if (!fontReady_) {
+    qfont_ = MakeFont(font_, painter_.device());
+    fontReady_ = true;
+  }
+  return qfont_;
+}
+
+void PainterContext::TextOut(int x, int y, std::string_view text) {
+  const QString s = ToQString(text);
+  painter_.setFont(CurrentQFont());
+  const QFontMetrics metrics(CurrentQFont(), painter_.device());
+  const QRect box(x, y, metrics.horizontalAdvance(s), metrics.height());
+  if (bkMode_ == BkMode::Opaque) painter_.fillRect(box, ToQColor(bkColor_));
+  painter_.setPen(ToQColor(textColor_));
+  painter_.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s);
+}
+
+int PainterContext::DrawText(std::string_view text, Rect& rect, unsigned format) {
+  const QString s = ToQString(text);
+  painter_.setFont(CurrentQFont());
+  const QFontMetrics metrics(CurrentQFont(), painter_.device());
+  const int flags = QtAlignment(format);
+  const QRect box(rect.left, rect.top, std::max(0, rect.Width()), std::max(0, rect.Height()));
+  // Without a width to wrap in, measuring takes the text's natural extent.
+  const QRect measureBox =
+      (format & dt::kWordBreak) ? QRect(box.left(), box.top(), std::max(1, box.width()), 1 << 24)
+                                : QRect(box.left(), box.top(), 1 << 24, 1 << 24);
+  const QRect needed = metrics.boundingRect(measureBox, flags & ~(Qt::AlignHCenter | Qt::AlignRight |
+                                                                  Qt::AlignVCenter | Qt::AlignBottom),
+                                            s);
+  const int height = s.isEmpty() ? 0 : std::max(needed.height(), metrics.height());
+  if (format & dt::kCalcRect) {
+    rect.right = rect.left + needed.width();
+    rect.bottom = rect.top + height;
+    return height;
+  }
+  if (bkMode_ == BkMode::Opaque && !s.isEmpty()) {
+    const QRect drawn = metrics.boundingRect(box, flags, s);
+    painter_.fillRect(drawn, ToQColor(bkColor_));
+  }
+  painter_.setPen(ToQColor(textColor_));
+  painter_.save();
+  if (!(format & dt::kNoClip)) painter_.setClipRect(box, Qt::IntersectClip);
+  painter_.drawText(box, flags, s);
+  painter_.restore();
+  return height;
+}
+
+TextMetrics PainterContext::GetTextMetrics() {
+  const QFontMetrics m(CurrentQFont(), painter_.device());
+  return {m.height(), m.ascent(), m.descent(), m.leading(), m.averageCharWidth(), m.maxWidth()};
+}
+
+Size PainterContext::GetTextExtent(std::string_view text) {
+  const QFontMetrics m(CurrentQFont(), painter_.device());
+  return {m.horizontalAdvance(ToQString(text)), m.height()};
+}
+
+const Palette* PainterContext::SelectPalette(const Palette* palette, bool background) {
+  return std::exchange(palette_, palette);
+}
+
+int PainterContext::SetStretchBltMode(int mode) { return std::exchange(stretchMode_, mode); }

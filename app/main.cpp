@@ -1,6 +1,10 @@
 #include <QApplication>
 
+#include "app/calendar_app.h"
+
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  return 0;
+  CalendarApp calendarApp;
+  calendarApp.InitMainWindow();
+  return calendarApp.Run();
 }

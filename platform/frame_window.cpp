@@ -1,0 +1,141 @@
+#include "platform/frame_window.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+QFont TenPointFont(const QFont& base) {
+  QFont font = base;
+  font.setPointSize(10);
+  font.setBold(false);
+  font.setItalic(false);
+  return font;
+}
+}  // namespace
+
+TextGadget::TextGadget(int widthInChars) {
+  setFont(TenPointFont(font()));
+  setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  setAlignment(Qt::AlignCenter);
+  setFixedWidth(widthInChars * fontMetrics().averageCharWidth() + 2 * frameWidth() + 4);
+}
+
+void TextGadget::SetText(const std::string& text) { setText(QString::fromStdString(text)); }
+
+FrameWindow::FrameWindow(const QString& caption, const std::vector<MenuEntry>& menu,
+                         std::function<const char*(int)> hintOf)
+    : hintOf_(std::move(hintOf)), controlBar_(new QToolBar(this)) {
+  setWindowTitle(caption);
+  // The frame has no maximise box; it is shown maximised instead.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+
+  for (const auto& entry : menu) {
+    if (entry.IsPopup()) {
+      QMenu* popup = menuBar()->addMenu(QString::fromStdString(entry.text));
+      BuildMenu(popup, entry.items);
+    } else if (!entry.separator) {
+      menuBar()->addAction(ActionOf(entry.command, QString::fromStdString(entry.text)));
+    }
+  }
+
+  controlBar_->setObjectName(QStringLiteral("controlBar"));
+  controlBar_->setMovable(false);
+  controlBar_->setFloatable(false);
+  controlBar_->setFont(TenPointFont(font()));
+  controlBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  controlBar_->setIconSize(QSize(50, 40));
+  addToolBar(Qt::TopToolBarArea, controlBar_);
+
+  statusBar()->setFont(TenPointFont(font()));
+  statusBar()->setSizeGripEnabled(false);
+}
+
+void FrameWindow::BuildMenu(QMenu* parent, const std::vector<MenuEntry>& items) {
+  // States are asked for just before a menu opens.
+  connect(parent, &QMenu::aboutToShow, this, &FrameWindow::UpdateCommandStates);
+  for (const auto& item : items) {
+    if (item.separator) {
+      parent->addSeparator();
+    } else if (item.IsPopup()) {
+      BuildMenu(parent->addMenu(QString::fromStdString(item.text)), item.items);
+    } else {
+      parent->addAction(ActionOf(item.command, QString::fromStdString(item.text)));
+    }
+  }
+}
+
+QAction* FrameWindow::ActionOf(int command, const QString& text) {
+  if (auto it = actions_.find(command); it != actions_.end()) {
+    if (it->second->text().isEmpty()) it->second->setText(text);
+    return it->second;
+  }
+  auto* action = new QAction(text, this);
+  action->setData(command);
+  const char* hint = hintOf_ ? hintOf_(command) : nullptr;
+  // An empty tip still clears the status bar when the item is highlighted.
+  action->setStatusTip(hint ? QString::fromUtf8(hint) : QString());
+  connect(action, &QAction::triggered, this, [this, command] {
+    if (!target_) return;
+    target_->OnCommand(command);
+    UpdateCommandStates();
+  });
+  actions_.emplace(command, action);
+  return action;
+}
+
+QAction* FrameWindow::ActionFor(int command) const {
+  auto it = actions_.find(command);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+QWidget* FrameWindow::ButtonFor(int command) const {
+  QAction* action = ActionFor(command);
+  return action ? controlBar_->widgetForAction(action) : nullptr;
+}
+
+void FrameWindow::SetClient(QWidget* client, CommandTarget* target) {
+  setCentralWidget(client);
+  target_ = target;
+  UpdateCommandStates();
+}
+
+void FrameWindow::AddButtonGadget(int command, const QPixmap& bitmap) {
+  QAction* action = ActionOf(command, QString());
+  action->setIcon(QIcon(bitmap));
+  controlBar_->addAction(action);
+  if (auto* button = qobject_cast<QToolButton*>(controlBar_->widgetForAction(action))) {
+    button->setAutoRaise(false);
+    button->setToolTip(QString());
+  }
+}
+
+void FrameWindow::AddSeparatorGadget(int size) {
+  auto* gap = new QWidget(controlBar_);
+  gap->setFixedWidth(size);
+  controlBar_->addWidget(gap);
+}
+
+void FrameWindow::AddTextGadget(TextGadget* gadget) { controlBar_->addWidget(gadget); }
+
+void FrameWindow::UpdateCommandStates() {
+  if (!target_) return;
+  for (auto& [command, action] : actions_) {
+    const CommandState state = target_->QueryCommandState(command);
+    action->setEnabled(state.enabled);
+    if (state.checked && !action->isCheckable()) action->setCheckable(true);
+    if (action->isCheckable()) action->setChecked(state.checked);
+  }
+}
+
+void FrameWindow::closeEvent(QCloseEvent* event) {
+  if (target_ && !target_->CanClose()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}

@@ -1,0 +1,73 @@
+// The decorated frame: a main window with a menu, a control bar of gadgets and a status bar
+// showing hints. Every menu item and button is an action carrying its command number; the
+// command target executes commands and answers their enabled and checked state.
+#pragma once
+
+#include <QAction>
+#include <QLabel>
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/menu_data.h"
+
+class QToolBar;
+
+struct CommandState {
+  bool enabled = true;
+  bool checked = false;
+};
+
+class CommandTarget {
+ public:
+  virtual ~CommandTarget() = default;
+  virtual void OnCommand(int command) = 0;
+  virtual CommandState QueryCommandState(int command) = 0;
+  // Asked before the frame closes; false keeps it open.
+  virtual bool CanClose() = 0;
+};
+
+// A text field of the control bar.
+class TextGadget : public QLabel {
+ public:
+  // widthInChars average characters wide, with a recessed border and centred text.
+  explicit TextGadget(int widthInChars);
+  void SetText(const std::string& text);
+};
+
+class FrameWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // hintOf gives the status-bar hint of a command, or null for none.
+  FrameWindow(const QString& caption, const std::vector<MenuEntry>& menu,
+              std::function<const char*(int)> hintOf);
+
+  void SetClient(QWidget* client, CommandTarget* target);
+  void AddButtonGadget(int command, const QPixmap& bitmap);
+  void AddSeparatorGadget(int size);
+  void AddTextGadget(TextGadget* gadget);  // the control bar takes ownership
+
+  QToolBar* ControlBar() const { return controlBar_; }
+  // The one action of a command, shared by its menu item and its button; null if none.
+  QAction* ActionFor(int command) const;
+  QWidget* ButtonFor(int command) const;
+
+  // Asks the command target for every command's state and shows it.
+  void UpdateCommandStates();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QAction* ActionOf(int command, const QString& text);
+  void BuildMenu(QMenu* parent, const std::vector<MenuEntry>& items);
+
+  std::function<const char*(int)> hintOf_;
+  QToolBar* controlBar_;
+  CommandTarget* target_ = nullptr;
+  std::map<int, QAction*> actions_;
+};

@@ -1,0 +1,28 @@
+// Command numbers of the menu items and control-bar buttons.
+#pragma once
+
+namespace cmd {
+inline constexpr int kAddress = 1;
+inline constexpr int kDir = 2;
+inline constexpr int kHelpContents = 3;
+inline constexpr int kSlideNone = 4;
+inline constexpr int kStyleClockCalendar = 102;
+inline constexpr int kStyleCalendarCorner = 103;
+inline constexpr int kFormatOriginal = 104;
+inline constexpr int kFormatFit = 105;
+inline constexpr int kStyleCalendarSchedule = 106;
+inline constexpr int kAddSchedule = 107;
+inline constexpr int kDeleteSchedule = 108;
+inline constexpr int kSlide5 = 109;
+inline constexpr int kSlide10 = 110;
+inline constexpr int kSlide20 = 111;
+inline constexpr int kSlide40 = 112;
+inline constexpr int kSlide60 = 113;
+inline constexpr int kAbout = 114;
+inline constexpr int kStylePhotoOnly = 115;
+inline constexpr int kNextPhoto = 2001;
+inline constexpr int kPreviousPhoto = 2002;
+inline constexpr int kPrintCalendar = 24335;
+inline constexpr int kPrinterSetup = 24337;
+inline constexpr int kExit = 24338;
+}  // namespace cmd

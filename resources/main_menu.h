@@ -1,0 +1,8 @@
+// The menu "MainMenu".
+#pragma once
+
+#include <vector>
+
+#include "platform/menu_data.h"
+
+const std::vector<MenuEntry>& MainMenu();

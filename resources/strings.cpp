@@ -1,0 +1,28 @@
+#include "resources/strings.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+constexpr std::array<std::pair<int, const char*>, 12> kStrings{{
+    {101, "Photo frame with calendar"},
+    {102, "Photo frame with clock and calendar"},
+    {103, "Photo frame with calendar at bottom right "},
+    {104, "Display photo in its original form"},
+    {105, "Fit photo to the picture frame"},
+    {106, "Photo frame with calendar and schedule"},
+    {107, "Add Schedule"},
+    {108, "Delete Schedule"},
+    {115, "Photo frame only"},
+    {2001, "Next Photo"},
+    {2002, "Previous Photo"},
+    {kStrVbxInitFailure, "VBX Library init failure"},
+}};
+}  // namespace
+
+const char* LoadResourceString(int id) {
+  for (const auto& [number, text] : kStrings) {
+    if (number == id) return text;
+  }
+  return nullptr;
+}

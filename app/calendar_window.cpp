@@ -22,7 +22,11 @@ void CalendarWindow::SetUp() {
   SetDateGadgetText();
   startDirectory = CurrentDirectoryText();
   settingsPath = startDirectory + kSettingsFileName;
-  ReadSettings(settingsPath, settings);
+  Settings read{photoDirectory, style, format};
+  ReadSettings(settingsPath, read);
+  photoDirectory = read.photoDirectory;
+  style = read.style;
+  format = read.format;
 
   QPalette background = palette();
   background.setColor(QPalette::Window, QColor(192, 192, 192));
@@ -45,7 +49,7 @@ void CalendarWindow::OnCommand(int command) {
 CommandState CalendarWindow::QueryCommandState(int command) { return {}; }
 
 bool CalendarWindow::CanClose() {
-  WriteSettings(settingsPath, settings);
+  WriteSettings(settingsPath, {photoDirectory, style, format});
   return true;
 }
 

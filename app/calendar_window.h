@@ -37,7 +37,9 @@ class CalendarWindow : public QWidget, public CommandTarget {
   // Paths of this run.
   const std::string& StartDirectory() const { return startDirectory; }
   const std::string& SettingsPath() const { return settingsPath; }
-  const Settings& CurrentSettings() const { return settings; }
+  const std::string& PhotoDirectory() const { return photoDirectory; }
+  int Style() const { return style; }
+  int Format() const { return format; }
   int ClockTimerId() const { return clockTimerId; }
 
  signals:
@@ -59,5 +61,7 @@ class CalendarWindow : public QWidget, public CommandTarget {
   TextGadget* dateGadget;  // owned by the control bar
   std::string startDirectory;
   std::string settingsPath;
-  Settings settings;
+  std::string photoDirectory;
+  std::int16_t style = 2;
+  std::int16_t format = 1;
 };

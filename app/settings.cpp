@@ -9,6 +9,7 @@
 
 namespace {
 constexpr std::size_t kNumberBufferSize = 10;
+constexpr std::size_t kLongestValue = 4096;
 
 void ReadNumber(const std::string& settingsPath, const char* key, std::int16_t& value) {
   const std::string current = std::to_string(value);
@@ -43,8 +44,10 @@ bool ScanDecimal(const std::string& text, int& value) {
 }
 
 void ReadSettings(const std::string& settingsPath, Settings& settings) {
-  settings.photoDirectory = GetPrivateProfileString(kSettingsSection, "dir", settings.photoDirectory,
-                                                    kPathBufferSize, settingsPath);
+  // A directory that does not fit the path buffer is not taken: cut, it would name another one.
+  std::string dir = GetPrivateProfileString(kSettingsSection, "dir", settings.photoDirectory,
+                                            kLongestValue, settingsPath);
+  if (dir.size() < kPathBufferSize) settings.photoDirectory = std::move(dir);
   ReadNumber(settingsPath, "style", settings.style);
   ReadNumber(settingsPath, "format", settings.format);
 }

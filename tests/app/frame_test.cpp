@@ -1,0 +1,122 @@
+// The frame a user sees: caption, menu, control bar, status-bar hints, and closing.
+#include "app/calendar_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/calendar_window.h"
+#include "resources/commands.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+QString HintShownFor(FrameWindow& frame, QWidget* hovered) {
+  frame.statusBar()->clearMessage();
+  QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+  QApplication::sendEvent(hovered, &enter);
+  return frame.statusBar()->currentMessage();
+}
+
+QString HintOfMenuItem(FrameWindow& frame, int command) {
+  frame.statusBar()->showMessage(QStringLiteral("previous"));
+  frame.ActionFor(command)->showStatusText(&frame);
+  return frame.statusBar()->currentMessage();
+}
+
+class FrameTest : public ::testing::Test {
+ protected:
+  ScopedTempCurrentDir dir;
+  CalendarApp app;
+  void SetUp() override { app.InitMainWindow(); }
+};
+
+TEST_F(FrameTest, CaptionWithoutMaximiseBox) {
+  FrameWindow& frame = app.Frame();
+  EXPECT_EQ(frame.windowTitle(), QStringLiteral("Corvi Solvenna 1.4"));
+  EXPECT_FALSE(frame.windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(frame.windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(frame.windowIcon().isNull());
+  EXPECT_EQ(app.Window().objectName(), QStringLiteral("CustomCalendarClass"));
+}
+
+TEST_F(FrameTest, MenuHasEveryItemInOrder) {
+  QStringList titles;
+  for (QAction* top : app.Frame().menuBar()->actions()) titles << top->text();
+  EXPECT_EQ(titles, (QStringList{"&File", "&Address", "&Style", "&Format", "&Dir", "&Schedule",
+                                 "&Slide Show", "&Help"}));
+  QStringList file;
+  for (QAction* item : app.Frame().menuBar()->actions().front()->menu()->actions()) {
+    file << (item->isSeparator() ? QStringLiteral("-") : item->text() + "=" + item->data().toString());
+  }
+  EXPECT_EQ(file, (QStringList{"&Print Calendar=24335", "P&rinter setup...=24337", "-",
+                               "E&xit=24338"}));
+  for (int command : {1, 2, 3, 4, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114,
+                      115}) {
+    EXPECT_NE(app.Frame().ActionFor(command), nullptr) << command;
+  }
+  EXPECT_EQ(app.Frame().ActionFor(cmd::kSlide60)->text(), QStringLiteral("1 Minute"));
+}
+
+TEST_F(FrameTest, ControlBarHoldsTheGadgetsInOrder) {
+  QToolBar* bar = app.Frame().ControlBar();
+  std::vector<int> commands;
+  int separators = 0;
+  int texts = 0;
+  for (QAction* a : bar->actions()) {
+    if (auto* gadget = dynamic_cast<TextGadget*>(bar->widgetForAction(a))) {
+      ++texts;
+      commands.push_back(-1);
+    } else if (a->data().isValid()) {
+      commands.push_back(a->data().toInt());
+      EXPECT_EQ(bar->widgetForAction(a)->findChildren<QWidget*>().size(), 0);
+    } else {
+      ++separators;
+      commands.push_back(0);
+    }
+  }
+  EXPECT_EQ(commands, (std::vector<int>{2002, 2001, 0, 102, 103, 106, 0, 104, 105, 0, -1, 0, 107,
+                                        108}));
+  EXPECT_EQ(bar->iconSize(), QSize(50, 40));
+}
+
+TEST_F(FrameTest, StatusBarShowsHintsOfItemsAndButtons) {
+  FrameWindow& frame = app.Frame();
+  EXPECT_EQ(HintOfMenuItem(frame, cmd::kStylePhotoOnly), QStringLiteral("Photo frame only"));
+  EXPECT_EQ(HintOfMenuItem(frame, cmd::kPrintCalendar), QString());
+  EXPECT_EQ(HintOfMenuItem(frame, cmd::kSlide5), QString());
+  EXPECT_EQ(HintShownFor(frame, frame.ButtonFor(cmd::kNextPhoto)), QStringLiteral("Next Photo"));
+  EXPECT_EQ(HintShownFor(frame, frame.ButtonFor(cmd::kPreviousPhoto)),
+            QStringLiteral("Previous Photo"));
+}
+
+TEST_F(FrameTest, ClosingTheFrameWritesTheSettingsAsExitDoes) {
+  ASSERT_TRUE(app.Frame().close());
+  const std::string closed = ReadFile(dir.Path() / "solven.ini");
+  EXPECT_EQ(closed, "[PHOTO]\r\ndir=\r\nstyle=2\r\nformat=1\r\n");
+
+  std::filesystem::remove(dir.Path() / "solven.ini");
+  CalendarApp second;
+  second.InitMainWindow();
+  second.Frame().show();
+  second.Frame().ActionFor(cmd::kExit)->trigger();
+  QApplication::processEvents();
+  EXPECT_FALSE(second.Frame().isVisible());
+  EXPECT_EQ(ReadFile(dir.Path() / "solven.ini"), closed);
+}
+
+TEST_F(FrameTest, SettingsComeFromTheStartDirectory) {
+  EXPECT_EQ(app.Window().SettingsPath(), dir.Text() + "solven.ini");
+  WriteFile("solven.ini", "[PHOTO]\nstyle=4\nformat=2\n");
+  CalendarApp second;
+  second.InitMainWindow();
+  EXPECT_EQ(second.Window().Style(), 4);
+  EXPECT_EQ(second.Window().Format(), 2);
+}
+
+}  // namespace

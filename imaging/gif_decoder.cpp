@@ -1,0 +1,3 @@
+#include "imaging/gif_decoder.h"
+
+GifDecodeResult DecodeGif(std::span<const std::uint8_t> file) { return {}; }

@@ -1,0 +1,56 @@
+#include "printing/month_calendar.h"
+
+namespace {
+
+// The calendar arithmetic is 16-bit; results wrap the way the 16-bit integers of the year do.
+std::int16_t Wrap16(int value) { return static_cast<std::int16_t>(value); }
+
+constexpr std::array<const char*, 12> kMonthNames = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
+
+constexpr std::array<const char*, 7> kWeekdayNames = {"Sun", "Mon", "Tues", "Wed",
+                                                      "Thu", "Fri", "Sat"};
+
+}  // namespace
+
+int FirstWeekdayOfYear(std::int16_t year) {
+  const int y = year;
+  std::int16_t d = Wrap16(y + Wrap16(y - 1) / 4 + 5);
+  if (y > 1800) d = Wrap16(d - (y - 1701) / 100 + (y - 1601) / 400);
+  if (y > 1752) d = Wrap16(d + 10);
+  // The remainder of a negative sum is negative; bring it into 0..6 so it stays a weekday.
+  const int weekday = d % 7;
+  return weekday < 0 ? weekday + 7 : weekday;
+}
+
+MonthCalendar SetCalendarMonth(std::int16_t year, int month) {
+  MonthCalendar c;
+  c.year = year;
+  c.month = (month >= 1 && month <= 12) ? month : 1;
+  c.monthLength = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const int j = FirstWeekdayOfYear(year);
+  c.firstWeekday[1] = std::int16_t(j);
+  // The weekday shift to the next New Year tells the year's length: 1 day for 365 days, 2 for
+  // 366; the year of the change (355 days) is the only other shift.
+  const int k = (FirstWeekdayOfYear(Wrap16(year + 1)) + 7 - j) % 7;
+  if (k == 1) {
+    c.monthLength[2] = 28;
+  } else if (k != 2) {
+    c.monthLength[9] = 19;
+  }
+  int s = 0;
+  for (int i = 1; i <= 11; ++i) {
+    s += c.monthLength[i];
+    c.firstWeekday[i + 1] = std::int16_t((s + j) % 7);
+  }
+  return c;
+}
+
+const char* MonthName(int month) {
+  return (month >= 1 && month <= 12) ? kMonthNames[month - 1] : "";
+}
+
+const char* WeekdayName(int weekday) {
+  return (weekday >= 0 && weekday <= 6) ? kWeekdayNames[weekday] : "";
+}

@@ -1,0 +1,179 @@
+#include "platform/month_calendar_control.h"
+
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "platform/system_clock.h"
+
+namespace {
+constexpr int kWeekRows = 6;
+const char* const kDayLetters[] = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
+
+QColor FromColorRef(long c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+}  // namespace
+
+MonthCalendarControl::MonthCalendarControl(QWidget* parent, int childId)
+    : VbxControl(parent, childId) {
+  const SystemDateTime now = CurrentDateTime();
+  date_ = QDate(now.year, now.month, now.day);
+  StoreProp(monthcal::kDay, date_.day());
+  StoreProp(monthcal::kMonth, date_.month());
+  StoreProp(monthcal::kYear, date_.year());
+  StoreProp(monthcal::kHeadingStyle, 1);
+  StoreProp(monthcal::kDayStyle, 2);
+  const long blue = 0x00FF0000;
+  StoreProp(monthcal::kHeadingColor, blue);
+  StoreProp(monthcal::kSelectionColor, blue);
+  StoreProp(monthcal::kGridColor, blue);
+  setFocusPolicy(Qt::ClickFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+VbxControl::PlacementProperties MonthCalendarControl::Placement() const {
+  return {monthcal::kLeft, monthcal::kTop, monthcal::kWidth, monthcal::kHeight, monthcal::kShown};
+}
+
+bool MonthCalendarControl::Compact() const {
+  return GetProp(monthcal::kHeadingStyle) == 0 || GetProp(monthcal::kDayStyle) == 1;
+}
+
+QColor MonthCalendarControl::ColorOf(int property) const {
+  return FromColorRef(GetProp(property));
+}
+
+void MonthCalendarControl::PropertyChanged(int property, long value) {
+  // Setting a part of the date moves the calendar there; days beyond the month are clamped.
+  if (property == monthcal::kDay || property == monthcal::kMonth || property == monthcal::kYear) {
+    const int year = int(GetProp(monthcal::kYear));
+    const int month = std::clamp(int(GetProp(monthcal::kMonth)), 1, 12);
+    const QDate first(year, month, 1);
+    if (first.isValid()) {
+      date_ = QDate(year, month, std::clamp(int(GetProp(monthcal::kDay)), 1, first.daysInMonth()));
+      StoreProp(monthcal::kDay, date_.day());
+      StoreProp(monthcal::kMonth, date_.month());
+    }
+  }
+  update();
+}
+
+void MonthCalendarControl::ChangeTo(QDate date) {
+  if (!date.isValid() || date == date_) return;
+  const QDate old = date_;
+  date_ = date;
+  StoreProp(monthcal::kDay, date.day());
+  StoreProp(monthcal::kMonth, date.month());
+  StoreProp(monthcal::kYear, date.year());
+  update();
+  if (date.year() != old.year()) FireEvent(monthcal::kYearChanged);
+  if (date.month() != old.month()) FireEvent(monthcal::kMonthChanged);
+  if (date.day() != old.day()) FireEvent(monthcal::kDayChanged);
+}
+
+void MonthCalendarControl::StepMonth(int delta) { ChangeTo(date_.addMonths(delta)); }
+
+MonthCalendarControl::Cells MonthCalendarControl::Measure() const {
+  Cells c;
+  const int rows = kWeekRows + 2;  // heading, weekday names, weeks
+  c.cellHeight = std::max(1, height() / rows);
+  c.cellWidth = std::max(1, width() / 7);
+  c.left = (width() - 7 * c.cellWidth) / 2;
+  c.heading = QRect(0, 0, width(), c.cellHeight);
+  c.previous = QRect(0, 0, std::min(width() / 5, c.cellWidth + 4), c.cellHeight);
+  c.next = QRect(width() - c.previous.width(), 0, c.previous.width(), c.cellHeight);
+  c.top = 2 * c.cellHeight + (height() - rows * c.cellHeight) / 2;
+  return c;
+}
+
+QDate MonthCalendarControl::DayAt(QPoint point) const {
+  const Cells c = Measure();
+  if (point.y() < c.top || point.x() < c.left) return {};
+  const int row = (point.y() - c.top) / c.cellHeight;
+  const int column = (point.x() - c.left) / c.cellWidth;
+  if (row >= kWeekRows || column >= 7) return {};
+  const QDate first(date_.year(), date_.month(), 1);
+  const int offset = first.dayOfWeek() % 7;  // Sunday first
+  const int day = row * 7 + column - offset + 1;
+  if (day < 1 || day > first.daysInMonth()) return {};
+  return QDate(date_.year(), date_.month(), day);
+}
+
+void MonthCalendarControl::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const Cells c = Measure();
+  const QColor heading = ColorOf(monthcal::kHeadingColor);
+  const QColor selection = ColorOf(monthcal::kSelectionColor);
+  const QColor grid = ColorOf(monthcal::kGridColor);
+  p.fillRect(rect(), QColor(255, 255, 255));
+
+  // A raised edge gives the control its three-dimensional look.
+  p.setPen(QColor(128, 128, 128));
+  p.drawRect(rect().adjusted(0, 0, -1, -1));
+
+  p.fillRect(c.heading, heading);
+  QFont font = this->font();
+  font.setPixelSize(std::max(6, c.cellHeight * (Compact() ? 6 : 7) / 10));
+  font.setBold(true);
+  p.setFont(font);
+  p.setPen(Qt::white);
+  const QString title = Compact()
+                            ? QLocale::c().monthName(date_.month(), QLocale::ShortFormat) +
+                                  QStringLiteral(" %1").arg(date_.year())
+                            : QLocale::c().monthName(date_.month()) + QStringLiteral(" %1").arg(date_.year());
+  p.drawText(c.heading, Qt::AlignCenter, title);
+  p.drawText(c.previous, Qt::AlignCenter, QStringLiteral("\u25C0"));
+  p.drawText(c.next, Qt::AlignCenter, QStringLiteral("\u25B6"));
+
+  font.setBold(!Compact());
+  p.setFont(font);
+  p.setPen(heading);
+  for (int d = 0; d < 7; ++d) {
+    const QRect cell(c.left + d * c.cellWidth, c.cellHeight, c.cellWidth, c.cellHeight);
+    p.drawText(cell, Qt::AlignCenter,
+               Compact() ? QString(QLatin1Char(kDayLetters[d][0])) : QLatin1String(kDayLetters[d]));
+  }
+  p.setPen(grid);
+  p.drawLine(c.left, c.top - 1, c.left + 7 * c.cellWidth, c.top - 1);
+
+  font.setBold(false);
+  p.setFont(font);
+  const QDate first(date_.year(), date_.month(), 1);
+  const int offset = first.dayOfWeek() % 7;
+  for (int day = 1; day <= first.daysInMonth(); ++day) {
+    const int index = offset + day - 1;
+    const QRect cell(c.left + (index % 7) * c.cellWidth, c.top + (index / 7) * c.cellHeight,
+                     c.cellWidth, c.cellHeight);
+    if (day == date_.day()) {
+      p.fillRect(cell.adjusted(1, 1, -1, -1), selection);
+      p.setPen(Qt::white);
+    } else {
+      p.setPen(index % 7 == 0 ? QColor(0, 0, 128) : grid);
+    }
+    p.drawText(cell, Qt::AlignCenter, QString::number(day));
+  }
+}
+
+void MonthCalendarControl::mousePressEvent(QMouseEvent* event) {
+  const Cells c = Measure();
+  const QPoint at = event->position().toPoint();
+  if (c.previous.contains(at)) {
+    StepMonth(-1);
+  } else if (c.next.contains(at)) {
+    StepMonth(1);
+  } else if (const QDate day = DayAt(at); day.isValid()) {
+    ChangeTo(day);
+  }
+}
+
+void MonthCalendarControl::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Left: ChangeTo(date_.addDays(-1)); break;
+    case Qt::Key_Right: ChangeTo(date_.addDays(1)); break;
+    case Qt::Key_Up: ChangeTo(date_.addDays(-7)); break;
+    case Qt::Key_Down: ChangeTo(date_.addDays(7)); break;
+    case Qt::Key_PageUp: StepMonth(-1); break;
+    case Qt::Key_PageDown: StepMonth(1); break;
+    default: VbxControl::keyPressEvent(event); break;
+  }
+}

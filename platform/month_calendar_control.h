@@ -1,0 +1,60 @@
+// A month calendar control: shows one month in blue, lets the user pick a day or step through
+// months and years, and reports each change as an event. It can be set to a date.
+#pragma once
+
+#include <QDate>
+
+#include "platform/vbx_control.h"
+
+namespace monthcal {
+// Property numbers.
+inline constexpr int kHeight = 14;
+inline constexpr int kLeft = 15;
+inline constexpr int kTop = 21;
+inline constexpr int kShown = 22;
+inline constexpr int kWidth = 23;
+inline constexpr int kGridColor = 27;
+inline constexpr int kHeadingColor = 33;
+inline constexpr int kDay = 38;
+inline constexpr int kHeadingStyle = 42;  // 1 full heading, 0 compact
+inline constexpr int kMonth = 44;
+inline constexpr int kYear = 56;
+inline constexpr int kDayStyle = 59;      // 2 full day cells, 1 compact
+inline constexpr int kSelectionColor = 94;
+// Events.
+inline constexpr int kDayChanged = 1;
+inline constexpr int kMonthChanged = 10;
+inline constexpr int kYearChanged = 14;
+}  // namespace monthcal
+
+class MonthCalendarControl : public VbxControl {
+ public:
+  MonthCalendarControl(QWidget* parent, int childId);
+
+  QDate Date() const { return date_; }
+  bool Compact() const;
+  // The day cell under a point of the control, or a null date.
+  QDate DayAt(QPoint point) const;
+  // Steps the shown month by delta months as the arrows do, firing the events of the parts
+  // that changed.
+  void StepMonth(int delta);
+
+ protected:
+  PlacementProperties Placement() const override;
+  void PropertyChanged(int property, long value) override;
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  struct Cells {
+    QRect heading, previous, next;
+    int top, cellWidth, cellHeight, left;
+  };
+  Cells Measure() const;
+  // Moves to date, storing the parts and firing an event for each part that changed.
+  void ChangeTo(QDate date);
+  QColor ColorOf(int property) const;
+
+  QDate date_;
+};

@@ -1,0 +1,24 @@
+// Pictures handed to custom controls by handle, as the control host makes them from a bitmap.
+#pragma once
+
+#include <QPixmap>
+
+// Registers a picture and returns its handle (never 0).
+long CreateVbxPicture(const QPixmap& bitmap);
+// The picture of a handle, or null.
+const QPixmap* VbxPicture(long handle);
+void DestroyVbxPicture(long handle);
+
+// Owns one registered picture.
+class VbxPictureHandle {
+ public:
+  VbxPictureHandle() = default;
+  explicit VbxPictureHandle(const QPixmap& bitmap) : handle_(CreateVbxPicture(bitmap)) {}
+  ~VbxPictureHandle() { if (handle_) DestroyVbxPicture(handle_); }
+  VbxPictureHandle(const VbxPictureHandle&) = delete;
+  VbxPictureHandle& operator=(const VbxPictureHandle&) = delete;
+  long Get() const { return handle_; }
+
+ private:
+  long handle_ = 0;
+};

@@ -87,6 +87,8 @@ class TPhoto {
   std::uint16_t ColorCount() const;
   // Number of photo objects sharing this photo's image data.
   long RefCount() const { return data.use_count(); }
+  // The image data: the packed bitmap once Load has succeeded.
+  const TPhotoDC& Data() const { return *data; }
   // Width and height of the picture, from the header (0 without a bitmap).
   int Width() const;
   int Height() const;

@@ -1,0 +1,36 @@
+// JPEG decompression through libjpeg with colour quantisation: the library's defaults once
+// quantize_colors is set (at most 256 colours, two passes for three-component output,
+// Floyd-Steinberg dithering), rows of colour-map indices one at a time.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+// Takes what the decompressor produces and builds the picture from it.
+class QuantisedJpegSink {
+ public:
+  virtual ~QuantisedJpegSink() = default;
+  // The picture's size from the file's header, before anything is decompressed; false refuses
+  // the file.
+  virtual bool Begin(std::uint32_t width, std::uint32_t height) = 0;
+  // Colour-map entry index as red, green, blue.
+  virtual void SetColor(int index, std::uint8_t red, std::uint8_t green, std::uint8_t blue) = 0;
+  // Picture row row (0 at the top): width colour-map indices.
+  virtual void PutRow(std::uint32_t row, const std::uint8_t* indices, std::uint32_t width) = 0;
+};
+
+// Decompresses the JPEG file open in file into sink. 1 on success; 0 when the library meets a
+// fatal error (not a JPEG, damaged, unsupported) or the sink refuses. Warnings are neither shown
+// nor fatal. The decompression object is destroyed on every path; the file stays open.
+int DecompressQuantisedJpeg(std::FILE* file, QuantisedJpegSink& sink);
+
+struct RgbColor {
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+  friend bool operator==(const RgbColor&, const RgbColor&) = default;
+};
+
+// A CMYK colour-map entry as red, green, blue. Adobe's files store the inks inverted (255 is no
+// ink), as their APP14 marker tells.
+RgbColor CmykToRgb(std::uint8_t c, std::uint8_t m, std::uint8_t y, std::uint8_t k, bool inverted);

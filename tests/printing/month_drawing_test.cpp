@@ -1,0 +1,177 @@
+// Month drawing on the recording context: title, heading, grid and cell geometry, the day
+// numbers drawn, the grey highlight, the fonts and pen, and the small form.
+#include "printing/month_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/drawing_context.h"
+#include "platform/recording_context.h"
+
+namespace {
+
+using Args = std::vector<long long>;
+
+constexpr unsigned kCellFormat = dt::kLeft | dt::kTop | dt::kSingleLine | dt::kNoPrefix;
+constexpr unsigned kCentredFormat = dt::kCenter | dt::kSingleLine | dt::kNoPrefix;
+
+// A context whose current font is 50 pixels high, as a 300 dpi printer's default font.
+struct MonthFixture {
+  RecordingContext dc{{2550, 3300}, {300, 300}};
+  MonthFixture() {
+    dc.SelectFont({"MS Sans Serif", 50});
+    dc.ClearCalls();
+  }
+  void Draw(int year, int month, const Rect& rect, int highlight = 0, bool small = false) {
+    DrawMonth(dc, SetCalendarMonth(std::int16_t(year), month), rect, highlight, small);
+  }
+  std::vector<DrawCall> TextsWithFormat(unsigned format) const {
+    std::vector<DrawCall> found;
+    for (const auto& c : dc.CallsNamed("DrawText")) {
+      if (c.args[4] == format) found.push_back(c);
+    }
+    return found;
+  }
+  std::vector<std::string> DayTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& c : TextsWithFormat(kCellFormat)) texts.push_back(c.text);
+    return texts;
+  }
+};
+
+TEST(DrawMonth, LargeFormGeometry) {
+  MonthFixture f;
+  f.Draw(1996, 2, {100, 200, 1500, 1200});
+  const auto& calls = f.dc.Calls();
+
+  // Fonts and pen are set up first, then the rectangle is whitened.
+  EXPECT_EQ(calls[0], (DrawCall{"SelectFont", {54, kFwBold, 1}, "Marquee Engraved"}));
+  EXPECT_EQ(calls[1], (DrawCall{"SelectPen", {Args{0, 2, kBlue}}, ""}));
+  EXPECT_EQ(calls[2], (DrawCall{"FillRect", {100, 200, 1500, 1200, kWhite}, ""}));
+  EXPECT_EQ(calls[3], (DrawCall{"DrawText", {100, 202, 1500, 1200, kCentredFormat}, "February 1996"}));
+
+  // Title 54 high: the heading starts at 200 + 54 + 2; cells are 1400 / 7 wide.
+  const auto headings = f.dc.CallsNamed("DrawText");
+  const std::vector<std::string> names = {"Sun", "Mon", "Tues", "Wed", "Thu", "Fri", "Sat"};
+  for (int i = 0; i < 7; ++i) {
+    const DrawCall& drawn = headings[1 + 2 * i];
+    EXPECT_EQ(drawn.text, names[i]);
+    EXPECT_EQ(drawn.args, (Args{100 + 200 * i, 256, 300 + 200 * i, 1200, kCentredFormat}));
+    EXPECT_EQ(headings[2 + 2 * i].args[4], kCentredFormat | dt::kCalcRect);
+  }
+
+  // Heading text 52 high: the grid starts at 256 + 52 + 2, five rows of (1200 - 310) / 5.
+  const auto rects = f.dc.CallsNamed("Rectangle");
+  ASSERT_EQ(rects.size(), 1u + 29u);
+  EXPECT_EQ(rects[0].args, (Args{100, 310, 1501, 1201}));
+  EXPECT_EQ(rects[1].args, (Args{900, 310, 1101, 489}));    // the 1st, a Thursday
+  EXPECT_EQ(rects[29].args, (Args{900, 1022, 1101, 1201}));  // the 29th
+  const auto days = f.TextsWithFormat(kCellFormat);
+  EXPECT_EQ(days[0].args, (Args{902, 311, 1101, 489, kCellFormat}));
+
+  // The frame over title and heading, then font and pen restored.
+  const std::vector<DrawCall> tail(calls.end() - 7, calls.end());
+  EXPECT_EQ(tail[0], (DrawCall{"MoveTo", {100, 200}, ""}));
+  EXPECT_EQ(tail[1], (DrawCall{"LineTo", {1500, 200}, ""}));
+  EXPECT_EQ(tail[2], (DrawCall{"LineTo", {1500, 310}, ""}));
+  EXPECT_EQ(tail[3], (DrawCall{"MoveTo", {100, 200}, ""}));
+  EXPECT_EQ(tail[4], (DrawCall{"LineTo", {100, 310}, ""}));
+  EXPECT_EQ(tail[5].op, "SelectPen");
+  EXPECT_EQ(tail[6], (DrawCall{"SelectFont", {50, kFwNormal, 0}, "MS Sans Serif"}));
+  EXPECT_EQ(f.dc.CurrentPen(), Pen{});
+
+  const auto fonts = f.dc.CallsNamed("SelectFont");
+  ASSERT_EQ(fonts.size(), 3u);
+  EXPECT_EQ(fonts[1], (DrawCall{"SelectFont", {52, kFwBold, 1}, "Helv"}));
+}
+
+TEST(DrawMonth, DayNumbersAreTwoCharactersAndSkipTheChangeover) {
+  struct Case {
+    int year, month;
+    std::vector<std::string> first, last;
+    std::size_t count;
+  };
+  const Case cases[] = {
+      {1752, 9, {"1 ", "2 ", "14", "15"}, {"29", "30"}, 19},
+      {1996, 2, {"1 ", "2 ", "3 "}, {"28", "29"}, 29},
+      {2000, 1, {"1 ", "2 "}, {"30", "31"}, 31},
+  };
+  for (const auto& c : cases) {
+    MonthFixture f;
+    f.Draw(c.year, c.month, {0, 0, 1400, 1400});
+    const auto texts = f.DayTexts();
+    ASSERT_EQ(texts.size(), c.count) << c.year << "-" << c.month;
+    EXPECT_TRUE(std::equal(c.first.begin(), c.first.end(), texts.begin())) << c.year;
+    EXPECT_TRUE(std::equal(c.last.rbegin(), c.last.rend(), texts.rbegin())) << c.year;
+  }
+}
+
+TEST(DrawMonth, RowsOfTheGridFollowTheMonth) {
+  struct Case {
+    int year, month, rows;
+  };
+  // Rect height 1400: heading ends at 0 + 54 + 2 + 52 + 2 = 110; rows share the rest.
+  for (const Case c : {Case{2015, 2, 4}, Case{1996, 2, 5}, Case{2000, 1, 6}, Case{1752, 9, 3}}) {
+    MonthFixture f;
+    f.Draw(c.year, c.month, {0, 0, 1400, 1400});
+    const int rowH = (1400 - 110) / c.rows;
+    const auto grid = f.dc.CallsNamed("Rectangle")[0].args;
+    EXPECT_EQ(grid, (Args{0, 110, 1401, 110 + c.rows * rowH + 1})) << c.year << "-" << c.month;
+    // The last cell sits in the last row.
+    const auto cells = f.dc.CallsNamed("Rectangle");
+    EXPECT_EQ(cells.back().args[1], 110 + (c.rows - 1) * rowH) << c.year << "-" << c.month;
+  }
+}
+
+TEST(DrawMonth, HighlightFillsOnlyThatDayGrey) {
+  struct Case {
+    int year, month, highlight;
+    bool grey;
+  };
+  const Case cases[] = {
+      {1996, 2, 15, true}, {1996, 2, 0, false}, {1996, 9, 31, false}, {1752, 9, 10, false},
+      {1752, 9, 14, true},
+  };
+  for (const auto& c : cases) {
+    MonthFixture f;
+    f.Draw(c.year, c.month, {100, 200, 1500, 1200}, c.highlight);
+    std::vector<DrawCall> grey;
+    for (const auto& call : f.dc.CallsNamed("FillRect")) {
+      if (call.args[4] == kGrey) grey.push_back(call);
+    }
+    const auto length = SetCalendarMonth(std::int16_t(c.year), c.month).Length();
+    const std::size_t outlined = 1 + length - (c.grey ? 1 : 0);
+    EXPECT_EQ(grey.size(), c.grey ? 1u : 0u) << c.year << "-" << c.month << " " << c.highlight;
+    EXPECT_EQ(f.dc.CallsNamed("Rectangle").size(), outlined) << c.highlight;
+  }
+  // The 15th of February 1996 is in row 2, column 4 (rows of 178 from 310).
+  MonthFixture f;
+  f.Draw(1996, 2, {100, 200, 1500, 1200}, 15);
+  const auto fills = f.dc.CallsNamed("FillRect");
+  EXPECT_EQ(fills.back().args, (Args{900, 666, 1101, 845, kGrey}));
+}
+
+TEST(DrawMonth, SmallFormHasNameOnlyAndOneLetterWeekdays) {
+  MonthFixture f;
+  f.Draw(1996, 3, {0, 0, 700, 600}, 0, true);
+  const auto fonts = f.dc.CallsNamed("SelectFont");
+  EXPECT_EQ(fonts[0].args, (Args{42, kFwBold, 1}));
+  EXPECT_EQ(fonts[1].args, (Args{46, kFwBold, 1}));
+  const auto centred = f.TextsWithFormat(kCentredFormat);
+  std::vector<std::string> texts;
+  for (const auto& c : centred) texts.push_back(c.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"March", "S", "M", "T", "W", "T", "F", "S"}));
+}
+
+TEST(DrawMonth, GridDependsOnTheMonthAloneNotOnTheDay) {
+  MonthFixture a, b;
+  a.Draw(1996, 2, {100, 200, 1500, 1200}, 3);
+  b.Draw(1996, 2, {100, 200, 1500, 1200}, 20);
+  EXPECT_EQ(a.dc.CallsNamed("Rectangle")[0], b.dc.CallsNamed("Rectangle")[0]);
+  EXPECT_EQ(a.DayTexts(), b.DayTexts());
+}
+
+}  // namespace

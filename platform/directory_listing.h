@@ -1,0 +1,22 @@
+// Directory listings in the manner of the old list boxes: the ordinary files matching a pattern,
+// and the subdirectories of a directory as "[name]" entries.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Whether name matches a pattern of "*" and "?" without regard to case.
+bool MatchesPattern(const std::string& name, const std::string& pattern);
+
+// The names (without directory) of the ordinary files matching pattern, such as
+// "/photos/*.jpg" or "*.bmp"; the directory part is relative to the current directory when it
+// is not absolute. Ordinary files are regular files (links followed) that are neither hidden
+// (a name starting with ".") nor read-only (no owner write permission). Unsorted.
+std::vector<std::string> ListOrdinaryFiles(const std::string& pattern);
+
+// "[..]" (except at the root) and "[name]" for each subdirectory of directory that is not
+// hidden, sorted without regard to case.
+std::vector<std::string> ListDirectoryEntries(const std::string& directory);
+
+// Sorts names in ascending order without regard to letter case, as a sorted list box does.
+void SortWithoutCase(std::vector<std::string>& names);

@@ -1,0 +1,111 @@
+// The photo list: one case-blind order of the three kinds, stepping with wrap-around, and
+// files that cannot be loaded.
+#include "app/photo_list.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kData = SOLVENNA_TESTDATA;
+
+void CopyPhoto(const char* from, const char* to) {
+  fs::copy_file(kData / from, to, fs::copy_options::overwrite_existing);
+  // The test images are read-only where they are kept; a listed photo must be writable.
+  fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+class PhotoListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CopyPhoto("jpeg/image-rs/images/iptc.jpg", "A.jpg");
+    CopyPhoto("gif/giflib/pic/treescap.gif", "b.GIF");
+    CopyPhoto("bmp/bmpsuite/g/pal8.bmp", "d.bmp");
+  }
+  ScopedTempCurrentDir dir;
+  PhotoList list;
+};
+
+TEST_F(PhotoListTest, NamesOfAllKindsAreInOneCaseBlindOrder) {
+  list.BuildPhotoList("");
+  EXPECT_EQ(list.FileList(), (std::vector<std::string>{"A.jpg", "b.GIF", "d.bmp"}));
+  EXPECT_EQ(list.PhotoCount(), 3);
+  list.ShowListedPhoto("", true);
+  EXPECT_TRUE(list.PhotoListed());
+  EXPECT_EQ(list.PhotoPath(), "A.jpg");
+  EXPECT_EQ(list.PhotoKind(), 3);
+  ASSERT_NE(list.CurrentPhoto(), nullptr);
+  EXPECT_EQ(list.CurrentPhoto()->Width(), 64);
+}
+
+TEST_F(PhotoListTest, StepsWrapAroundBothWays) {
+  list.BuildPhotoList(dir.Text());
+  list.ShowListedPhoto(dir.Text(), true);
+  EXPECT_TRUE(list.PreviousPhoto(dir.Text()));
+  EXPECT_EQ(list.PhotoPath(), dir.Text() + "d.bmp");
+  EXPECT_EQ(list.PhotoKind(), 2);
+  ASSERT_NE(list.CurrentPhoto(), nullptr);
+  EXPECT_TRUE(list.NextPhoto(dir.Text()));
+  EXPECT_EQ(list.PhotoIndex(), 0);
+  EXPECT_TRUE(list.NextPhoto(dir.Text()));
+  EXPECT_EQ(list.PhotoPath(), dir.Text() + "b.GIF");
+  EXPECT_EQ(list.PhotoKind(), 1);
+  EXPECT_NE(list.CurrentPhoto(), nullptr);
+}
+
+TEST_F(PhotoListTest, ASinglePhotoReloadsItselfAndAnEmptyListDoesNothing) {
+  fs::remove("A.jpg");
+  fs::remove("b.GIF");
+  list.BuildPhotoList("");
+  list.ShowListedPhoto("", true);
+  const TPhoto* first = list.CurrentPhoto();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(list.NextPhoto(""));
+  EXPECT_EQ(list.PhotoPath(), "d.bmp");
+  EXPECT_NE(list.CurrentPhoto(), nullptr);
+
+  fs::remove("d.bmp");
+  PhotoList empty;
+  empty.BuildPhotoList("");
+  EXPECT_EQ(empty.PhotoCount(), 0);
+  EXPECT_FALSE(empty.NextPhoto(""));
+  EXPECT_FALSE(empty.PreviousPhoto(""));
+  EXPECT_FALSE(empty.PhotoListed());
+  EXPECT_EQ(empty.CurrentPhoto(), nullptr);
+}
+
+TEST_F(PhotoListTest, ADamagedFileShowsNoPhotoAndTheNextStepGoesOn) {
+  WriteFile("b.GIF", "GIF89a but not really");
+  list.BuildPhotoList("");
+  list.ShowListedPhoto("", true);
+  EXPECT_TRUE(list.NextPhoto(""));
+  EXPECT_EQ(list.PhotoPath(), "b.GIF");
+  EXPECT_EQ(list.CurrentPhoto(), nullptr);
+  EXPECT_TRUE(list.NextPhoto(""));
+  EXPECT_EQ(list.PhotoPath(), "d.bmp");
+  EXPECT_NE(list.CurrentPhoto(), nullptr);
+}
+
+TEST_F(PhotoListTest, ReadOnlyFilesAreNotListed) {
+  fs::permissions("d.bmp", fs::perms::owner_write, fs::perm_options::remove);
+  list.BuildPhotoList("");
+  EXPECT_EQ(list.FileList(), (std::vector<std::string>{"A.jpg", "b.GIF"}));
+}
+
+TEST_F(PhotoListTest, APathLongerThanItsBufferIsNotLoaded) {
+  const std::string deep = dir.Text() + std::string(80, 'p') + "/";
+  fs::create_directory(deep);
+  CopyPhoto("bmp/bmpsuite/g/pal8.bmp", (deep + "x.bmp").c_str());
+  list.BuildPhotoList(deep);
+  ASSERT_EQ(list.PhotoCount(), 1);
+  list.ShowListedPhoto(deep, true);
+  EXPECT_TRUE(list.PhotoListed());
+  EXPECT_EQ(list.CurrentPhoto(), nullptr);
+}
+
+}  // namespace

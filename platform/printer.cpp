@@ -1,0 +1,148 @@
+#include "platform/printer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/message_box.h"
+#include "platform/painter_context.h"
+#include "platform/printer_errors.h"
+#include "platform/printer_progress.h"
+
+namespace {
+
+// The resolution of a PDF file printed where no printer is installed.
+constexpr int kPdfResolution = 300;
+
+void UsePdf(QPrinter& printer, const QString& path) {
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setResolution(kPdfResolution);
+  printer.setOutputFileName(path);
+}
+
+std::string DeviceName(const QPrinter& printer) {
+  if (printer.outputFormat() == QPrinter::PdfFormat) return "PDF file";
+  return printer.printerName().toStdString();
+}
+
+std::string PortName(const QPrinter& printer) {
+  if (printer.outputFormat() == QPrinter::PdfFormat) return printer.outputFileName().toStdString();
+  const QString location = QPrinterInfo(printer).location();
+  return location.isEmpty() ? std::string("CUPS") : location.toStdString();
+}
+
+}  // namespace
+
+void TPrintout::MeasurePage(int& firstPage, int& lastPage, int& firstSelected, int& lastSelected) {
+  firstPage = lastPage = firstSelected = lastSelected = 1;
+}
+
+TPrinter::TPrinter() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+  if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+    UsePdf(*printer_, QDir::home().filePath("calendar.pdf"));
+  }
+}
+
+TPrinter::~TPrinter() = default;
+
+bool TPrinter::Setup(QWidget* parent) {
+  QPageSetupDialog dialog(printer_.get(), parent);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+Size TPrinter::PageSize() const {
+  const QRectF area = printer_->pageRect(QPrinter::DevicePixel);
+  return {int(std::lround(area.width())), int(std::lround(area.height()))};
+}
+
+void TPrinter::PrintToFile(const std::string& path) { UsePdf(*printer_, QString::fromStdString(path)); }
+
+int TPrinter::Print(QWidget* parent, TPrintout& printout, bool prompt) {
+  int first = 1, last = 1, firstSelected = 1, lastSelected = 1;
+  printout.MeasurePage(first, last, firstSelected, lastSelected);
+  if (prompt) {
+    QPrintDialog dialog(printer_.get(), parent);
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
+                      QAbstractPrintDialog::PrintShowPageSize);
+    dialog.setMinMax(first, last);
+    printer_->setFromTo(firstSelected, lastSelected);
+    if (dialog.exec() != QDialog::Accepted) return kPrintDialogCancelled;
+    // The chosen printer or paper may differ from the one measured before the dialog.
+    int unusedFirst = 1, unusedLast = 1;
+    printout.MeasurePage(first, last, unusedFirst, unusedLast);
+    if (printer_->printRange() == QPrinter::PageRange && printer_->fromPage() > 0) {
+      firstSelected = std::max(first, printer_->fromPage());
+      lastSelected = std::min(last, printer_->toPage());
+    } else {
+      firstSelected = first;
+      lastSelected = last;
+    }
+  }
+  return RunJob(parent, printout, firstSelected, lastSelected);
+}
+
+int TPrinter::RunJob(QWidget* parent, TPrintout& printout, int firstPage, int lastPage) {
+  printer_->setDocName(QString::fromStdString(printout.Title()));
+  QPainter painter;
+  if (!painter.begin(printer_.get())) {
+    MessageBox(parent, kPrinterErrorText, kPrintErrorCaption, mb::kOk | mb::kIconStop);
+    return sp::kError;
+  }
+
+  std::unique_ptr<PrinterProgressDialog> progress;
+  if (showProgress_) {
+    progress = std::make_unique<PrinterProgressDialog>(parent, printout.Title(),
+                                                       DeviceName(*printer_), PortName(*printer_));
+    progress->show();
+  }
+  // The progress dialog's Cancel is noticed between the steps of the job.
+  auto cancelled = [&progress] {
+    if (!progress) return false;
+    QApplication::processEvents();
+    return progress->Cancelled();
+  };
+
+  int code = kPrintDone;
+  bool pageStarted = false;
+  for (int page = firstPage; page <= lastPage && code == kPrintDone; ++page) {
+    if (cancelled()) {
+      code = sp::kAppAbort;
+      break;
+    }
+    if (!printout.IsPrintablePage(page)) break;
+    if (pageStarted && !printer_->newPage()) {
+      code = sp::kError;
+      break;
+    }
+    pageStarted = true;
+    PainterContext dc(painter, PageSize());
+    printout.PrintPage(page, dc);
+  }
+  if (code == kPrintDone && cancelled()) code = sp::kAppAbort;
+
+  const bool aborted = code == sp::kAppAbort && printer_->abort();
+  const bool ended = painter.end();
+  // A PDF file cannot be taken back by the print system: remove what a cancelled job wrote.
+  if (code == sp::kAppAbort && !aborted && printer_->outputFormat() == QPrinter::PdfFormat) {
+    QFile::remove(printer_->outputFileName());
+  }
+  if (code == kPrintDone && (!ended || printer_->printerState() == QPrinter::Error)) {
+    code = sp::kError;
+  }
+  progress.reset();
+  if (code != kPrintDone) Report(parent, printout, code);
+  return code;
+}
+
+void TPrinter::Report(QWidget* parent, const TPrintout& printout, int code) const {
+  MessageBox(parent, NotPrintedMessage(printout.Title(), code), kPrintErrorCaption,
+             mb::kOk | mb::kIconStop);
+}

@@ -1,0 +1,75 @@
+// The printer and the printout: a print job over Qt's print support. The printer offers the
+// page set-up dialog, runs the print dialog, shows the progress of a job with a way to cancel
+// it, and reports a failed job; the printout says which pages exist and draws them.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/geometry.h"
+
+class DrawingContext;
+class QPrinter;
+class QWidget;
+
+class TPrintout {
+ public:
+  explicit TPrintout(std::string title) : title_(std::move(title)) {}
+  virtual ~TPrintout() = default;
+  TPrintout(const TPrintout&) = delete;
+  TPrintout& operator=(const TPrintout&) = delete;
+
+  // Names the print job.
+  const std::string& Title() const { return title_; }
+
+  // Run before the print dialog, and again once a printer and paper are chosen: the pages that
+  // exist and the range first offered for printing.
+  virtual void MeasurePage(int& firstPage, int& lastPage, int& firstSelected, int& lastSelected);
+  virtual bool IsPrintablePage(int page) { return page == 1; }
+  // Draws one page; dc's origin is the top left of the printable area.
+  virtual void PrintPage(int page, DrawingContext& dc) = 0;
+
+ private:
+  std::string title_;
+};
+
+// Print's answers besides the negative spooler codes of printer_errors.h.
+inline constexpr int kPrintDone = 1;
+inline constexpr int kPrintDialogCancelled = 0;
+
+class TPrinter {
+ public:
+  // The system's default printer, or a PDF file where no printer is installed.
+  TPrinter();
+  ~TPrinter();
+  TPrinter(const TPrinter&) = delete;
+  TPrinter& operator=(const TPrinter&) = delete;
+
+  // The page set-up dialog: paper, orientation, margins. False when cancelled.
+  bool Setup(QWidget* parent);
+
+  // Prints printout. With prompt, the print dialog comes first, limited to the printout's pages
+  // and offering a PDF file; Cancel there prints nothing. A job that fails is reported to the
+  // user in a message box. Answers kPrintDone, kPrintDialogCancelled or the spooler code of
+  // the failure.
+  int Print(QWidget* parent, TPrintout& printout, bool prompt);
+
+  // The printable area of the current printer and paper, in device pixels.
+  Size PageSize() const;
+
+  // Sends the following jobs to a PDF file at path instead of a printer, so that a job needs
+  // no dialog.
+  void PrintToFile(const std::string& path);
+  // Shows or hides the progress dialog of the following jobs.
+  void ShowProgress(bool show) { showProgress_ = show; }
+
+  // The underlying Qt printer, for resolution and paper settings.
+  QPrinter& Device() { return *printer_; }
+
+ private:
+  int RunJob(QWidget* parent, TPrintout& printout, int firstPage, int lastPage);
+  void Report(QWidget* parent, const TPrintout& printout, int code) const;
+
+  std::unique_ptr<QPrinter> printer_;
+  bool showProgress_ = true;
+};

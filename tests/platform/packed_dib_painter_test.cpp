@@ -1,8 +1,11 @@
 // PainterContext's bitmap operations on a QImage: stretching, device bitmaps and 1:1 copies.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QWidget>
 
 #include "platform/device_bitmap.h"
 #include "platform/painter_context.h"
@@ -26,6 +29,34 @@ std::vector<std::uint8_t> Ramp() {
 }
 
 QRgb RampColor(int x, int y) { return 0xFF000000u | (0x101010u * (y * 4 + x + 1)); }
+
+// A 127 x 64 8-bit picture of distinct rows and columns.
+std::vector<std::uint8_t> Pattern() {
+  DibSpec spec{.width = 127, .height = 64, .bitCount = 8};
+  for (std::uint32_t i = 0; i < 256; ++i) spec.colors.push_back(i * 0x010203u);
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 127; ++x) pixels.push_back(std::uint32_t(x + 2 * y) % 256);
+  return MakeDibFromPixels(spec, pixels);
+}
+
+QImage DrawPattern(QImage image, const Rect& dest, void (*prepare)(QPainter&)) {
+  QPainter painter(&image);
+  prepare(painter);
+  PainterContext dc(painter);
+  dc.StretchDIBits(dest, {0, 0, 127, 64}, Pattern(), rop::kSrcCopy);
+  return image;
+}
+
+// A window that stretches the pattern over itself whenever it is painted.
+class PatternWindow : public QWidget {
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    PainterContext dc(painter);
+    dc.StretchDIBits({0, 0, width(), height()}, {0, 0, 127, 64}, Pattern(), rop::kSrcCopy);
+  }
+};
 
 }  // namespace
 
@@ -62,4 +93,70 @@ TEST(PackedDibPainter, DeviceBitmapCopiesOnlyWhatLiesOnTheBitmap) {
       EXPECT_EQ(image.pixel(x, y), onBitmap ? RampColor(x - 1, y - 1) : kBackground) << x << "," << y;
     }
   }
+}
+
+TEST(PackedDibPainter, ClippedAndShiftedPaintersDrawTheSamePixelsWhereVisible) {
+  const Rect dest{3, 2, 300, 200};
+  const QImage whole = DrawPattern(Surface(320, 240), dest, [](QPainter&) {});
+  const QImage clipped =
+      DrawPattern(Surface(320, 240), dest, [](QPainter& p) { p.setClipRect(40, 50, 30, 20); });
+  const QImage shifted = DrawPattern(Surface(320, 240), {dest.left - 10, dest.top - 5, dest.right - 10, dest.bottom - 5},
+                                     [](QPainter& p) { p.translate(10, 5); });
+  EXPECT_EQ(shifted, whole);
+  for (int y = 0; y < 240; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      const bool inClip = x >= 40 && x < 70 && y >= 50 && y < 70;
+      ASSERT_EQ(clipped.pixel(x, y), inClip ? whole.pixel(x, y) : kBackground) << x << "," << y;
+    }
+  }
+}
+
+TEST(PackedDibPainter, ScaledPaintersLeaveTheScalingToTheEngine) {
+  const QImage direct = DrawPattern(Surface(254, 128), {0, 0, 254, 128}, [](QPainter&) {});
+  const QImage scaled = DrawPattern(Surface(254, 128), {0, 0, 127, 64}, [](QPainter& p) { p.scale(2, 2); });
+  EXPECT_EQ(scaled, direct);
+}
+
+TEST(PackedDibPainter, RepaintingPartOfAWindowDrawsThatPartAsTheWholeWould) {
+  PatternWindow window;
+  window.resize(300, 200);
+  QImage whole = Surface(300, 200);
+  window.render(&whole);
+  // The exposed region of the window lands with its top-left corner at (10, 5).
+  QImage part = Surface(100, 60);
+  window.render(&part, QPoint(10, 5), QRegion(120, 80, 40, 30));
+  for (int y = 0; y < 60; ++y) {
+    for (int x = 0; x < 100; ++x) {
+      const bool exposed = x >= 10 && x < 50 && y >= 5 && y < 35;
+      ASSERT_EQ(part.pixel(x, y), exposed ? whole.pixel(x + 110, y + 75) : kBackground) << x << "," << y;
+    }
+  }
+}
+
+TEST(PackedDibPainter, PdfCarriesThePictureAtItsOwnResolution) {
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&pdf);
+    writer.setResolution(600);
+    QPainter painter(&writer);
+    PainterContext dc(painter);
+    EXPECT_EQ(dc.StretchDIBits({300, 600, 2700, 2400}, {0, 0, 127, 64}, Pattern(), rop::kSrcCopy), 64);
+  }
+  const QByteArray bytes = pdf.data();
+  EXPECT_TRUE(bytes.contains("/Width 127")) << "no 127-pixel-wide image";
+  EXPECT_TRUE(bytes.contains("/Height 64"));
+}
+
+TEST(PackedDibPainter, BlocksThatCannotBeDrawnDrawNothing) {
+  std::vector<std::uint8_t> cut = Ramp();
+  cut.resize(cut.size() - 1);
+  QImage image = Surface(8, 4);
+  {
+    QPainter painter(&image);
+    PainterContext dc(painter);
+    EXPECT_EQ(dc.StretchDIBits({0, 0, 8, 4}, {0, 0, 4, 2}, cut, rop::kSrcCopy), 0);
+    EXPECT_EQ(dc.CreateDIBitmap(cut), nullptr);
+  }
+  EXPECT_EQ(image, Surface(8, 4));
 }

@@ -1,0 +1,122 @@
+// Making a photo's palette and device bitmap, and drawing it fitted, in its original form and
+// on the printer.
+#include "imaging/photo_drawing.h"
+
+#include <vector>
+
+#include "imaging/photo.h"
+#include "platform/drawing_context.h"
+#include "platform/message_box.h"
+#include "platform/packed_dib.h"
+
+namespace {
+
+bool paletteMemoryFails = false;
+
+constexpr int kOriginalForm = 2;
+constexpr std::uint16_t kPaletteVersion = 0x300;
+constexpr char kNoPaletteMemory[] =
+    "Not enough memory to display photo,\r\nrestart Windows with fewer application";
+
+// The palette's description (version, entry count, then red, green, blue, flags per entry)
+// in a block of its own, as the display driver is handed it.
+DibBlock AllocatePaletteDescription(std::size_t entries) {
+  if (paletteMemoryFails) return {};
+  return DibBlock::Allocate(8 + 4 * entries);
+}
+
+// The photo's palette, selected into a context for the lifetime of the guard when it has one.
+class SelectedPalette {
+ public:
+  SelectedPalette(DrawingContext& dc, const Palette* palette) : dc_(dc), active_(palette != nullptr) {
+    if (!active_) return;
+    previous_ = dc_.SelectPalette(palette, false);
+    dc_.RealizePalette();
+  }
+  ~SelectedPalette() {
+    if (!active_) return;
+    dc_.SelectPalette(previous_, false);
+    dc_.RealizePalette();
+  }
+  SelectedPalette(const SelectedPalette&) = delete;
+  SelectedPalette& operator=(const SelectedPalette&) = delete;
+
+ private:
+  DrawingContext& dc_;
+  bool active_;
+  const Palette* previous_ = nullptr;
+};
+
+}  // namespace
+
+ScopedPaletteMemoryFailure::ScopedPaletteMemoryFailure() : previous_(paletteMemoryFails) {
+  paletteMemoryFails = true;
+}
+ScopedPaletteMemoryFailure::~ScopedPaletteMemoryFailure() { paletteMemoryFails = previous_; }
+
+int TPhoto::MakePalette() {
+  const auto dib = data->Dib();
+  if (dib.empty()) return 0;
+  const std::size_t count = ColorCount();
+  if (count == 0) return 1;
+  DibBlock description = AllocatePaletteDescription(count);
+  if (description.Empty()) return 0;
+
+  std::uint8_t* block = description.Data();
+  WriteLe16(block, kPaletteVersion);
+  WriteLe16(block + 2, std::uint16_t(count));
+  // Entries the bitmap's block is too short to hold stay black.
+  const std::size_t table = DibColorTableOffset(dib);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t at = table + 4 * i;
+    if (at + 4 > dib.size()) break;
+    std::uint8_t* entry = block + 4 + 4 * i;
+    entry[0] = dib[at + 2];
+    entry[1] = dib[at + 1];
+    entry[2] = dib[at];
+  }
+
+  std::vector<PaletteEntry> entries(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t* entry = block + 4 + 4 * i;
+    entries[i] = {entry[0], entry[1], entry[2], entry[3]};
+  }
+  data->palette = std::make_unique<Palette>(std::move(entries));
+  return 1;
+}
+
+void TPhoto::MakeDeviceBitmap(DrawingContext& dc) {
+  if (!data->HasDib()) return;
+  const SelectedPalette selected(dc, data->palette.get());
+  data->deviceBitmap = dc.CreateDIBitmap(data->Dib());
+}
+
+void TPhoto::Draw(DrawingContext& dc, int srcX, int srcY, int left, int top, int right, int bottom,
+                  int format, std::uint32_t rasterOp) {
+  if (data->HasDib()) {
+    if (!data->palette && ColorCount() > 0 && MakePalette() == 0)
+      MessageBox(ActiveWindow(), kNoPaletteMemory, "Error", mb::kOk);
+    if (!data->deviceBitmap) MakeDeviceBitmap(dc);
+  }
+  const DibSize size = DibPictureSize(data->Dib());
+  if (right == 0) right = size.width;
+  if (bottom == 0) bottom = size.height;
+
+  if (format == kOriginalForm) {
+    if (!data->deviceBitmap) return;
+    dc.BitBlt(Rect{left, top, right, bottom}, *data->deviceBitmap, Point{srcX, srcY}, rasterOp);
+    return;
+  }
+  if (!data->HasDib()) return;
+  const SelectedPalette selected(dc, data->palette.get());
+  dc.SetStretchBltMode(kColorOnColor);
+  dc.StretchDIBits(Rect{left, top, right, bottom}, Rect{srcX, srcY, size.width, size.height},
+                   data->Dib(), rasterOp);
+}
+
+void TPhoto::Print(DrawingContext& dc, const Rect& rect) {
+  if (!data->HasDib()) return;
+  const DibSize size = DibPictureSize(data->Dib());
+  dc.SetStretchBltMode(kColorOnColor);
+  dc.StretchDIBits(rect, Rect{0, 0, size.width, size.height}, data->Dib(), rop::kSrcCopy);
+}

@@ -1,4 +1,5 @@
-// Decoding the first image of a GIF file (87a or 89a) into a packed 8-bit bitmap.
+// Decoding the first image of a GIF file (87a or 89a) into a packed 8-bit bitmap with a
+// 256-entry colour table.
 #pragma once
 
 #include <array>
@@ -7,8 +8,11 @@
 #include <span>
 
 #include "imaging/dib_block.h"
+#include "imaging/photo_limits.h"
 
-// What was read of the file's headers for its first image.
+class GifByteReader;
+
+// What was read of the file for its first image.
 struct GifImageInfo {
   std::array<std::uint8_t, 6> signature{};
   std::array<std::uint8_t, 7> screenDescriptor{};
@@ -18,18 +22,21 @@ struct GifImageInfo {
   std::uint16_t bitsPerPixel = 0;  // 8 once a colour table was read
   std::uint16_t minCodeSize = 0;
   std::uint16_t highestIndex = 0;  // entries of the file's colour table, minus 1
+  bool greyScale = false;          // the file has no colour table; a grey ramp stands in
   std::uint16_t width = 0;
   std::uint16_t height = 0;
+  std::uint32_t pixelsDecoded = 0;  // pixels the image data yielded, at most width x height
+  bool truncated = false;           // the file ended inside the image data
 };
 
 enum class GifStatus {
   kOk,
-  kNotGif,            // the signature is not "GIF8..."
-  kEndOfFile,         // the file ended before any pixel of an image
-  kNoImage,           // a trailer came before any image
-  kBadCodeSize,       // LZW minimum code size outside 2 to 8
-  kEmptyImage,        // width or height 0
-  kTooLarge,          // beyond the size limits, or memory not obtained
+  kNotGif,       // the signature is not "GIF8..."
+  kEndOfFile,    // the file ended before any pixel of an image was decoded
+  kNoImage,      // a trailer came before any image
+  kBadCodeSize,  // LZW minimum code size outside 2 to 8
+  kEmptyImage,   // width or height 0
+  kTooLarge,     // beyond the size limits, or the memory cannot be had
 };
 
 struct GifDecodeResult {
@@ -38,4 +45,7 @@ struct GifDecodeResult {
   DibBlock dib;  // the packed bitmap; empty unless status is kOk
 };
 
-GifDecodeResult DecodeGif(std::span<const std::uint8_t> file);
+// maxBitmapBytes lets a caller (a fuzzer) set a lower limit than every photo's.
+GifDecodeResult DecodeGif(GifByteReader& in, std::uint64_t maxBitmapBytes = kMaxBitmapBytes);
+GifDecodeResult DecodeGif(std::span<const std::uint8_t> file,
+                          std::uint64_t maxBitmapBytes = kMaxBitmapBytes);

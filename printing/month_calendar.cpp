@@ -5,10 +5,6 @@ namespace {
 // The calendar arithmetic is 16-bit; results wrap the way the 16-bit integers of the year do.
 std::int16_t Wrap16(int value) { return static_cast<std::int16_t>(value); }
 
-constexpr std::array<const char*, 12> kMonthNames = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
-
 constexpr std::array<const char*, 7> kWeekdayNames = {"Sun", "Mon", "Tues", "Wed",
                                                       "Thu", "Fri", "Sat"};
 
@@ -45,10 +41,6 @@ MonthCalendar SetCalendarMonth(std::int16_t year, int month) {
     c.firstWeekday[i + 1] = std::int16_t((s + j) % 7);
   }
   return c;
-}
-
-const char* MonthName(int month) {
-  return (month >= 1 && month <= 12) ? kMonthNames[month - 1] : "";
 }
 
 const char* WeekdayName(int weekday) {

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "schedule/calendar_date.h"  // MonthName
+
 // One year's month table with the month to draw. A value: whoever draws a month sets one up
 // with SetCalendarMonth and hands it to DrawMonth.
 struct MonthCalendar {
@@ -28,7 +30,5 @@ int FirstWeekdayOfYear(std::int16_t year);
 // The month table of year with month (1 to 12; other values are taken as January) to draw.
 MonthCalendar SetCalendarMonth(std::int16_t year, int month);
 
-// "January" to "December" for 1 to 12; "" otherwise.
-const char* MonthName(int month);
 // "Sun", "Mon", "Tues", "Wed", "Thu", "Fri", "Sat" for 0 to 6; "" otherwise.
 const char* WeekdayName(int weekday);

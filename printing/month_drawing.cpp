@@ -17,7 +17,7 @@ FontSpec CellFont(int tmH, bool small) {
 }
 
 std::string TitleText(const MonthCalendar& calendar, bool small) {
-  std::string title = MonthName(calendar.month);
+  std::string title(MonthName(calendar.month));
   if (!small) title += " " + std::to_string(calendar.year);
   return title;
 }

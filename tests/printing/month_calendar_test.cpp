@@ -83,9 +83,9 @@ TEST(MonthCalendar, MonthOutsideTheYearIsTakenAsJanuary) {
 }
 
 TEST(MonthCalendar, Names) {
-  EXPECT_STREQ(MonthName(1), "January");
-  EXPECT_STREQ(MonthName(12), "December");
-  EXPECT_STREQ(MonthName(13), "");
+  EXPECT_EQ(MonthName(1), "January");
+  EXPECT_EQ(MonthName(12), "December");
+  EXPECT_EQ(MonthName(13), "");
   EXPECT_STREQ(WeekdayName(2), "Tues");
   EXPECT_STREQ(WeekdayName(6), "Sat");
   EXPECT_STREQ(WeekdayName(7), "");

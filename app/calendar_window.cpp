@@ -1,25 +1,70 @@
 #include "app/calendar_window.h"
 
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QTimer>
 #include <QTimerEvent>
 
+#include "app/date_gadget_text.h"
+#include "app/layout.h"
+#include "app/window_painting.h"
+#include "platform/bitmap_resource.h"
+#include "platform/painter_context.h"
 #include "platform/system_clock.h"
 #include "resources/commands.h"
 
+namespace {
+
+CalendarDate DateOf(const SystemDateTime& now) {
+  return {std::int16_t(now.year), std::uint8_t(now.day), std::uint8_t(now.month)};
+}
+
+struct SlideCommand {
+  int command;
+  std::uint16_t interval;
+};
+constexpr SlideCommand kSlideCommands[] = {
+    {cmd::kSlideNone, 0},      {cmd::kSlide5, 5000},   {cmd::kSlide10, 10000},
+    {cmd::kSlide20, 20000},    {cmd::kSlide40, 40000}, {cmd::kSlide60, 60000},
+};
+
+int StyleOfCommand(int command) {
+  switch (command) {
+    case cmd::kStyleClockCalendar: return 2;
+    case cmd::kStyleCalendarCorner: return 3;
+    case cmd::kStyleCalendarSchedule: return 4;
+    case cmd::kStylePhotoOnly: return 5;
+    default: return 0;
+  }
+}
+
+QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+}  // namespace
+
 CalendarWindow::CalendarWindow(QWidget* parent, TextGadget* dateGadget)
-    : QWidget(parent), dateGadget(dateGadget) {
+    : QWidget(parent),
+      printer(std::make_unique<TPrinter>()),
+      calendar(new TVbxMh3dCalendar(this)),
+      clock(new TVbxMhClock(this)),
+      dateGadget(dateGadget) {
   setObjectName(QStringLiteral("CustomCalendarClass"));
-  const SystemDateTime now = CurrentDateTime();
-  today = {std::int16_t(now.year), std::uint8_t(now.day), std::uint8_t(now.month)};
+  style = 2;
+  format = 1;
+  today = DateOf(CurrentDateTime());
   selectedDate = today;
 }
 
 CalendarWindow::~CalendarWindow() {
+  printer.reset();
   if (clockTimerId != 0) killTimer(clockTimerId);
   if (slideTimerId != 0) killTimer(slideTimerId);
 }
 
 void CalendarWindow::SetUp() {
   SetDateGadgetText();
+
   startDirectory = CurrentDirectoryText();
   settingsPath = startDirectory + kSettingsFileName;
   Settings read{photoDirectory, style, format};
@@ -28,10 +73,19 @@ void CalendarWindow::SetUp() {
   style = read.style;
   format = read.format;
 
+  photos.BuildPhotoList(photoDirectory);
+  if (photos.PhotoCount() > 0) photos.ShowListedPhoto(photoDirectory, true);
+
   QPalette background = palette();
   background.setColor(QPalette::Window, QColor(192, 192, 192));
   setPalette(background);
   setAutoFillBackground(true);
+
+  SetUpCalendarProperties(*calendar);
+  clockFace = LoadBitmapResource("clock-face-18");
+  clockPicture = VbxPictureHandle(clockFace);
+  SetUpClockProperties(*clock, clockPicture.Get());
+  calendar->SetEventSink([this](int child, int index) { OnControlEvent(child, index); });
 
   clockTimerId = startTimer(kClockInterval);
   slideTimerId = 0;
@@ -40,19 +94,159 @@ void CalendarWindow::SetUp() {
   setFocus();
 }
 
-void CalendarWindow::SetDateGadgetText() {}
-
-void CalendarWindow::OnCommand(int command) {
-  if (command == cmd::kExit) emit CloseRequested();
+void CalendarWindow::SetDateGadgetText() {
+  if (dateGadget) dateGadget->SetText(FormatGadgetDate(today));
 }
 
-CommandState CalendarWindow::QueryCommandState(int command) { return {}; }
+void CalendarWindow::InvalidatePhotoArea() {
+  update(ToQRect(PhotoArea(style, width(), height())));
+}
+
+void CalendarWindow::NextPhoto() {
+  if (photos.NextPhoto(photoDirectory)) InvalidatePhotoArea();
+}
+
+void CalendarWindow::PreviousPhoto() {
+  if (photos.PreviousPhoto(photoDirectory)) InvalidatePhotoArea();
+}
+
+void CalendarWindow::SetStyle(int newStyle) {
+  if (style == newStyle) return;
+  style = std::int16_t(newStyle);
+  // The relayout is posted, as a size notification would be, and runs once.
+  QTimer::singleShot(0, this, [this] { LayOut(); });
+}
+
+void CalendarWindow::SetFormat(int newFormat) {
+  if (format == newFormat) return;
+  format = std::int16_t(newFormat);
+  InvalidatePhotoArea();
+}
+
+void CalendarWindow::StopSlideShow() {
+  if (slideTimerId != 0) killTimer(slideTimerId);
+}
+
+void CalendarWindow::StartSlideShow(std::uint16_t interval) {
+  StopSlideShow();
+  slideInterval = interval;
+  if (interval == 0) return;
+  slideTimerId = startTimer(interval);
+}
+
+void CalendarWindow::OnCommand(int command) {
+  if (const int newStyle = StyleOfCommand(command)) {
+    SetStyle(newStyle);
+    return;
+  }
+  for (const auto& slide : kSlideCommands) {
+    if (slide.command == command) {
+      StartSlideShow(slide.interval);
+      return;
+    }
+  }
+  switch (command) {
+    case cmd::kExit: emit CloseRequested(); break;
+    case cmd::kFormatOriginal: SetFormat(2); break;
+    case cmd::kFormatFit: SetFormat(1); break;
+    case cmd::kNextPhoto: NextPhoto(); break;
+    case cmd::kPreviousPhoto: PreviousPhoto(); break;
+    default: break;
+  }
+}
+
+CommandState CalendarWindow::QueryCommandState(int command) {
+  if (const int commandStyle = StyleOfCommand(command)) return {true, style == commandStyle};
+  for (const auto& slide : kSlideCommands) {
+    if (slide.command == command) return {true, slideInterval == slide.interval};
+  }
+  switch (command) {
+    case cmd::kPrintCalendar: return {photos.PhotoListed(), false};
+    case cmd::kPrinterSetup: return {printer != nullptr, false};
+    case cmd::kFormatOriginal: return {true, format == 2};
+    case cmd::kFormatFit: return {true, format == 1};
+    default: return {};
+  }
+}
 
 bool CalendarWindow::CanClose() {
   WriteSettings(settingsPath, {photoDirectory, style, format});
   return true;
 }
 
-void CalendarWindow::OnTimer(int timerId) {}
+std::string CalendarWindow::CurrentTimeText() const {
+  const SystemDateTime now = CurrentDateTime();
+  const int hour12 = now.hour % 12 == 0 ? 12 : now.hour % 12;
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d%s", hour12, now.minute, now.hour < 12 ? "AM" : "PM");
+  return text;
+}
+
+void CalendarWindow::OnTimer(int timerId) {
+  if (timerId == slideTimerId) {
+    NextPhoto();
+    emit CommandStatesChanged();
+    return;
+  }
+  const SystemDateTime now = CurrentDateTime();
+  const CalendarDate date = DateOf(now);
+  if (date.year != today.year || date.month != today.month || date.day != today.day) {
+    calendar->SetProp(calprop::kDay, date.day);
+    calendar->SetProp(calprop::kMonth, date.month);
+    calendar->SetProp(calprop::kYear, date.year);
+    today = date;
+    selectedDate = date;
+    SetDateGadgetText();
+    NextPhoto();
+  }
+  if (style == 4) update(ToQRect(TimeTextRect(width(), height())));
+  emit CommandStatesChanged();
+}
+
+void CalendarWindow::OnControlEvent(int childId, int eventIndex) {
+  if (childId != TVbxMh3dCalendar::kChildId) return;
+  switch (eventIndex) {
+    case monthcal::kDayChanged:
+      selectedDate.day = std::uint8_t(calendar->GetProp(calprop::kDay) & 0xFF);
+      break;
+    case monthcal::kMonthChanged:
+      selectedDate.month = std::uint8_t(calendar->GetProp(calprop::kMonth) & 0xFF);
+      break;
+    case monthcal::kYearChanged:
+      selectedDate.year = std::int16_t(calendar->GetProp(calprop::kYear));
+      break;
+    default:
+      return;
+  }
+}
+
+void CalendarWindow::ApplyLayoutStep(const LayoutStep& step) {
+  switch (step.target) {
+    case LayoutTarget::Calendar: calendar->SetProp(step.property, step.value); break;
+    case LayoutTarget::Clock: clock->SetProp(step.property, step.value); break;
+    case LayoutTarget::ScheduleList: break;
+  }
+}
+
+void CalendarWindow::LayOut() {
+  const QSize face = clockFace.isNull() ? QSize(128, 128) : clockFace.size();
+  for (const LayoutStep& step : PlanLayout(style, width(), height(), {face.width(), face.height()})) {
+    ApplyLayoutStep(step);
+  }
+  update();
+  emit LaidOut();
+}
+
+void CalendarWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayOut();
+}
+
+void CalendarWindow::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  PainterContext dc(painter, {width(), height()});
+  PaintCalendarWindow(dc, {{width(), height()}, style, format, photos.PhotoListed(),
+                           photos.CurrentPhoto(), style == 4 ? CurrentTimeText() : std::string()});
+}
 
 void CalendarWindow::timerEvent(QTimerEvent* event) { OnTimer(event->timerId()); }

@@ -2,25 +2,27 @@
 // the day's schedule, and the target of every menu command and timer tick.
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "app/photo_list.h"
 #include "app/settings.h"
+#include "app/vbx_wrappers.h"
 #include "platform/frame_window.h"
-
-struct WindowDate {
-  std::int16_t year = 0;
-  std::uint8_t day = 0;
-  std::uint8_t month = 0;
-};
+#include "platform/printer.h"
+#include "platform/vbx_picture.h"
+#include "schedule/calendar_date.h"
 
 class CalendarWindow : public QWidget, public CommandTarget {
   Q_OBJECT
 
  public:
   static constexpr int kClockTimerRequest = 1004;
+  static constexpr int kSlideTimerRequest = 1005;
   static constexpr int kClockInterval = 30000;
 
   CalendarWindow(QWidget* parent, TextGadget* dateGadget);
@@ -32,36 +34,67 @@ class CalendarWindow : public QWidget, public CommandTarget {
   void OnCommand(int command) override;
   CommandState QueryCommandState(int command) override;
   bool CanClose() override;
+  // A timer tick: the slide show's or the 30-second clock's.
   void OnTimer(int timerId);
+  // An event of a child control, by the control's child number and the event's index.
+  void OnControlEvent(int childId, int eventIndex);
 
-  // Paths of this run.
+  void LayOut();
+  void NextPhoto();
+  void PreviousPhoto();
+
   const std::string& StartDirectory() const { return startDirectory; }
   const std::string& SettingsPath() const { return settingsPath; }
   const std::string& PhotoDirectory() const { return photoDirectory; }
   int Style() const { return style; }
   int Format() const { return format; }
   int ClockTimerId() const { return clockTimerId; }
+  int SlideTimerId() const { return slideTimerId; }
+  unsigned SlideInterval() const { return slideInterval; }
+  const CalendarDate& Today() const { return today; }
+  const CalendarDate& SelectedDate() const { return selectedDate; }
+  const PhotoList& Photos() const { return photos; }
+  TVbxMh3dCalendar& Calendar() { return *calendar; }
+  TVbxMhClock& Clock() { return *clock; }
 
  signals:
   // Emitted when something other than a command may have changed a command's state.
   void CommandStatesChanged();
   void CloseRequested();
+  // Emitted after each layout (the Style commands ask for exactly one).
+  void LaidOut();
 
  protected:
   void timerEvent(QTimerEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void SetDateGadgetText();
+  void InvalidatePhotoArea();
+  void SetStyle(int newStyle);
+  void SetFormat(int newFormat);
+  void StartSlideShow(std::uint16_t interval);
+  void StopSlideShow();
+  void ApplyLayoutStep(const struct LayoutStep& step);
+  std::string CurrentTimeText() const;
 
   std::uint16_t slideInterval = 0;
+  PhotoList photos;
+  std::unique_ptr<TPrinter> printer;
+  TVbxMh3dCalendar* calendar;  // child widget, owned through Qt's parent
+  TVbxMhClock* clock;          // child widget, owned through Qt's parent
   int clockTimerId = 0;
   int slideTimerId = 0;
-  WindowDate today;
-  WindowDate selectedDate;
+  CalendarDate today;
+  CalendarDate selectedDate;
   TextGadget* dateGadget;  // owned by the control bar
+  std::int16_t style = 2;
+  std::int16_t format = 1;
+  QPixmap clockFace;
+  VbxPictureHandle clockPicture;
   std::string startDirectory;
   std::string settingsPath;
   std::string photoDirectory;
-  std::int16_t style = 2;
-  std::int16_t format = 1;
+  bool layoutPosted = false;
 };

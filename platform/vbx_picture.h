@@ -3,6 +3,8 @@
 
 #include <QPixmap>
 
+#include <utility>
+
 // Registers a picture and returns its handle (never 0).
 long CreateVbxPicture(const QPixmap& bitmap);
 // The picture of a handle, or null.
@@ -15,8 +17,14 @@ class VbxPictureHandle {
   VbxPictureHandle() = default;
   explicit VbxPictureHandle(const QPixmap& bitmap) : handle_(CreateVbxPicture(bitmap)) {}
   ~VbxPictureHandle() { if (handle_) DestroyVbxPicture(handle_); }
-  VbxPictureHandle(const VbxPictureHandle&) = delete;
-  VbxPictureHandle& operator=(const VbxPictureHandle&) = delete;
+  VbxPictureHandle(VbxPictureHandle&& other) noexcept : handle_(std::exchange(other.handle_, 0)) {}
+  VbxPictureHandle& operator=(VbxPictureHandle&& other) noexcept {
+    if (this != &other) {
+      if (handle_) DestroyVbxPicture(handle_);
+      handle_ = std::exchange(other.handle_, 0);
+    }
+    return *this;
+  }
   long Get() const { return handle_; }
 
  private:

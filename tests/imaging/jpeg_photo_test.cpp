@@ -1,0 +1,222 @@
+// The JPEG reader: bitmap size rounding with index-0 padding, rows bottom-up, the colour map as
+// the colour table (grey and CMYK included), fatal library errors answered with 0, and every
+// result equal to libjpeg's own quantised output for the same bytes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "imaging/jpeg_decompress.h"
+#include "imaging/jpeg_photo.h"
+#include "tests/imaging/jpeg_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int LoadBytes(TJpegPhoto& photo, const std::string& bytes) {
+  WriteFile("photo.jpg", bytes);
+  return photo.Load("photo.jpg");
+}
+
+RgbColor MapColor(const QuantisedJpeg& oracle, int i) {
+  const auto& m = oracle.colorMap;
+  switch (oracle.mapComponents) {
+    case 1: return {m[0][i], m[0][i], m[0][i]};
+    case 4: return CmykToRgb(m[0][i], m[1][i], m[2][i], m[3][i], oracle.adobe);
+    default: return {m[0][i], m[1][i], m[2][i]};
+  }
+}
+
+// The photo's bitmap holds libjpeg's rows bottom-up, its colour map as the colour table, and
+// index 0 in the added columns and row.
+void ExpectBitmapOf(const TJpegPhoto& photo, const QuantisedJpeg& oracle) {
+  ASSERT_EQ(oracle.result, QuantisedJpeg::kOk);
+  const auto dib = photo.Data().Dib();
+  const JpegBitmapSize size = JpegBitmapSizeFor(oracle.width, oracle.height);
+  ASSERT_EQ(dib.size(), 40 + 1024 + std::size_t(size.width) * size.height);
+  EXPECT_EQ(ReadLe32(dib.data()), 40u);
+  EXPECT_EQ(photo.Width(), int(size.width));
+  EXPECT_EQ(photo.Height(), int(size.height));
+  EXPECT_EQ(ReadLe16(dib.data() + bih::kBitCount), 8);
+  EXPECT_EQ(photo.ColorCount(), 256);
+
+  const int colours = int(oracle.colorMap[0].size());
+  ASSERT_LE(colours, 256);
+  for (int i = 0; i < colours; ++i) {
+    const std::uint8_t* entry = dib.data() + 40 + 4 * i;
+    const RgbColor expected = MapColor(oracle, i);
+    ASSERT_EQ((RgbColor{entry[2], entry[1], entry[0]}), expected) << "entry " << i;
+  }
+
+  const std::uint8_t* bits = dib.data() + 40 + 1024;
+  int wrongRows = 0;
+  for (std::uint32_t r = 0; r < size.height; ++r) {
+    const std::uint8_t* row = bits + std::size_t(r) * size.width;
+    std::vector<std::uint8_t> expected(size.width, 0);
+    if (r < std::uint32_t(oracle.height)) {
+      const auto* top = oracle.indices.data() + std::size_t(oracle.height - 1 - r) * oracle.width;
+      std::copy(top, top + oracle.width, expected.begin());
+    }
+    wrongRows += !std::equal(expected.begin(), expected.end(), row);
+  }
+  EXPECT_EQ(wrongRows, 0);
+}
+
+TEST(JpegPhoto, BitmapWidthRoundsToFourAndHeightToEven) {
+  struct Case {
+    std::uint32_t w, h;
+    JpegBitmapSize expected;
+  };
+  for (const Case& c : {Case{640, 480, {640, 480}}, Case{641, 481, {644, 482}},
+                        Case{3, 3, {4, 4}}, Case{1, 1, {4, 2}}, Case{642, 2, {644, 2}},
+                        Case{643, 7, {644, 8}}, Case{32767, 32767, {32768, 32768}}})
+    EXPECT_EQ(JpegBitmapSizeFor(c.w, c.h), c.expected) << c.w << "x" << c.h;
+}
+
+TEST(JpegPhoto, OddSizedColourPictureIsPaddedWithIndexZero) {
+  ScopedTempCurrentDir dir;
+  for (const auto& [w, h] : {std::pair{641, 481}, std::pair{640, 480}, std::pair{3, 3}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    const std::string bytes = EncodeTestJpeg(w, h);
+    TJpegPhoto photo;
+    ASSERT_EQ(LoadBytes(photo, bytes), 1);
+    const QuantisedJpeg oracle = DecodeWithLibjpeg(bytes);
+    if (w > 100) EXPECT_EQ(oracle.colorMap[0].size(), 256u);  // a colourful picture fills the map
+    ExpectBitmapOf(photo, oracle);
+  }
+}
+
+TEST(JpegPhoto, GreyPictureHasGreyColourTable) {
+  ScopedTempCurrentDir dir;
+  const std::string bytes = EncodeTestJpeg(37, 21, 1);
+  TJpegPhoto photo;
+  ASSERT_EQ(LoadBytes(photo, bytes), 1);
+  const QuantisedJpeg oracle = DecodeWithLibjpeg(bytes);
+  EXPECT_EQ(oracle.mapComponents, 1);
+  ExpectBitmapOf(photo, oracle);
+  const auto dib = photo.Data().Dib();
+  for (std::size_t i = 0; i < oracle.colorMap[0].size(); ++i) {
+    const std::uint8_t* entry = dib.data() + 40 + 4 * i;
+    EXPECT_TRUE(entry[0] == entry[1] && entry[1] == entry[2]) << i;
+  }
+}
+
+TEST(JpegPhoto, CmykInksBecomeRgb) {
+  struct Case {
+    std::uint8_t c, m, y, k;
+    bool inverted;
+    RgbColor rgb;
+  };
+  for (const Case& t : {Case{255, 255, 255, 255, true, {255, 255, 255}},
+                        Case{0, 0, 0, 0, true, {0, 0, 0}},
+                        Case{0, 0, 0, 0, false, {255, 255, 255}},
+                        Case{255, 0, 0, 0, false, {0, 255, 255}},
+                        Case{255, 128, 255, 128, true, {128, 64, 128}}})
+    EXPECT_EQ(CmykToRgb(t.c, t.m, t.y, t.k, t.inverted), t.rgb);
+}
+
+// The Adobe YCCK sample and its YCbCr twin show the same picture.
+TEST(JpegPhoto, CmykFileShowsItsColours) {
+  const fs::path folder = fs::path(SOLVENNA_TESTDATA) / "jpeg/pillow";
+  TJpegPhoto cmyk, rgb;
+  ASSERT_EQ(cmyk.Load((folder / "pil_sample_cmyk.jpg").c_str()), 1);
+  ASSERT_EQ(rgb.Load((folder / "pil_sample_rgb.jpg").c_str()), 1);
+  ASSERT_EQ(cmyk.Width(), rgb.Width());
+  ASSERT_EQ(cmyk.Height(), rgb.Height());
+  const auto a = cmyk.Data().Dib(), b = rgb.Data().Dib();
+  long difference = 0;
+  const std::size_t pixels = std::size_t(cmyk.Width()) * cmyk.Height();
+  for (std::size_t p = 0; p < pixels; ++p) {
+    const std::uint8_t* ca = a.data() + 40 + 4 * a[1064 + p];
+    const std::uint8_t* cb = b.data() + 40 + 4 * b[1064 + p];
+    for (int c = 0; c < 3; ++c) difference += std::abs(int(ca[c]) - int(cb[c]));
+  }
+  // Quantised in four components the CMYK file has coarser colours, not other ones.
+  EXPECT_LT(double(difference) / double(3 * pixels), 24.0);
+}
+
+TEST(JpegPhoto, FilesTheLibraryCannotDecodeAnswerZero) {
+  ScopedTempCurrentDir dir;
+  const std::string good = EncodeTestJpeg(16, 16);
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"empty file", ""},
+      {"a bitmap", "BM" + std::string(200, '\x11')},
+      {"header only", good.substr(0, 20)},
+      {"no start of image", good.substr(2)},
+  };
+  for (const Case& c : cases) {
+    TJpegPhoto photo;
+    EXPECT_EQ(LoadBytes(photo, c.bytes), 0) << c.what;
+    EXPECT_FALSE(photo.Data().HasDib()) << c.what;
+    EXPECT_FALSE(photo.JpegImage().has_value()) << c.what;
+  }
+  TJpegPhoto missing;
+  EXPECT_EQ(missing.Load("no-such-file.jpg"), 0);
+  TJpegPhoto twelveBit;
+  EXPECT_EQ(twelveBit.Load((fs::path(SOLVENNA_TESTDATA) / "jpeg/libjpeg-turbo/monkey12.jpg").c_str()),
+            0);
+}
+
+TEST(JpegPhoto, FileEndingEarlyLoadsSilentlyWithWhatWasThere) {
+  ScopedTempCurrentDir dir;
+  const std::string bytes = EncodeTestJpeg(64, 64);
+  const std::string cut = bytes.substr(0, bytes.size() * 2 / 3);
+  TJpegPhoto photo;
+  testing::internal::CaptureStderr();
+  const int result = LoadBytes(photo, cut);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  ASSERT_EQ(result, 1);
+  ExpectBitmapOf(photo, DecodeWithLibjpeg(cut));
+}
+
+TEST(JpegPhoto, TruncatedAtEveryLengthAgreesWithLibjpeg) {
+  ScopedTempCurrentDir dir;
+  const std::string bytes = EncodeTestJpeg(19, 13);
+  for (std::size_t length = 0; length <= bytes.size(); ++length) {
+    SCOPED_TRACE(length);
+    const std::string cut = bytes.substr(0, length);
+    const QuantisedJpeg oracle = DecodeWithLibjpeg(cut);
+    TJpegPhoto photo;
+    const int result = LoadBytes(photo, cut);
+    ASSERT_EQ(result, oracle.result == QuantisedJpeg::kOk ? 1 : 0);
+    if (result == 1) ExpectBitmapOf(photo, oracle);
+  }
+}
+
+TEST(JpegPhoto, SecondLoadReplacesThePicture) {
+  ScopedTempCurrentDir dir;
+  TJpegPhoto photo;
+  ASSERT_EQ(LoadBytes(photo, EncodeTestJpeg(8, 8)), 1);
+  const std::string second = EncodeTestJpeg(13, 5, 1);
+  ASSERT_EQ(LoadBytes(photo, second), 1);
+  ExpectBitmapOf(photo, DecodeWithLibjpeg(second));
+  EXPECT_EQ(photo.RefCount(), 1);
+}
+
+TEST(JpegPhoto, CorpusAgreesWithLibjpeg) {
+  int loaded = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(fs::path(SOLVENNA_TESTDATA) / "jpeg")) {
+    const std::string ext = entry.path().extension().string();
+    if (!entry.is_regular_file() || (ext != ".jpg" && ext != ".jpeg")) continue;
+    SCOPED_TRACE(entry.path().string());
+    const QuantisedJpeg oracle = DecodeWithLibjpeg(ReadFile(entry.path()));
+    TJpegPhoto photo;
+    const int result = photo.Load(entry.path().c_str());
+    ASSERT_EQ(result, oracle.result == QuantisedJpeg::kOk ? 1 : 0);
+    if (result == 0) continue;
+    ++loaded;
+    ExpectBitmapOf(photo, oracle);
+  }
+  EXPECT_GT(loaded, 150);
+}
+
+}  // namespace

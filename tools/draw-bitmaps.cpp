@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/bmp_fixture.h"
+
 namespace {
 
 // The 16 colours of the classic VGA palette, for the 16-colour resources.
@@ -21,58 +23,27 @@ const QVector<QRgb> kVga16{qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 
                            qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255),
                            qRgb(255, 255, 255)};
 
-void Put16(std::vector<unsigned char>& out, unsigned v) {
-  out.push_back(v & 0xFF);
-  out.push_back((v >> 8) & 0xFF);
-}
-void Put32(std::vector<unsigned char>& out, unsigned v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
-
 // Writes an indexed image as an uncompressed BMP of 4 or 8 bits per pixel.
 bool WriteIndexedBmp(const QImage& image, int bits, const std::string& path) {
-  const int colours = bits == 4 ? 16 : 256;
-  const int stride = ((image.width() * bits + 31) / 32) * 4;
-  const unsigned offBits = 14 + 40 + 4 * colours;
-  const unsigned fileSize = offBits + stride * image.height();
-  std::vector<unsigned char> out;
-  out.push_back('B');
-  out.push_back('M');
-  Put32(out, fileSize);
-  Put32(out, 0);
-  Put32(out, offBits);
-  Put32(out, 40);
-  Put32(out, image.width());
-  Put32(out, image.height());
-  Put16(out, 1);
-  Put16(out, bits);
-  Put32(out, 0);
-  Put32(out, stride * image.height());
-  Put32(out, 2835);
-  Put32(out, 2835);
-  Put32(out, 0);
-  Put32(out, 0);
-  const QVector<QRgb> table = image.colorTable();
-  for (int i = 0; i < colours; ++i) {
-    const QRgb c = i < table.size() ? table[i] : qRgb(0, 0, 0);
-    out.push_back(qBlue(c));
-    out.push_back(qGreen(c));
-    out.push_back(qRed(c));
-    out.push_back(0);
-  }
+  BmpFixture bmp;
+  bmp.width = image.width();
+  bmp.height = image.height();
+  bmp.bitCount = std::uint16_t(bits);
+  for (QRgb c : image.colorTable()) bmp.colors.push_back(c & 0xFFFFFF);
+  bmp.colors.resize(bits == 4 ? 16 : 256, 0);
   for (int y = image.height() - 1; y >= 0; --y) {
-    std::vector<unsigned char> row(stride, 0);
+    std::string row(bmp.Stride(), '\0');
     const uchar* line = image.constScanLine(y);
     for (int x = 0; x < image.width(); ++x) {
-      if (bits == 8) row[x] = line[x];
-      else row[x / 2] |= (x % 2 == 0) ? (line[x] << 4) : line[x];
+      if (bits == 8) row[x] = char(line[x]);
+      else row[x / 2] = char(row[x / 2] | ((x % 2 == 0) ? (line[x] << 4) : line[x]));
     }
-    out.insert(out.end(), row.begin(), row.end());
+    bmp.rows += row;
   }
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
-  return bool(file);
+  const std::string file = bmp.File();
+  std::ofstream out(path, std::ios::binary);
+  out.write(file.data(), std::streamsize(file.size()));
+  return bool(out);
 }
 
 QImage ToIndexed(const QImage& image, int bits) {

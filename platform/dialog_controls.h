@@ -1,0 +1,80 @@
+// The Qt controls that stand for the classes a dialog template names, and the factory that makes
+// one for a template row.
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/dialog_template.h"
+
+// A check box. A plain one (not self-toggling) keeps its state when clicked: only the program
+// sets it, as the click reaches the dialog as a command.
+class CheckBox : public QCheckBox {
+ public:
+  CheckBox(QWidget* parent, bool toggledByClick);
+
+ protected:
+  void nextCheckState() override;
+
+ private:
+  bool toggledByClick_;
+};
+
+// A list box whose added strings take their place in order without regard to case when it
+// is sorted.
+class ListBox : public QListWidget {
+ public:
+  ListBox(QWidget* parent, bool sorted);
+
+  // The position the string was given.
+  int AddString(std::string_view text);
+  std::string TextAt(int index) const;
+  // The selected position, or -1.
+  int Selected() const;
+
+ private:
+  bool sorted_;
+};
+
+// A drop-down list that reports when its list closes.
+class ComboBox : public QComboBox {
+  Q_OBJECT
+ public:
+  ComboBox(QWidget* parent, bool sorted);
+
+  int AddString(std::string_view text);
+  std::string TextAt(int index) const;
+
+  void hidePopup() override;
+
+ signals:
+  void closedUp();
+
+ private:
+  bool sorted_;
+};
+
+// The position text takes among texts(0 .. count - 1), sorted without regard to case, after
+// the texts that compare equal: the manner of a sorted list box.
+template <typename TextAt>
+int SortedInsertPosition(const QString& text, int count, TextAt textAt) {
+  int low = 0;
+  int high = count;
+  while (low < high) {
+    const int mid = (low + high) / 2;
+    if (QString::compare(textAt(mid), text, Qt::CaseInsensitive) <= 0) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  return low;
+}
+
+// The widget for a template row, a child of parent, not yet placed.
+std::unique_ptr<QWidget> CreateTemplateControl(const DialogControl& control, QWidget* parent);

@@ -9,9 +9,9 @@
 namespace {
 
 constexpr std::size_t kMaskBytes = 12;  // red, green, blue masks of BI_BITFIELDS
-// OS/2 2.x gives compression 3 and 4 other meanings (Huffman 1D, RLE24).
-constexpr std::uint32_t kOs2Huffman = 3;
-constexpr std::uint32_t kOs2Rle24 = 4;
+// OS/2 2.x shares compressions 0 to 2 with Windows; its others (Huffman 1D, RLE24) have no
+// Windows counterpart.
+constexpr std::uint32_t kOs2LastSharedCompression = kBiRle4;
 
 bool HasMasks(std::uint32_t headerSize, std::uint32_t compression) {
   return headerSize != kOs2V2HeaderSize &&
@@ -32,7 +32,7 @@ BmpStatus CheckBmpHeader(std::span<const std::uint8_t> firstBytes) {
   const std::uint32_t headerSize = ReadLe32(h);
   if (headerSize < bih::kSize) return BmpStatus::kUnsupported;
   const std::uint32_t compression = ReadLe32(h + bih::kCompression);
-  if (headerSize == kOs2V2HeaderSize && (compression == kOs2Huffman || compression == kOs2Rle24))
+  if (headerSize == kOs2V2HeaderSize && compression > kOs2LastSharedCompression)
     return BmpStatus::kUnsupported;
 
   const auto width = std::int32_t(ReadLe32(h + bih::kWidth));

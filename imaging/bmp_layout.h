@@ -15,7 +15,7 @@ inline constexpr std::uint32_t kOs2V2HeaderSize = 64;
 
 enum class BmpStatus {
   kOk,
-  kUnsupported,  // a header shorter than 40 bytes (OS/2), or an OS/2 compression
+  kUnsupported,  // a header shorter than 40 bytes (OS/2), or an OS/2-only compression
   kInvalid,      // no picture: width below 1, height 0, top-down compressed rows
   kTooLarge,     // beyond the photo limits
   kTruncated,    // header, masks, colour table or rows not all present

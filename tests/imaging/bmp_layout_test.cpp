@@ -86,6 +86,9 @@ TEST(BmpLayout, RefusesWhatCannotBeShownOrIsIncomplete) {
       {"OS/2 Huffman", {.headerSize = 64, .bitCount = 1, .compression = 3, .colors = Grey(2)},
        BmpStatus::kUnsupported},
       {"OS/2 2.x plain", {.headerSize = 64, .bitCount = 24}, BmpStatus::kOk},
+      {"OS/2 2.x, Windows-only compression",  // found by fuzzing
+       {.headerSize = 64, .width = 127, .height = 64, .bitCount = 32, .compression = 6},
+       BmpStatus::kUnsupported},
       {"width 0", {.width = 0, .bitCount = 24}, BmpStatus::kInvalid},
       {"negative width", {.width = -4, .bitCount = 24}, BmpStatus::kInvalid},
       {"height 0", {.height = 0, .bitCount = 24}, BmpStatus::kInvalid},

@@ -38,4 +38,5 @@ inline constexpr TableResult kBusy = 18;
 inline constexpr TableResult kFileError = 19;
 inline constexpr TableResult kTooManyHandles = 20;
 inline constexpr TableResult kBadStoredValue = 21;
+inline constexpr TableResult kTableInUse = 22;
 }  // namespace table_result

@@ -67,7 +67,7 @@ void DecodeImageData(GifByteReader& in, GifLzwDecoder& lzw, GifImageInfo& info) 
     if (!lzw.Decode(block) || in.Ended()) break;
   }
   info.truncated = in.Ended();
-  info.pixelsDecoded = std::uint32_t(lzw.PixelsStored());
+  info.pixelsDecoded = std::uint32_t(lzw.Finish());
 }
 
 GifDecodeResult DecodeImage(GifByteReader& in, ColorBuffer& colors, std::uint64_t maxBitmapBytes,

@@ -140,3 +140,10 @@ bool GifLzwDecoder::Decode(std::span<const std::uint8_t> block) {
   stored_ = pos;
   return !ended_;
 }
+
+std::size_t GifLzwDecoder::Finish() {
+  ended_ = true;
+  const std::size_t spill = std::min(kWriteSlack, pixelCount_ - stored_);
+  std::fill_n(out_ + stored_, spill, 0);
+  return stored_;
+}

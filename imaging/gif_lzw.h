@@ -24,7 +24,9 @@ class GifLzwDecoder {
   // image is dropped).
   bool Decode(std::span<const std::uint8_t> block);
 
-  std::size_t PixelsStored() const { return stored_; }
+  // Ends decoding: clears what string copies wrote past the last pixel stored, so that every
+  // pixel the data did not reach is 0. Answers the number of pixels stored.
+  std::size_t Finish();
 
  private:
   static constexpr unsigned kMaxCodeSize = 12;

@@ -31,6 +31,8 @@ CalendarApp::~CalendarApp() = default;
 
 void CalendarApp::InitMainWindow() {
   auto* dateGadget = new TextGadget(kDateGadgetWidth);
+  // Twelve average characters do not hold the longest dates in a proportional font.
+  dateGadget->FitWidthTo("September 30,2026");
   const QString caption = QStringLiteral("%1 %2").arg(kProductName, kVersionText);
   frame_ = std::make_unique<FrameWindow>(caption, MainMenu(), LoadResourceString);
   window_ = new CalendarWindow(frame_.get(), dateGadget);

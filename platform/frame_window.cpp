@@ -25,6 +25,11 @@ TextGadget::TextGadget(int widthInChars) {
 
 void TextGadget::SetText(const std::string& text) { setText(QString::fromStdString(text)); }
 
+void TextGadget::FitWidthTo(const std::string& text) {
+  const int needed = fontMetrics().horizontalAdvance(QString::fromStdString(text)) + 2 * frameWidth() + 8;
+  if (needed > width()) setFixedWidth(needed);
+}
+
 FrameWindow::FrameWindow(const QString& caption, const std::vector<MenuEntry>& menu,
                          std::function<const char*(int)> hintOf)
     : hintOf_(std::move(hintOf)), controlBar_(new QToolBar(this)) {

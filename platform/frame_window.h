@@ -36,6 +36,8 @@ class TextGadget : public QLabel {
   // widthInChars average characters wide, with a recessed border and centred text.
   explicit TextGadget(int widthInChars);
   void SetText(const std::string& text);
+  // Widens the gadget, if needed, so that text shows whole.
+  void FitWidthTo(const std::string& text);
 };
 
 class FrameWindow : public QMainWindow {

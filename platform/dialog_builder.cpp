@@ -149,7 +149,7 @@ void TemplateDialog::keyPressEvent(QKeyEvent* event) {
   for (const auto& [id, widget] : byId_) {
     auto* button = qobject_cast<QPushButton*>(widget);
     if (!button || button->isHidden()) continue;
-    if (button->hasFocus()) {
+    if (button == focusWidget()) {
       defaultId = id;
       break;
     }

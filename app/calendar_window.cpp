@@ -6,12 +6,19 @@
 #include <QTimer>
 #include <QTimerEvent>
 
+#include "app/about_dialog.h"
 #include "app/date_gadget_text.h"
 #include "app/layout.h"
 #include "app/window_painting.h"
+#include "imaging/dir_dialog.h"
 #include "platform/bitmap_resource.h"
+#include "platform/file_system_places.h"
+#include "platform/help.h"
+#include "platform/message_box.h"
 #include "platform/painter_context.h"
 #include "platform/system_clock.h"
+#include "printing/calendar_printout.h"
+#include "printing/photo_select_dlg.h"
 #include "resources/commands.h"
 
 namespace {
@@ -151,6 +158,11 @@ void CalendarWindow::OnCommand(int command) {
     case cmd::kFormatFit: SetFormat(1); break;
     case cmd::kNextPhoto: NextPhoto(); break;
     case cmd::kPreviousPhoto: PreviousPhoto(); break;
+    case cmd::kDir: ChangePhotoDirectory(); break;
+    case cmd::kPrintCalendar: PrintCalendar(); break;
+    case cmd::kPrinterSetup: printer->Setup(this); break;
+    case cmd::kHelpContents: ShowHelpTopic(this, kHelpContents); break;
+    case cmd::kAbout: AboutDlg(this).Execute(); break;
     default: break;
   }
 }
@@ -167,6 +179,42 @@ CommandState CalendarWindow::QueryCommandState(int command) {
     case cmd::kFormatFit: return {true, format == 1};
     default: return {};
   }
+}
+
+void CalendarWindow::ChangePhotoDirectory() {
+  if (!photoDirectory.empty()) {
+    const std::string directory = photoDirectory.substr(0, photoDirectory.size() - 1);
+    // The root loses its only slash and stays where it is.
+    if (!directory.empty()) ::ChangeDirectory(directory);
+  }
+  DirDlg(this).Execute();
+
+  const std::string chosen = CurrentDirectoryText();
+  if (chosen.size() >= kPathBufferSize) {
+    // Cut to the buffer the name would point somewhere else; the old folder stays.
+    ::ChangeDirectory(startDirectory);
+    MessageBox(this,
+               "The folder name " + chosen + " is longer than 79 characters and cannot be "
+               "used as the photo folder.",
+               "", mb::kOk | mb::kIconExclamation);
+    return;
+  }
+  photoDirectory = chosen;
+  photos.BuildPhotoList("");
+  ::ChangeDirectory(startDirectory);
+  if (photos.PhotoCount() > 0) photos.ShowFirstPhoto(photoDirectory);
+  InvalidatePhotoArea();
+}
+
+void CalendarWindow::PrintCalendar() {
+  TPhoto* photo = photos.CurrentPhoto();
+  if (!photo) return;
+  std::int16_t printStyle = 0;
+  PhotoSelectDlg(this, printStyle).Execute();
+  if (printStyle == 0) return;
+  printer->Setup(this);
+  CalendarPrintout printout(photos.PhotoPath(), selectedDate, printStyle, photo, *printer, nullptr);
+  printer->Print(this, printout, true);
 }
 
 bool CalendarWindow::CanClose() {

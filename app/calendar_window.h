@@ -71,6 +71,8 @@ class CalendarWindow : public QWidget, public CommandTarget {
 
  private:
   void SetDateGadgetText();
+  void ChangePhotoDirectory();
+  void PrintCalendar();
   void InvalidatePhotoArea();
   void SetStyle(int newStyle);
   void SetFormat(int newFormat);

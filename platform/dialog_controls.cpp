@@ -177,8 +177,10 @@ std::string ComboBox::TextAt(int index) const {
 }
 
 void ComboBox::hidePopup() {
+  // Qt also hides the popup when the box itself is hidden; only a list that was open closes up.
+  const bool wasOpen = view() && view()->window()->isVisible();
   QComboBox::hidePopup();
-  emit closedUp();
+  if (wasOpen) emit closedUp();
 }
 
 std::unique_ptr<QWidget> CreateTemplateControl(const DialogControl& control, QWidget* parent) {

@@ -1,0 +1,253 @@
+// The main window: command states, style and format commands, the slide show, the clock tick
+// at a new day, calendar events, the Dir and Print commands, and what the window shows.
+#include "app/calendar_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QImage>
+#include <QTimer>
+
+#include <filesystem>
+
+#include "app/layout.h"
+#include "imaging/dir_dialog.h"
+#include "platform/dialog_controls.h"
+#include "platform/system_clock.h"
+#include "resources/commands.h"
+#include "resources/resource_init.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kData = SOLVENNA_TESTDATA;
+
+void CopyPhoto(const char* from, const fs::path& to) {
+  fs::copy_file(kData / from, to, fs::copy_options::overwrite_existing);
+  fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// Answers the next modal dialog with a command once it is running.
+void AnswerNextDialog(int command) {
+  QTimer::singleShot(0, [command] {
+    if (auto* dialog = dynamic_cast<TemplateDialog*>(QApplication::activeModalWidget())) {
+      dialog->Command(command);
+    }
+  });
+}
+
+class CalendarWindowTest : public ::testing::Test {
+ protected:
+  CalendarWindowTest() : clock({2026, 12, 22, 10, 0, 0}) {
+    InitResources();
+    CopyPhoto("bmp/bmpsuite/g/rgb24.bmp", "a.bmp");
+    CopyPhoto("gif/giflib/pic/treescap.gif", "b.gif");
+    CopyPhoto("jpeg/image-rs/images/iptc.jpg", "c.jpg");
+  }
+
+  CalendarWindow& Window() {
+    if (!window) {
+      window = std::make_unique<CalendarWindow>(nullptr, &gadget);
+      window->SetUp();
+      window->resize(640, 400);
+      window->show();
+      QApplication::processEvents();
+    }
+    return *window;
+  }
+
+  std::vector<int> SlideTimerIntervals() {
+    std::vector<int> intervals;
+    for (const auto& t : QAbstractEventDispatcher::instance()->registeredTimers(window.get())) {
+      if (t.timerId != window->ClockTimerId()) intervals.push_back(t.interval);
+    }
+    return intervals;
+  }
+
+  ScopedTempCurrentDir dir;
+  ScopedTestClock clock;
+  TextGadget gadget{12};
+  std::unique_ptr<CalendarWindow> window;
+};
+
+TEST_F(CalendarWindowTest, SetUpShowsTheFirstPhotoAndToday) {
+  CalendarWindow& w = Window();
+  EXPECT_EQ(w.Photos().PhotoPath(), "a.bmp");
+  EXPECT_NE(w.Photos().CurrentPhoto(), nullptr);
+  EXPECT_EQ(gadget.text(), QStringLiteral("December 22,2026"));
+  EXPECT_NE(w.ClockTimerId(), 0);
+  EXPECT_EQ(w.SlideTimerId(), 0);
+  EXPECT_EQ(w.Clock().width(), 128);
+  EXPECT_TRUE(w.Clock().isVisible());
+}
+
+TEST_F(CalendarWindowTest, CommandStatesFollowStyleFormatAndSlideShow) {
+  CalendarWindow& w = Window();
+  EXPECT_TRUE(w.QueryCommandState(cmd::kStyleClockCalendar).checked);
+  EXPECT_FALSE(w.QueryCommandState(cmd::kStylePhotoOnly).checked);
+  EXPECT_TRUE(w.QueryCommandState(cmd::kFormatFit).checked);
+  EXPECT_FALSE(w.QueryCommandState(cmd::kFormatOriginal).checked);
+  EXPECT_TRUE(w.QueryCommandState(cmd::kSlideNone).checked);
+  EXPECT_TRUE(w.QueryCommandState(cmd::kPrintCalendar).enabled);
+  EXPECT_TRUE(w.QueryCommandState(cmd::kPrinterSetup).enabled);
+  w.OnCommand(cmd::kFormatOriginal);
+  EXPECT_EQ(w.Format(), 2);
+  EXPECT_TRUE(w.QueryCommandState(cmd::kFormatOriginal).checked);
+}
+
+TEST_F(CalendarWindowTest, PrintIsDisabledUntilAPhotoWasListed) {
+  fs::remove("a.bmp");
+  fs::remove("b.gif");
+  fs::remove("c.jpg");
+  CalendarWindow& w = Window();
+  EXPECT_FALSE(w.QueryCommandState(cmd::kPrintCalendar).enabled);
+  // With no photo the command does nothing at all: no dialog opens.
+  w.OnCommand(cmd::kPrintCalendar);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(CalendarWindowTest, AStyleCommandPostsOneLayoutAndNoneWhenUnchanged) {
+  CalendarWindow& w = Window();
+  int layouts = 0;
+  QObject::connect(&w, &CalendarWindow::LaidOut, [&layouts] { ++layouts; });
+  w.OnCommand(cmd::kStyleClockCalendar);
+  QApplication::processEvents();
+  EXPECT_EQ(layouts, 0);
+  w.OnCommand(cmd::kStyleCalendarSchedule);
+  EXPECT_EQ(layouts, 0);
+  QApplication::processEvents();
+  EXPECT_EQ(layouts, 1);
+  EXPECT_EQ(w.Style(), 4);
+  EXPECT_TRUE(w.QueryCommandState(cmd::kStyleCalendarSchedule).checked);
+  EXPECT_FALSE(w.Clock().isVisible());
+}
+
+TEST_F(CalendarWindowTest, ChoosingAnotherIntervalReplacesTheSlideShowTimer) {
+  CalendarWindow& w = Window();
+  w.OnCommand(cmd::kSlide5);
+  EXPECT_EQ(SlideTimerIntervals(), (std::vector<int>{5000}));
+  w.OnCommand(cmd::kSlide60);
+  EXPECT_EQ(SlideTimerIntervals(), (std::vector<int>{60000}));
+  EXPECT_EQ(w.SlideInterval(), 60000u);
+  EXPECT_TRUE(w.QueryCommandState(cmd::kSlide60).checked);
+  EXPECT_FALSE(w.QueryCommandState(cmd::kSlide5).checked);
+  w.OnTimer(w.SlideTimerId());
+  EXPECT_EQ(w.Photos().PhotoPath(), "b.gif");
+  w.OnCommand(cmd::kSlideNone);
+  EXPECT_TRUE(SlideTimerIntervals().empty());
+  EXPECT_EQ(w.SlideInterval(), 0u);
+}
+
+TEST_F(CalendarWindowTest, TheFirstTickOfANewDayMovesEverythingToIt) {
+  CalendarWindow& w = Window();
+  w.Calendar().SetProp(calprop::kDay, 3);
+  w.OnControlEvent(TVbxMh3dCalendar::kChildId, monthcal::kDayChanged);
+  EXPECT_EQ(w.SelectedDate().day, 3);
+
+  w.OnTimer(w.ClockTimerId());
+  EXPECT_EQ(w.Photos().PhotoPath(), "a.bmp");  // the same day: no new photo
+
+  clock.Set({2026, 12, 23, 0, 0, 20});
+  w.OnTimer(w.ClockTimerId());
+  EXPECT_EQ(w.Today(), (CalendarDate{2026, 23, 12}));
+  EXPECT_EQ(w.SelectedDate(), (CalendarDate{2026, 23, 12}));
+  EXPECT_EQ(w.Calendar().GetProp(calprop::kDay), 23);
+  EXPECT_EQ(gadget.text(), QStringLiteral("December 23,2026"));
+  EXPECT_EQ(w.Photos().PhotoPath(), "b.gif");
+
+  clock.Set({2027, 1, 1, 0, 0, 5});
+  w.OnTimer(w.ClockTimerId());
+  EXPECT_EQ(w.Calendar().GetProp(calprop::kYear), 2027);
+  EXPECT_EQ(gadget.text(), QStringLiteral("January 1,2027"));
+}
+
+TEST_F(CalendarWindowTest, CalendarEventsChangeTheSelectedDayPartByPart) {
+  CalendarWindow& w = Window();
+  w.Calendar().StepMonth(1);
+  EXPECT_EQ(w.SelectedDate(), (CalendarDate{2027, 22, 1}));
+  EXPECT_EQ(gadget.text(), QStringLiteral("December 22,2026"));
+  w.Calendar().SetProp(calprop::kDay, 5);
+  w.OnControlEvent(TVbxMh3dCalendar::kChildId, monthcal::kDayChanged);
+  EXPECT_EQ(w.SelectedDate(), (CalendarDate{2027, 5, 1}));
+  EXPECT_EQ(w.Today(), (CalendarDate{2026, 22, 12}));
+}
+
+TEST_F(CalendarWindowTest, DirCommandCancelledStillRebuildsTheList) {
+  CalendarWindow& w = Window();
+  CopyPhoto("bmp/bmpsuite/g/pal8.bmp", "d.bmp");
+  AnswerNextDialog(2);
+  w.OnCommand(cmd::kDir);
+  EXPECT_EQ(w.Photos().PhotoCount(), 4);
+  EXPECT_EQ(w.PhotoDirectory(), dir.Text());
+  EXPECT_EQ(w.Photos().PhotoPath(), dir.Text() + "a.bmp");
+  EXPECT_EQ(fs::current_path(), dir.Path());
+}
+
+TEST_F(CalendarWindowTest, DirCommandOkListsTheChosenDirectoryAndKeepsThePhotoWhenItHasNone) {
+  fs::create_directories("more/empty");
+  CopyPhoto("gif/giflib/pic/treescap.gif", "more/x.gif");
+  CalendarWindow& w = Window();
+  QTimer::singleShot(0, [] {
+    auto* dialog = dynamic_cast<DirDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    for (int i = 0; i < dialog->DirBox()->count(); ++i) {
+      if (dialog->DirBox()->item(i)->text() == QStringLiteral("[more]")) dialog->DirBox()->setCurrentRow(i);
+    }
+    dialog->ChangeDirectory();
+    dialog->Command(1);
+  });
+  w.OnCommand(cmd::kDir);
+  EXPECT_EQ(w.PhotoDirectory(), dir.Text() + "more/");
+  EXPECT_EQ(w.Photos().PhotoPath(), dir.Text() + "more/x.gif");
+  EXPECT_NE(w.Photos().CurrentPhoto(), nullptr);
+  EXPECT_EQ(fs::current_path(), dir.Path());
+
+  // The Dir command starts in the photo directory; an empty one keeps the photo on show.
+  QTimer::singleShot(0, [] {
+    auto* dialog = dynamic_cast<DirDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(fs::current_path().filename(), "more");
+    dialog->DirBox()->setCurrentRow(1);
+    dialog->ChangeDirectory();
+    dialog->Command(1);
+  });
+  w.OnCommand(cmd::kDir);
+  EXPECT_EQ(w.PhotoDirectory(), dir.Text() + "more/empty/");
+  EXPECT_EQ(w.Photos().PhotoPath(), dir.Text() + "more/x.gif");
+  EXPECT_NE(w.Photos().CurrentPhoto(), nullptr);
+}
+
+TEST_F(CalendarWindowTest, TheWindowShowsFrameAndPhotoWhereTheStyleSaysInEachStyle) {
+  CalendarWindow& w = Window();
+  struct Case {
+    int command;
+    Rect photo;
+    bool frame;
+  } cases[] = {
+      {cmd::kStyleClockCalendar, {5, 5, 315, 395}, true},
+      {cmd::kStyleCalendarCorner, {0, 0, 640, 400}, false},
+      {cmd::kStyleCalendarSchedule, {5, 5, 315, 395}, true},
+      {cmd::kStylePhotoOnly, {0, 0, 640, 400}, false},
+  };
+  for (const auto& c : cases) {
+    w.OnCommand(c.command);
+    QApplication::processEvents();
+    const QImage shot = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.size(), QSize(640, 400));
+    SCOPED_TRACE(c.command);
+    if (c.frame) {
+      EXPECT_EQ(QColor(shot.pixel(315, 200)), QColor(128, 128, 128));  // grey right line
+      EXPECT_EQ(QColor(shot.pixel(160, 395)), QColor(128, 128, 128));  // grey bottom line
+      EXPECT_EQ(QColor(shot.pixel(2, 2)), QColor(192, 192, 192));      // background
+      EXPECT_EQ(QColor(shot.pixel(320, 390)), QColor(192, 192, 192));
+    }
+    // The photo (rgb24.bmp has no light grey) covers its rectangle's corners.
+    EXPECT_NE(QColor(shot.pixel(c.photo.left + 1, c.photo.top + 1)), QColor(192, 192, 192));
+    EXPECT_NE(QColor(shot.pixel(c.photo.right - 2, c.photo.bottom - 2)), QColor(192, 192, 192));
+  }
+}
+
+}  // namespace

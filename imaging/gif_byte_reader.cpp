@@ -6,12 +6,14 @@
 GifByteReader::GifByteReader(std::span<const std::uint8_t> bytes)
     : next_(bytes.data()), end_(bytes.data() + bytes.size()) {}
 
-GifByteReader::GifByteReader(std::FILE* file)
-    : file_(file), window_(std::make_unique_for_overwrite<std::uint8_t[]>(kWindowBytes)) {}
+GifByteReader::GifByteReader(std::FILE* file, std::size_t windowBytes)
+    : file_(file),
+      windowBytes_(std::max<std::size_t>(windowBytes, 1)),
+      window_(std::make_unique_for_overwrite<std::uint8_t[]>(windowBytes_)) {}
 
 bool GifByteReader::Refill() {
   if (!ended_ && file_) {
-    const std::size_t got = std::fread(window_.get(), 1, kWindowBytes, file_);
+    const std::size_t got = std::fread(window_.get(), 1, windowBytes_, file_);
     if (got > 0) {
       next_ = window_.get();
       end_ = next_ + got;

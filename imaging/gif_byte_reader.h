@@ -12,8 +12,11 @@
 class GifByteReader {
  public:
   explicit GifByteReader(std::span<const std::uint8_t> bytes);
-  // Streams from file, which the caller keeps open while the reader is used.
-  explicit GifByteReader(std::FILE* file);
+  static constexpr std::size_t kDefaultWindowBytes = 64 * 1024;
+
+  // Streams from file, which the caller keeps open while the reader is used, windowBytes
+  // (at least 1) at a time.
+  explicit GifByteReader(std::FILE* file, std::size_t windowBytes = kDefaultWindowBytes);
   GifByteReader(const GifByteReader&) = delete;
   GifByteReader& operator=(const GifByteReader&) = delete;
 
@@ -36,11 +39,10 @@ class GifByteReader {
   // Makes the window non-empty; false (and Ended) when the file has no more bytes.
   bool Refill();
 
-  static constexpr std::size_t kWindowBytes = 64 * 1024;
-
   const std::uint8_t* next_ = nullptr;
   const std::uint8_t* end_ = nullptr;
   std::FILE* file_ = nullptr;
+  std::size_t windowBytes_ = 0;
   std::unique_ptr<std::uint8_t[]> window_;
   bool ended_ = false;
 };

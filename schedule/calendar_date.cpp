@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <charconv>
 
 namespace {
 
@@ -10,28 +11,32 @@ constexpr std::array<std::string_view, 12> kMonthNames = {
     "July",    "August",   "September", "October", "November", "December"};
 
 bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
-// Reads a "%d" number at text[at...], skipping blanks first; false when there is none.
-bool ReadNumber(std::string_view text, std::size_t& at, int& value) {
+void SkipSpace(std::string_view text, std::size_t& at) {
   while (at < text.size() && IsSpace(text[at])) ++at;
-  std::size_t i = at;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  if (i >= text.size() || !IsDigit(text[i])) return false;
-  long long number = 0;
-  for (; i < text.size() && IsDigit(text[i]); ++i) {
-    if (number < 100000000) number = number * 10 + (text[i] - '0');
-  }
-  value = int(negative ? -number : number);
-  at = i;
+}
+
+// "%d": white space, an optional sign and decimal digits; false when no digits follow or the
+// number does not fit.
+bool ReadNumber(std::string_view text, std::size_t& at, int& number) {
+  SkipSpace(text, at);
+  std::size_t end = at;
+  if (end < text.size() && (text[end] == '+' || text[end] == '-')) ++end;
+  const std::size_t digits = end;
+  while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+  if (end == digits) return false;
+  const char* first = text.data() + at + (text[at] == '+' ? 1 : 0);
+  const auto [last, error] = std::from_chars(first, text.data() + end, number);
+  if (error != std::errc() || last != text.data() + end) return false;
+  at = end;
   return true;
 }
 
 }  // namespace
 
 std::string_view MonthName(int month) {
-  return (month >= 1 && month <= 12) ? kMonthNames[std::size_t(month - 1)] : std::string_view();
+  if (month < 1 || month > 12) return {};
+  return kMonthNames[std::size_t(month - 1)];
 }
 
 int MonthNumber(std::string_view name) {
@@ -49,11 +54,11 @@ std::string FormatDateText(const CalendarDate& date) {
 DateTextParts ParseDateText(std::string_view text) {
   DateTextParts parts;
   std::size_t at = 0;
-  while (at < text.size() && IsSpace(text[at])) ++at;
-  const std::size_t start = at;
+  SkipSpace(text, at);
+  const std::size_t wordStart = at;
   while (at < text.size() && !IsSpace(text[at])) ++at;
-  if (at == start) return parts;
-  parts.month = MonthNumber(text.substr(start, at - start));
+  if (at == wordStart) return parts;
+  parts.month = MonthNumber(text.substr(wordStart, at - wordStart));
   if (!ReadNumber(text, at, parts.day)) return parts;
   if (at >= text.size() || text[at] != ',') return parts;
   ++at;

@@ -37,7 +37,8 @@ class ScheduleTable {
  public:
   // owner owns the message boxes; the engine is the program's shared one unless given.
   explicit ScheduleTable(QWidget* owner, TableEngine& engine = SharedTableEngine());
-  ~ScheduleTable() = default;
+  // Closes handles still open, without messages.
+  ~ScheduleTable();
   ScheduleTable(const ScheduleTable&) = delete;
   ScheduleTable& operator=(const ScheduleTable&) = delete;
 

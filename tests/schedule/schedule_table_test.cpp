@@ -1,0 +1,184 @@
+// The schedule store: first-run creation, entry round trips, the date search, duplicates,
+// and the messages of its failures.
+#include "schedule/schedule_table.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include "platform/message_box.h"
+#include "platform/table_engine_sqlite.h"
+#include "schedule/calendar_date.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+std::vector<std::string> Query(const char* sql) {
+  SqliteDatabase db;
+  EXPECT_EQ(OpenSqliteFile("schedule.db", SQLITE_OPEN_READONLY, db), table_result::kOk);
+  SqliteStatement statement;
+  EXPECT_EQ(PrepareStatement(db.get(), sql, statement), table_result::kOk);
+  std::vector<std::string> rows;
+  while (statement && sqlite3_step(statement.get()) == SQLITE_ROW) {
+    std::string row;
+    for (int i = 0; i < sqlite3_column_count(statement.get()); ++i) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), i));
+      row += (i ? "|" : "") + std::string(text ? text : "NULL");
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+class ScheduleTableTest : public ::testing::Test {
+ protected:
+  ScheduleEntry Entry(const std::string& date, const std::string& time, const std::string& title,
+                      const std::string& note = "", int alarm = 0) {
+    return {date, time, title, note, alarm};
+  }
+
+  // The entries of one day as FindDate and ReadCurrentEntry give them, "time title" each.
+  Texts Day(ScheduleTable& store, const std::string& date) {
+    Texts found;
+    for (bool next = false; store.FindDate(date, next) == 0; next = true) {
+      ScheduleEntry entry;
+      EXPECT_EQ(store.ReadCurrentEntry(entry), 0);
+      found.push_back(entry.time + " " + entry.title);
+    }
+    return found;
+  }
+
+  ScopedTempCurrentDir dir;
+  MessageBoxRecorder boxes;
+  TableEngine engine;
+};
+
+TEST_F(ScheduleTableTest, FirstRunCreatesTheTableAndLaterRunsOpenIt) {
+  {
+    ScheduleTable store(nullptr, engine);
+    ASSERT_EQ(store.OpenStore(), 0);
+    EXPECT_TRUE(store.IsOpen());
+    EXPECT_EQ(store.InsertEntry(Entry("March 7, 1996", "09:05AM", "Dentist", "", 1)), 0);
+    EXPECT_EQ(store.CloseStore(), 0);
+  }
+  EXPECT_EQ(Query("SELECT name, type, pk FROM pragma_table_info('schedule')"),
+            (Texts{"Date|TEXT(20)|1", "Time|TEXT(20)|2", "Title|TEXT(80)|0", "Alarm|INTEGER|0",
+                   "Note|TEXT(255)|0"}));
+  ScheduleTable store(nullptr, engine);
+  ASSERT_EQ(store.OpenStore(), 0) << "a repeated start (82) counts as success";
+  EXPECT_EQ(Day(store, "March 7, 1996"), Texts{"09:05AM Dentist"});
+  EXPECT_EQ(store.CloseStore(), 0);
+  EXPECT_EQ(boxes.Texts(), Texts{});
+}
+
+TEST_F(ScheduleTableTest, EntriesRoundTripWithBlankTitleAndNote) {
+  ScheduleTable store(nullptr, engine);
+  ASSERT_EQ(store.OpenStore(), 0);
+  const ScheduleEntry full = Entry("September 30, 1996", "21:30PM", std::string(79, 't'),
+                                   "line one\r\nline two" + std::string(200, 'n'), 1);
+  const ScheduleEntry bare = Entry("September 30, 1996", "00:15AM", "", "", 0);
+  ASSERT_EQ(store.InsertEntry(full), 0);
+  ASSERT_EQ(store.InsertEntry(bare), 0);
+  EXPECT_EQ(Query("SELECT Time, Title, Note, Alarm FROM schedule WHERE Time = '00:15AM'"),
+            Texts{"00:15AM|NULL|NULL|0"});
+
+  for (const ScheduleEntry& expected : {bare, full}) {
+    ASSERT_EQ(store.FindEntryByKey(expected.date, expected.time), 0);
+    ASSERT_EQ(store.FetchCurrentEntry(), 0);
+    ScheduleEntry read = Entry("x", "x", "x", "x", 7);
+    ASSERT_EQ(store.ReadCurrentEntry(read), 0);
+    EXPECT_EQ(read, expected);
+  }
+  EXPECT_EQ(boxes.Texts(), Texts{});
+}
+
+TEST_F(ScheduleTableTest, DatesAreMatchedAsExactTextInTimeOrder) {
+  ScheduleTable store(nullptr, engine);
+  ASSERT_EQ(store.OpenStore(), 0);
+  const std::string day = FormatDateText({1996, 7, 3});
+  for (const char* time : {"13:05PM", "00:15AM", "09:00AM", "12:00PM"}) {
+    ASSERT_EQ(store.InsertEntry(Entry(day, time, "a")), 0);
+  }
+  ASSERT_EQ(store.InsertEntry(Entry("March 07, 1996", "10:00AM", "padded")), 0);
+  ASSERT_EQ(store.InsertEntry(Entry("March 17, 1996", "10:00AM", "other")), 0);
+
+  EXPECT_EQ(Day(store, day), (Texts{"00:15AM a", "09:00AM a", "12:00PM a", "13:05PM a"}));
+  EXPECT_EQ(Day(store, "March 07, 1996"), Texts{"10:00AM padded"});
+  EXPECT_EQ(Day(store, "March 8, 1996"), Texts{});
+  EXPECT_EQ(boxes.Texts(), Texts{}) << "a day without records shows no message";
+}
+
+TEST_F(ScheduleTableTest, ADuplicateEntryIsRefusedAndTheTableIsUnchanged) {
+  ScheduleTable store(nullptr, engine);
+  ASSERT_EQ(store.OpenStore(), 0);
+  ASSERT_EQ(store.InsertEntry(Entry("March 7, 1996", "09:00AM", "first", "n", 1)), 0);
+  EXPECT_EQ(store.InsertEntry(Entry("March 7, 1996", "09:00AM", "second")),
+            table_result::kKeyExists);
+  EXPECT_EQ(boxes.Texts(), Texts{"Duplicate Schedule entered"});
+  EXPECT_EQ(Query("SELECT * FROM schedule"), Texts{"March 7, 1996|09:00AM|first|1|n"});
+}
+
+TEST_F(ScheduleTableTest, UpdatingAndDeletingByKey) {
+  ScheduleTable store(nullptr, engine);
+  ASSERT_EQ(store.OpenStore(), 0);
+  ASSERT_EQ(store.InsertEntry(Entry("May 1, 2024", "09:00AM", "a")), 0);
+  ASSERT_EQ(store.InsertEntry(Entry("May 1, 2024", "10:00AM", "b")), 0);
+  ASSERT_EQ(store.FindEntryByKey("May 1, 2024", "09:00AM"), 0);
+  ASSERT_EQ(store.UpdateCurrentEntry(Entry("May 1, 2024", "11:00AM", "a2", "", 1)), 0);
+  EXPECT_EQ(store.FindEntryByKey("May 1, 2024", "09:00AM"), table_result::kNoMoreMatches);
+
+  store.DeleteEntryRecord("May 1, 2024", "10:00AM");
+  store.DeleteEntryRecord("May 1, 2024", "08:00AM");
+  EXPECT_EQ(Day(store, "May 1, 2024"), Texts{"11:00AM a2"});
+  EXPECT_EQ(boxes.Texts(), Texts{});
+}
+
+TEST_F(ScheduleTableTest, TextsThatWouldNotReadBackAreRefused) {
+  ScheduleTable store(nullptr, engine);
+  ASSERT_EQ(store.OpenStore(), 0);
+  EXPECT_EQ(store.InsertEntry(Entry("May 1, 2024", "09:00AM", std::string(80, 't'))), 1);
+  EXPECT_EQ(store.InsertEntry(Entry("May 1, 2024", "09:00AM", "t", std::string(255, 'n'))), 1);
+  EXPECT_EQ(boxes.Texts(), (Texts{"Schedule Database Error : 9", "Schedule Database Error : 9"}));
+  EXPECT_EQ(Query("SELECT count(*) FROM schedule"), Texts{"0"});
+}
+
+TEST_F(ScheduleTableTest, AGarbageFileFailsTheOpeningWithItsErrorAndIsKept) {
+  WriteFile("schedule.db", std::string(4096, 'x'));
+  ScheduleTable store(nullptr, engine);
+  EXPECT_EQ(store.OpenStore(), 1);
+  EXPECT_FALSE(store.IsOpen());
+  EXPECT_EQ(boxes.Texts(),
+            (Texts{"Schedule Database Error : 15", "Schedule Database Error : 15"}));
+  boxes.Clear();
+  EXPECT_EQ(store.CloseStore(), 1);
+  EXPECT_EQ(boxes.Texts(), Texts{"Close Schedule: Table was not open."});
+  EXPECT_EQ(ReadFile("schedule.db"), std::string(4096, 'x'));
+}
+
+TEST_F(ScheduleTableTest, AReadOnlyTableFailsTheOpening) {
+  {
+    ScheduleTable store(nullptr, engine);
+    ASSERT_EQ(store.OpenStore(), 0);
+    ASSERT_EQ(store.CloseStore(), 0);
+  }
+  ASSERT_EQ(chmod("schedule.db", 0444), 0);
+  ScheduleTable store(nullptr, engine);
+  EXPECT_EQ(store.OpenStore(), 1);
+  EXPECT_EQ(boxes.Texts(), Texts{"Schedule Database Error : 17"});
+}
+
+TEST_F(ScheduleTableTest, TheSharedEngineServesEveryStore) {
+  ScheduleTable first(nullptr);
+  ScheduleTable second(nullptr);
+  ASSERT_EQ(first.OpenStore(), 0);
+  ASSERT_EQ(second.OpenStore(), 0);
+  ASSERT_EQ(first.InsertEntry(Entry("May 1, 2024", "09:00AM", "a")), 0);
+  EXPECT_EQ(Day(second, "May 1, 2024"), Texts{"09:00AM a"});
+  EXPECT_EQ(first.CloseStore(), 0);
+  EXPECT_EQ(second.CloseStore(), 0);
+  EXPECT_EQ(boxes.Texts(), Texts{});
+}
+
+}  // namespace

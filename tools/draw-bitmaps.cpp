@@ -271,5 +271,11 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // The desktop's menu entry takes a PNG icon.
+  if (!Icon().scaled(48, 48, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+           .save(QString::fromStdString(dir + "../desktop/solvenna.png"), "PNG")) {
+    std::fprintf(stderr, "cannot write the desktop icon\n");
+    return 1;
+  }
   return 0;
 }

@@ -2,71 +2,97 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "imaging/photo_limits.h"
 
 namespace {
 
-struct CloseFile {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, CloseFile>;
+constexpr int kMaxChunksPerRead = 1024;  // at most IOV_MAX segments per readv
 
-// Length of a regular file by name, or -1. Opened without blocking so that a special file
-// among the photos cannot stall the program.
-std::int64_t RegularFileLength(const char* path) {
-  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -1;
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Length of the regular file open in fd, or -1.
+std::int64_t RegularFileLength(int fd) {
   struct stat status {};
-  const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-  ::close(fd);
-  return regular ? std::int64_t(status.st_size) : -1;
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+  return std::int64_t(status.st_size);
 }
 
-// Copies the next size bytes of file into one new block through the transfer buffer. The
-// header is checked from the first chunk, before the block is allocated. Empty on any failure.
-DibBlock CopyInChunks(std::FILE* file, std::size_t size) {
-  DibBlock buffer = DibBlock::Allocate(kBmpTransferSize);
-  if (buffer.Empty()) return {};
-  DibBlock block;
-  for (std::size_t position = 0; position < size;) {
-    const std::size_t chunk = std::min(size - position, kBmpTransferSize);
-    if (std::fread(buffer.Data(), 1, chunk, file) != chunk) return {};
-    if (position == 0) {
-      if (CheckBmpHeader({buffer.Data(), chunk}) != BmpStatus::kOk) return {};
-      block = DibBlock::Allocate(size);
-      if (block.Empty()) return {};
+// Fills size bytes at destination from fd, chunk after chunk of the transfer size, many chunks
+// to a call. The one place that notices the end of the file: false when it comes first.
+bool ReadChunks(int fd, std::uint8_t* destination, std::size_t size) {
+  std::size_t position = 0;
+  while (position < size) {
+    std::array<iovec, kMaxChunksPerRead> chunks;
+    int count = 0;
+    for (std::size_t at = position; at < size && count < kMaxChunksPerRead; ++count) {
+      const std::size_t chunk = std::min(size - at, kBmpTransferSize);
+      chunks[std::size_t(count)] = {destination + at, chunk};
+      at += chunk;
     }
-    std::memcpy(block.Data() + position, buffer.Data(), chunk);
-    position += chunk;
+    const ssize_t got = ::readv(fd, chunks.data(), count);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    position += std::size_t(got);
   }
+  return true;
+}
+
+// Copies the next size bytes of fd into one new block in chunks of the transfer size. The first
+// chunk goes through the transfer buffer, so the header is checked before the block is
+// allocated; the others are read straight into the block, which needs no second copy. Empty on
+// any failure.
+DibBlock CopyInChunks(int fd, std::size_t size) {
+  const std::size_t first = std::min(size, kBmpTransferSize);
+  DibBlock buffer = DibBlock::AllocateForOverwrite(first);
+  if (buffer.Empty() || !ReadChunks(fd, buffer.Data(), first)) return {};
+  if (CheckBmpHeader(buffer.Bytes()) != BmpStatus::kOk) return {};
+  DibBlock block = DibBlock::AllocateForOverwrite(size);
+  if (block.Empty()) return {};
+  std::memcpy(block.Data(), buffer.Data(), first);
+  buffer = DibBlock();
+  if (!ReadChunks(fd, block.Data() + first, size - first)) return {};
   return block;
 }
 
 }  // namespace
 
 int TBmpPhoto::Load(const char* path) {
-  const std::int64_t length = RegularFileLength(path);
-  fileLength = length <= INT32_MAX ? std::int32_t(length) : -1;
   if (data->HasDib()) ResetData();
+  fileLength = -1;
+  // Without blocking, so that a special file among the photos cannot stall the program.
+  const FileDescriptor file(::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (file.Get() < 0) return 0;
+  const std::int64_t length = RegularFileLength(file.Get());
+  if (length <= INT32_MAX) fileLength = std::int32_t(length);
   if (length < std::int64_t(kBmpFileHeaderSize + bih::kSize) ||
       !BitmapBytesWithinLimits(std::uint64_t(length) - kBmpFileHeaderSize))
     return 0;
 
-  const File file(std::fopen(path, "rb"));
-  if (!file) return 0;
-  if (std::fread(fileHeader.data(), 1, fileHeader.size(), file.get()) != fileHeader.size())
-    return 0;
+  if (!ReadChunks(file.Get(), fileHeader.data(), fileHeader.size())) return 0;
   if (fileHeader[0] != 'B' || fileHeader[1] != 'M') return 0;
 
-  DibBlock block = CopyInChunks(file.get(), std::size_t(length) - kBmpFileHeaderSize);
+  DibBlock block = CopyInChunks(file.Get(), std::size_t(length) - kBmpFileHeaderSize);
   if (block.Empty()) return 0;
   const BmpMeasure measure = MeasureBmp(block.Bytes(), ReadLe32(fileHeader.data() + 10));
   if (measure.status != BmpStatus::kOk) return 0;

@@ -9,8 +9,7 @@
 #include "imaging/bmp_layout.h"
 #include "imaging/photo.h"
 
-// Size of the buffer the file is copied through, so that a large file never needs a second
-// buffer of its own size.
+// Size of the chunks the file is copied in, and of the buffer the first chunk passes.
 inline constexpr std::size_t kBmpTransferSize = 30720;
 
 class TBmpPhoto : public TPhoto {

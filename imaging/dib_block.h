@@ -1,5 +1,6 @@
-// One zero-filled memory block holding a packed bitmap. Allocation failure leaves the block
-// empty instead of throwing, so a reader can answer "too large for memory".
+// One memory block holding a packed bitmap, zero-filled unless its filler writes every byte.
+// Allocation failure leaves the block empty instead of throwing, so a reader can answer "too
+// large for memory".
 #pragma once
 
 #include <cstddef>
@@ -16,6 +17,14 @@ class DibBlock {
     DibBlock block;
     if (size == 0) return block;
     block.bytes_.reset(static_cast<std::uint8_t*>(std::calloc(size, 1)));
+    if (block.bytes_) block.size_ = size;
+    return block;
+  }
+  // A block whose bytes are left as they come, for a reader that overwrites all of them.
+  static DibBlock AllocateForOverwrite(std::size_t size) {
+    DibBlock block;
+    if (size == 0) return block;
+    block.bytes_.reset(static_cast<std::uint8_t*>(std::malloc(size)));
     if (block.bytes_) block.size_ = size;
     return block;
   }

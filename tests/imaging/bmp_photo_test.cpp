@@ -128,7 +128,9 @@ TEST(BmpPhoto, CorpusLoadsIntoTheDrawingLayoutAndMatchesQt) {
     SCOPED_TRACE(path.string());
     TBmpPhoto photo;
     const int result = photo.Load(path.c_str());
-    if (path.parent_path() == good && path.filename() != "pal8os2.bmp") EXPECT_EQ(result, 1);
+    if (path.parent_path() == good && path.filename() != "pal8os2.bmp") {
+      EXPECT_EQ(result, 1);
+    }
     if (result == 0) {
       EXPECT_FALSE(photo.Data().HasDib());
       continue;

@@ -86,7 +86,9 @@ TEST(JpegPhoto, OddSizedColourPictureIsPaddedWithIndexZero) {
     TJpegPhoto photo;
     ASSERT_EQ(LoadBytes(photo, bytes), 1);
     const QuantisedJpeg oracle = DecodeWithLibjpeg(bytes);
-    if (w > 100) EXPECT_EQ(oracle.colorMap[0].size(), 256u);  // a colourful picture fills the map
+    if (w > 100) {
+      EXPECT_EQ(oracle.colorMap[0].size(), 256u);  // a colourful picture fills the map
+    }
     ExpectBitmapOf(photo, oracle);
   }
 }

@@ -14,12 +14,12 @@ struct BmpFixture {
   std::uint32_t compression = 0;
   std::uint32_t clrUsed = 0;
   // Colour-table entries as 0x00RRGGBB, written as blue, green, red, 0.
-  std::vector<std::uint32_t> colors;
+  std::vector<std::uint32_t> colors{};
   // Bit-field masks: inside a header of 52 bytes or more, else right after the header.
-  std::vector<std::uint32_t> masks;
+  std::vector<std::uint32_t> masks{};
   std::size_t gap = 0;  // unused bytes between the colour table and the rows
   // The pixel bytes as stored; when empty, Stride() * |height| bytes of a counting pattern.
-  std::string rows;
+  std::string rows{};
   // bfOffBits; when 0, the true offset of the rows.
   std::uint32_t offBits = 0;
 

@@ -1,0 +1,243 @@
+// The BMP and JPEG readers against their peers on the same files in the same run: our JPEG Load
+// against libjpeg's own quantised decoding with the same parameters, our BMP Load against
+// reading the file into memory. Each benchmark times both, interleaved, and reports the ratio
+// (ours / peer).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "imaging/bmp_photo.h"
+#include "imaging/jpeg_photo.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct FreeBytes {
+  void operator()(void* p) const { std::free(p); }
+};
+
+// A file in the temporary directory, removed at exit.
+class BenchFile {
+ public:
+  BenchFile(const std::string& name, const std::vector<std::uint8_t>& bytes)
+      : path_((std::filesystem::temp_directory_path() /
+               ("solvenna-bench-" + std::to_string(::getpid()) + "-" + name))
+                  .string()) {
+    std::FILE* f = std::fopen(path_.c_str(), "wb");
+    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) std::abort();
+    std::fclose(f);
+  }
+  ~BenchFile() { std::remove(path_.c_str()); }
+  const char* Path() const { return path_.c_str(); }
+
+ private:
+  std::string path_;
+};
+
+// A photo-like picture: smooth shading, fine texture and a few hard edges.
+std::uint8_t PhotoSample(int x, int y, int c, int width, int height) {
+  const unsigned noise = (unsigned(x) * 2654435761u ^ unsigned(y) * 40503u ^ unsigned(c) * 97u) >> 27;
+  int v = c == 0   ? 40 + 160 * x / width
+          : c == 1 ? 30 + 170 * y / height
+                   : 200 - 120 * (x + y) / (width + height);
+  if (((x / 500) + (y / 400)) % 3 == 0) v = 255 - v;
+  return std::uint8_t(std::clamp(v + int(noise) - 16, 0, 255));
+}
+
+std::vector<std::uint8_t> EncodePhotoJpeg(int width, int height) {
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr error{};
+  cinfo.err = jpeg_std_error(&error);
+  jpeg_create_compress(&cinfo);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &buffer, &size);
+  cinfo.image_width = JDIMENSION(width);
+  cinfo.image_height = JDIMENSION(height);
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 88, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<std::uint8_t> row(std::size_t(width) * 3);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x)
+      for (int c = 0; c < 3; ++c) row[std::size_t(x) * 3 + c] = PhotoSample(x, y, c, width, height);
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  std::vector<std::uint8_t> bytes(buffer, buffer + size);
+  std::free(buffer);
+  return bytes;
+}
+
+void PutLe32(std::uint8_t* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(v >> (8 * i));
+}
+
+// A bottom-up (or top-down) Windows bitmap file of bitCount 8 or 24.
+std::vector<std::uint8_t> MakePhotoBmp(int width, int height, int bitCount, bool topDown) {
+  const std::size_t colours = bitCount == 8 ? 256 : 0;
+  const std::size_t stride = (std::size_t(width) * bitCount + 31) / 32 * 4;
+  const std::size_t offset = 14 + 40 + 4 * colours;
+  std::vector<std::uint8_t> file(offset + stride * std::size_t(height), 0);
+  file[0] = 'B';
+  file[1] = 'M';
+  PutLe32(&file[2], std::uint32_t(file.size()));
+  PutLe32(&file[10], std::uint32_t(offset));
+  PutLe32(&file[14], 40);
+  PutLe32(&file[18], std::uint32_t(width));
+  PutLe32(&file[22], std::uint32_t(topDown ? -height : height));
+  file[26] = 1;
+  file[28] = std::uint8_t(bitCount);
+  for (std::size_t i = 0; i < colours; ++i) PutLe32(&file[54 + 4 * i], std::uint32_t(i * 0x010101));
+  for (int y = 0; y < height; ++y)
+    for (std::size_t i = 0; i < stride; ++i)
+      file[offset + std::size_t(y) * stride + i] =
+          PhotoSample(int(i * 8 / std::size_t(bitCount)), y, int(i % 3), width, height);
+  return file;
+}
+
+// libjpeg on its own: the reader's parameters, rows of indices into one buffer.
+struct Jumping {
+  jpeg_error_mgr standard;
+  std::jmp_buf jump;
+};
+void Jump(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<Jumping*>(cinfo->err)->jump, 1); }
+void Quiet(j_common_ptr, int) {}
+
+int LibjpegQuantised(std::FILE* file, unsigned char** pixels) {
+  jpeg_decompress_struct cinfo{};
+  Jumping error{};
+  cinfo.err = jpeg_std_error(&error.standard);
+  error.standard.error_exit = Jump;
+  error.standard.emit_message = Quiet;
+  if (setjmp(error.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    return 0;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_stdio_src(&cinfo, file);
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.quantize_colors = TRUE;
+  jpeg_start_decompress(&cinfo);
+  *pixels = static_cast<unsigned char*>(
+      std::malloc(std::size_t(cinfo.output_width) * cinfo.output_height));
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = *pixels + std::size_t(cinfo.output_scanline) * cinfo.output_width;
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return 1;
+}
+
+void LibjpegDecodeFile(const char* path) {
+  std::FILE* file = std::fopen(path, "rb");
+  unsigned char* pixels = nullptr;
+  benchmark::DoNotOptimize(LibjpegQuantised(file, &pixels));
+  benchmark::DoNotOptimize(pixels);
+  std::free(pixels);
+  std::fclose(file);
+}
+
+// Reading the whole file into a block of its size.
+void ReadFileIntoMemory(const char* path) {
+  std::FILE* file = std::fopen(path, "rb");
+  std::fseek(file, 0, SEEK_END);
+  const long size = std::ftell(file);
+  std::fseek(file, 0, SEEK_SET);
+  std::unique_ptr<std::uint8_t, FreeBytes> bytes(static_cast<std::uint8_t*>(std::malloc(size_t(size))));
+  benchmark::DoNotOptimize(std::fread(bytes.get(), 1, std::size_t(size), file));
+  benchmark::DoNotOptimize(bytes.get());
+  std::fclose(file);
+}
+
+template <typename Ours, typename Peer>
+void Compare(benchmark::State& state, Ours ours, Peer peer) {
+  Clock::duration oursTime{}, peerTime{};
+  bool oursFirst = true;
+  for (auto _ : state) {
+    const auto time = [](auto&& job) {
+      const auto start = Clock::now();
+      job();
+      return Clock::now() - start;
+    };
+    if (oursFirst) {
+      oursTime += time(ours);
+      peerTime += time(peer);
+    } else {
+      peerTime += time(peer);
+      oursTime += time(ours);
+    }
+    oursFirst = !oursFirst;
+  }
+  const double n = double(state.iterations());
+  const auto ms = [n](Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count() / n;
+  };
+  state.counters["ours_ms"] = ms(oursTime);
+  state.counters["peer_ms"] = ms(peerTime);
+  state.counters["ratio"] = ms(oursTime) / ms(peerTime);
+}
+
+void BM_JpegLoadVsLibjpeg(benchmark::State& state) {
+  static const BenchFile file("photo-4000x3000.jpg", EncodePhotoJpeg(4000, 3000));
+  Compare(
+      state,
+      [&] {
+        TJpegPhoto photo;
+        if (photo.Load(file.Path()) != 1) std::abort();
+      },
+      [&] { LibjpegDecodeFile(file.Path()); });
+}
+
+void BmpLoadVsRead(benchmark::State& state, const BenchFile& file) {
+  Compare(
+      state,
+      [&] {
+        TBmpPhoto photo;
+        if (photo.Load(file.Path()) != 1) std::abort();
+      },
+      [&] { ReadFileIntoMemory(file.Path()); });
+}
+
+void BM_BmpLoadVsRead_24bit(benchmark::State& state) {
+  static const BenchFile file("photo-24.bmp", MakePhotoBmp(4000, 3000, 24, false));
+  BmpLoadVsRead(state, file);
+}
+
+void BM_BmpLoadVsRead_8bit(benchmark::State& state) {
+  static const BenchFile file("photo-8.bmp", MakePhotoBmp(4000, 3000, 8, false));
+  BmpLoadVsRead(state, file);
+}
+
+// Top-down rows are turned over at load: the cost of that mend.
+void BM_BmpLoadVsRead_24bitTopDown(benchmark::State& state) {
+  static const BenchFile file("photo-24-topdown.bmp", MakePhotoBmp(4000, 3000, 24, true));
+  BmpLoadVsRead(state, file);
+}
+
+BENCHMARK(BM_JpegLoadVsLibjpeg)->Unit(benchmark::kMillisecond)->MinTime(4.0);
+BENCHMARK(BM_BmpLoadVsRead_24bit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BmpLoadVsRead_8bit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BmpLoadVsRead_24bitTopDown)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

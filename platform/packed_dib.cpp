@@ -129,12 +129,14 @@ std::optional<PackedDib> PackedDib::Parse(std::span<const std::uint8_t> block) {
 
   const std::span<const std::uint8_t> rest = block.subspan(bitsOffset);
   if (dib.IsRunLength()) {
+    // Decoded into one byte per pixel.
+    if (std::uint64_t(width) * std::uint64_t(dib.height_) > kMaxDibRowBytes) return std::nullopt;
     dib.bits_ = rest;
     return dib;
   }
   dib.stride_ = ((std::size_t(width) * std::size_t(bitCount) + 31) / 32) * 4;
   const std::size_t rowBytes = dib.stride_ * std::size_t(dib.height_);
-  if (rowBytes > rest.size()) return std::nullopt;
+  if (rowBytes > rest.size() || rowBytes > kMaxDibRowBytes) return std::nullopt;
   dib.bits_ = rest.first(rowBytes);
   return dib;
 }

@@ -21,11 +21,14 @@ struct ChannelMask {
 };
 
 inline constexpr int kMaxDibSide = 32767;
+// Largest picture drawn, in bytes of its rows; a run-length stream of a few bytes may claim a
+// picture whose decoded rows would be far larger.
+inline constexpr std::uint64_t kMaxDibRowBytes = std::uint64_t(512) << 20;
 
 class PackedDib {
  public:
-  // A view of block, or nothing when block is not a bitmap this program can draw or is too
-  // short for what its header claims.
+  // A view of block, or nothing when block is not a bitmap this program can draw, is too short
+  // for what its header claims, or is larger than kMaxDibRowBytes once decoded.
   static std::optional<PackedDib> Parse(std::span<const std::uint8_t> block);
 
   int Width() const { return width_; }

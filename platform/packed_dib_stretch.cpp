@@ -71,53 +71,70 @@ class MaskExpander {
   std::array<std::vector<std::uint8_t>, 3> tables_;
 };
 
+// Converts count samples with convert(column). While it works on one row it asks the memory
+// for the samples of the next row (when given): shrinking a large picture reads every row from
+// afar, and waiting for each row in turn would leave the memory idle.
+template <typename Convert>
+void ConvertSamples(const std::uint8_t* next, const std::int32_t* columns, int count,
+                    std::uint32_t* out, Convert convert) {
+  int i = 0;
+  if (next) {
+    for (; i + 8 <= count; i += 8) {
+      __builtin_prefetch(next + columns[i]);
+      __builtin_prefetch(next + columns[i + 4]);
+      for (int j = i; j < i + 8; ++j) out[j] = convert(columns[j]);
+    }
+  }
+  for (; i < count; ++i) out[i] = convert(columns[i]);
+}
+
 // Converts the sampled columns of one picture row. columns holds, per output pixel, the
-// byte offset (or for 1- and 4-bit pixels the pixel index) of its sample in the row.
-void ConvertRow(DibLayout layout, const std::uint8_t* row, const std::int32_t* columns, int count,
-                const std::uint32_t* colors, const MaskExpander* masks, std::uint32_t* out) {
+// byte offset (for 1- and 4-bit pixels the pixel index) of its sample in the row; next is the
+// row converted after this one, or null.
+void ConvertRow(DibLayout layout, const std::uint8_t* row, const std::uint8_t* next,
+                const std::int32_t* columns, int count, const std::uint32_t* colors,
+                const MaskExpander* masks, std::uint32_t* out) {
   switch (layout) {
     case DibLayout::Index1:
-      for (int i = 0; i < count; ++i) {
-        const std::int32_t x = columns[i];
-        out[i] = colors[(row[x >> 3] >> (7 - (x & 7))) & 1];
-      }
+      ConvertSamples(nullptr, columns, count, out, [&](std::int32_t x) {
+        return colors[(row[x >> 3] >> (7 - (x & 7))) & 1];
+      });
       break;
     case DibLayout::Index4:
-      for (int i = 0; i < count; ++i) {
-        const std::int32_t x = columns[i];
-        out[i] = colors[(row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F];
-      }
+      ConvertSamples(nullptr, columns, count, out, [&](std::int32_t x) {
+        return colors[(row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F];
+      });
       break;
     case DibLayout::Index8:
     case DibLayout::Rle4:
     case DibLayout::Rle8:
-      for (int i = 0; i < count; ++i) out[i] = colors[row[columns[i]]];
+      ConvertSamples(next, columns, count, out, [&](std::int32_t x) { return colors[row[x]]; });
       break;
     case DibLayout::Bgr24:
-      for (int i = 0; i < count; ++i) {
-        const std::uint8_t* p = row + columns[i];
-        out[i] = 0xFF000000u | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) | p[0];
-      }
+      ConvertSamples(next, columns, count, out, [&](std::int32_t x) {
+        const std::uint8_t* p = row + x;
+        return 0xFF000000u | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) | p[0];
+      });
       break;
     case DibLayout::Bgrx32:
-      for (int i = 0; i < count; ++i) {
+      ConvertSamples(next, columns, count, out, [&](std::int32_t x) {
         std::uint32_t v;
-        std::memcpy(&v, row + columns[i], 4);
-        out[i] = 0xFF000000u | v;
-      }
+        std::memcpy(&v, row + x, 4);
+        return 0xFF000000u | v;
+      });
       break;
     case DibLayout::Masks16:
-      for (int i = 0; i < count; ++i) {
-        const std::uint8_t* p = row + columns[i];
-        out[i] = (*masks)(std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8));
-      }
+      ConvertSamples(next, columns, count, out, [&](std::int32_t x) {
+        const std::uint8_t* p = row + x;
+        return (*masks)(std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8));
+      });
       break;
     case DibLayout::Masks32:
-      for (int i = 0; i < count; ++i) {
-        const std::uint8_t* p = row + columns[i];
-        out[i] = (*masks)(std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) |
-                          (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24));
-      }
+      ConvertSamples(next, columns, count, out, [&](std::int32_t x) {
+        const std::uint8_t* p = row + x;
+        return (*masks)(std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) |
+                        (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24));
+      });
       break;
   }
 }
@@ -189,7 +206,10 @@ Rect StretchPackedDib(const PackedDib& dib, const Rect& dest, const Rect& source
       continue;
     }
     const std::uint8_t* row = decoded ? decoded->Row(sy) : dib.Row(sy);
-    ConvertRow(dib.Layout(), row, columns.data(), count, dib.Colors().data(),
+    // Decoded run-length rows are few and near; stored rows of a large picture are not.
+    const bool nextDiffers = y + 1 < area.bottom && rows[y + 1 - area.top] != sy;
+    const std::uint8_t* next = !decoded && nextDiffers ? dib.Row(rows[y + 1 - area.top]) : nullptr;
+    ConvertRow(dib.Layout(), row, next, columns.data(), count, dib.Colors().data(),
                masks ? &*masks : nullptr, out);
     previous = out;
     previousRow = sy;

@@ -9,6 +9,7 @@
 
 #include "platform/device_bitmap.h"
 #include "platform/packed_dib.h"
+#include "platform/packed_dib_bands.h"
 #include "platform/packed_dib_image.h"
 #include "platform/packed_dib_stretch.h"
 #include "platform/painter_context.h"
@@ -41,10 +42,14 @@ class ScopedComposition {
 
 Rect ToRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
-// The part of the painter's coordinates that can show anything: the device, the painter's own
-// clip and the region the window system asked to repaint. Nothing when the painter maps
-// coordinates other than by a whole-pixel shift, as then its engine has to do the scaling.
-std::optional<Rect> VisibleArea(QPainter& painter) {
+// How the painter maps our coordinates onto its engine's device, when it does so by a
+// whole-pixel shift on a raster engine; nothing otherwise, as then the engine has to scale.
+struct RasterTarget {
+  QPaintDevice* device;
+  QPoint shift;  // device position of our (0, 0)
+};
+
+std::optional<RasterTarget> RasterTargetOf(QPainter& painter) {
   QPaintEngine* engine = painter.paintEngine();
   if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()) return std::nullopt;
   const QTransform device = painter.deviceTransform();
@@ -52,15 +57,33 @@ std::optional<Rect> VisibleArea(QPainter& painter) {
   const double dx = device.dx();
   const double dy = device.dy();
   if (dx != std::floor(dx) || dy != std::floor(dy)) return std::nullopt;
-  const QPoint shift{int(dx), int(dy)};
+  return RasterTarget{engine->paintDevice(), QPoint(int(dx), int(dy))};
+}
 
-  const QPaintDevice* target = engine->paintDevice();
-  QRect visible = QRect(0, 0, target->width(), target->height()).translated(-shift);
-  const QRegion systemClip = engine->systemClip();
-  if (!systemClip.isEmpty()) visible &= systemClip.boundingRect().translated(-shift);
-  if (painter.hasClipping()) visible &= painter.clipBoundingRect().toAlignedRect();
-  if (visible.isEmpty()) return Rect{};
-  return ToRect(visible);
+// The part of our coordinates that can show anything: the device, the region the window
+// system asked to repaint and the painter's own clip.
+QRegion VisibleRegion(QPainter& painter, const RasterTarget& target) {
+  QRegion visible(QRect(QPoint(0, 0), QSize(target.device->width(), target.device->height()))
+                      .translated(-target.shift));
+  const QRegion systemClip = painter.paintEngine()->systemClip();
+  if (!systemClip.isEmpty()) visible &= systemClip.translated(-target.shift);
+  if (painter.hasClipping()) visible &= painter.clipRegion();
+  return visible;
+}
+
+// The 32-bit image behind the device, when our pixels can be written into it directly:
+// opaque pixels copied as they are, with nothing for the painter to blend.
+QImage* DirectImage(QPainter& painter, const RasterTarget& target, std::uint32_t rasterOp) {
+  if (rasterOp != rop::kSrcCopy || painter.opacity() != 1.0 ||
+      target.device->devType() != QInternal::Image)
+    return nullptr;
+  auto* image = static_cast<QImage*>(target.device);
+  switch (image->format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied: return image;
+    default: return nullptr;
+  }
 }
 
 }  // namespace
@@ -71,16 +94,30 @@ int PainterContext::StretchDIBits(const Rect& dest, const Rect& source,
   if (!dib || dest.IsEmpty() || source.IsEmpty()) return 0;
   const Rect shown = IntersectRects(source, Rect{0, 0, dib->Width(), dib->Height()});
   if (shown.IsEmpty()) return 0;
-  const ScopedComposition composition(painter_, rasterOp);
-
-  if (const auto visible = VisibleArea(painter_)) {
-    const Rect area = IntersectRects(StretchedArea(*dib, dest, source), *visible);
+  const Rect stretched = StretchedArea(*dib, dest, source);
+  if (const auto target = RasterTargetOf(painter_)) {
+    const QRegion visible = VisibleRegion(painter_, *target);
+    if (QImage* image = DirectImage(painter_, *target, rasterOp)) {
+      // Written where the engine itself writes, so no copy of the pixels is made.
+      auto* pixels = reinterpret_cast<std::uint32_t*>(const_cast<uchar*>(image->constBits()));
+      const std::ptrdiff_t stride = image->bytesPerLine() / 4;
+      for (const QRect& part : visible) {
+        const Rect area = IntersectRects(stretched, ToRect(part));
+        if (area.IsEmpty()) continue;
+        std::uint32_t* origin = pixels + (area.top + target->shift.y()) * stride +
+                                (area.left + target->shift.x());
+        StretchPackedDibInBands(*dib, dest, source, {origin, stride, area});
+      }
+      return shown.Height();
+    }
+    const Rect area = IntersectRects(stretched, ToRect(visible.boundingRect()));
     if (area.IsEmpty()) return shown.Height();
     QImage pixels(area.Width(), area.Height(), QImage::Format_RGB32);
     if (pixels.isNull()) return 0;
-    StretchPackedDib(*dib, dest, source,
-                     {reinterpret_cast<std::uint32_t*>(pixels.bits()),
-                      std::ptrdiff_t(pixels.bytesPerLine() / 4), area});
+    StretchPackedDibInBands(*dib, dest, source,
+                            {reinterpret_cast<std::uint32_t*>(pixels.bits()),
+                             std::ptrdiff_t(pixels.bytesPerLine() / 4), area});
+    const ScopedComposition composition(painter_, rasterOp);
     painter_.drawImage(QPoint(area.left, area.top), pixels);
     return shown.Height();
   }
@@ -94,6 +131,7 @@ int PainterContext::StretchDIBits(const Rect& dest, const Rect& source,
                       dest.top + (shown.top - source.top) * sy, shown.Width() * sx,
                       shown.Height() * sy);
   painter_.save();
+  painter_.setCompositionMode(CompositionOf(rasterOp));
   painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
   painter_.drawImage(target, picture);
   painter_.restore();
@@ -106,9 +144,9 @@ std::unique_ptr<DeviceBitmap> PainterContext::CreateDIBitmap(std::span<const std
   QImage image(dib->Width(), dib->Height(), QImage::Format_RGB32);
   if (image.isNull()) return nullptr;
   const Rect whole{0, 0, dib->Width(), dib->Height()};
-  StretchPackedDib(*dib, whole, whole,
-                   {reinterpret_cast<std::uint32_t*>(image.bits()),
-                    std::ptrdiff_t(image.bytesPerLine() / 4), whole});
+  StretchPackedDibInBands(*dib, whole, whole,
+                          {reinterpret_cast<std::uint32_t*>(image.bits()),
+                           std::ptrdiff_t(image.bytesPerLine() / 4), whole});
   return std::make_unique<DeviceBitmap>(std::move(image));
 }
 

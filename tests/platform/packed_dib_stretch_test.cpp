@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/packed_dib.h"
+#include "platform/packed_dib_bands.h"
 #include "platform/packed_dib_stretch.h"
 #include "tests/platform/packed_dib_builder.h"
 
@@ -120,6 +121,21 @@ TEST(PackedDibStretch, OnlyTheTargetAreaIsWrittenAndItMatchesTheWholeDrawing) {
       if (x < dest.left) EXPECT_EQ(exposed.At(x, y), kUnwritten);
       else EXPECT_EQ(exposed.At(x, y), whole.At(x, y)) << x << "," << y;
     }
+  }
+}
+
+TEST(PackedDibStretch, BandsOnThePoolDrawWhatOnePieceDraws) {
+  for (const auto& make : {Coordinates24, Indices8}) {
+    const auto block = make(1500, 900);
+    const auto dib = PackedDib::Parse(block);
+    ASSERT_TRUE(dib);
+    // Large enough for several bands; the target reaches past the destination.
+    const Rect dest{0, 0, 1201, 1003};
+    const Rect source{7, 0, 1500, 900};
+    Surface whole(Rect{-3, -2, 1210, 1010}), banded(Rect{-3, -2, 1210, 1010});
+    EXPECT_EQ(StretchPackedDib(*dib, dest, source, whole.Buffer()), dest);
+    EXPECT_EQ(StretchPackedDibInBands(*dib, dest, source, banded.Buffer()), dest);
+    EXPECT_TRUE(whole.pixels == banded.pixels);
   }
 }
 

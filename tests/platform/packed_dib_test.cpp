@@ -138,6 +138,14 @@ TEST(PackedDibView, LongerHeadersKeepTheirTableAfterThemselves) {
   EXPECT_EQ(PixelsOf(block), Opaque({0x0D0E0F, 0x0A0B0C}));
 }
 
+TEST(PackedDibRunLength, RefusesPicturesTooLargeOnceDecoded) {
+  const std::vector<std::uint8_t> endOfBitmap = {0, 1};
+  const DibSpec huge{.width = 32767, .height = 32767, .bitCount = 8, .compression = kRle8, .colors = {0}};
+  const DibSpec large{.width = 16384, .height = 16384, .bitCount = 8, .compression = kRle8, .colors = {0}};
+  EXPECT_FALSE(PackedDib::Parse(MakePackedDib(huge, endOfBitmap)));
+  EXPECT_TRUE(PackedDib::Parse(MakePackedDib(large, endOfBitmap)));
+}
+
 TEST(PackedDibRunLength, Rle8RunsLiteralsDeltasAndLineEnds) {
   const DibSpec spec{.width = 4, .height = 3, .bitCount = 8, .compression = kRle8,
                      .colors = {0x000000, 0x111111, 0x222222, 0x333333}};

@@ -1,0 +1,194 @@
+// Photo drawing against Qt's own path for the same job, in the same run: fitted drawing of large
+// 8-bit and 24-bit photos into 1280 x 1024 (ours: Draw through PainterContext; Qt: scaled with
+// FastTransformation, then drawImage), the same when only 200 x 200 of the window is exposed,
+// and the original-form repaint (ours: the kept device bitmap; Qt: drawImage of the picture).
+// Each benchmark times both, interleaved, and reports ours_ms, peer_ms, ratio (ours / peer) and
+// our throughput in destination megapixels per second.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "imaging/photo.h"
+#include "platform/painter_context.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kFit = 1;
+constexpr int kOriginal = 2;
+const QSize kWindow(1280, 1024);
+const QRect kExposed(540, 400, 200, 200);
+
+void Put32(std::uint8_t* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(v >> (8 * i));
+}
+
+// A photo-like value: shading with fine texture.
+std::uint8_t Sample(int x, int y, int c) {
+  const unsigned noise = (unsigned(x) * 2654435761u ^ unsigned(y) * 40503u ^ unsigned(c) * 97u) >> 27;
+  return std::uint8_t((x / 7 + y / 5 + c * 60 + int(noise)) & 0xFF);
+}
+
+// A photo held in a packed bitmap made here, and the same picture as Qt's reader would give it
+// (Indexed8 for 8 bits, RGB32 for 24).
+struct BenchPhoto : TPhoto {
+  QImage qt;
+
+  BenchPhoto(int w, int h, int bits) {
+    const int colors = bits == 8 ? 256 : 0;
+    const std::size_t stride = (std::size_t(w) * bits / 8 + 3) / 4 * 4;
+    DibBlock block = DibBlock::Allocate(40 + 4 * colors + stride * h);
+    std::uint8_t* p = block.Data();
+    Put32(p, 40);
+    Put32(p + 4, std::uint32_t(w));
+    Put32(p + 8, std::uint32_t(h));
+    p[12] = 1;
+    p[14] = std::uint8_t(bits);
+    Put32(p + 32, std::uint32_t(colors));
+    qt = QImage(w, h, bits == 8 ? QImage::Format_Indexed8 : QImage::Format_RGB32);
+    if (bits == 8) {
+      QList<QRgb> table;
+      for (int i = 0; i < 256; ++i) {
+        const QRgb c = qRgb(i, 255 - i, (i * 7) & 0xFF);
+        Put32(p + 40 + 4 * i, c & 0xFFFFFF);
+        table.push_back(c);
+      }
+      qt.setColorTable(table);
+    }
+    std::uint8_t* rows = p + 40 + 4 * colors;
+    for (int y = 0; y < h; ++y) {
+      std::uint8_t* row = rows + std::size_t(h - 1 - y) * stride;
+      for (int x = 0; x < w; ++x) {
+        if (bits == 8) {
+          row[x] = Sample(x, y, 0);
+          qt.scanLine(y)[x] = row[x];
+        } else {
+          for (int c = 0; c < 3; ++c) row[3 * x + c] = Sample(x, y, c);
+          qt.setPixel(x, y, qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]));
+        }
+      }
+    }
+    data->AdoptDib(std::move(block));
+  }
+};
+
+QImage Window() {
+  QImage image(kWindow, QImage::Format_RGB32);
+  image.fill(Qt::lightGray);
+  return image;
+}
+
+// Runs ours and the peer alternately and reports both.
+void Compare(benchmark::State& state, double destPixels, const std::function<void()>& ours,
+             const std::function<void()>& peer) {
+  Clock::duration oursTime{}, peerTime{};
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    ours();
+    auto t1 = Clock::now();
+    peer();
+    auto t2 = Clock::now();
+    oursTime += t1 - t0;
+    peerTime += t2 - t1;
+  }
+  const double n = double(state.iterations());
+  const auto ms = [n](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count() / n; };
+  state.counters["ours_ms"] = ms(oursTime);
+  state.counters["peer_ms"] = ms(peerTime);
+  state.counters["ratio"] = ms(oursTime) / ms(peerTime);
+  state.counters["ours_MPix_s"] = destPixels / 1e6 / (ms(oursTime) / 1e3);
+}
+
+BenchPhoto& Photo8() {
+  static BenchPhoto photo(4000, 3000, 8);
+  return photo;
+}
+BenchPhoto& Photo24() {
+  static BenchPhoto photo(6000, 4000, 24);
+  return photo;
+}
+
+void FittedFull(benchmark::State& state, BenchPhoto& photo) {
+  QImage ours = Window(), peer = Window();
+  Compare(
+      state, double(kWindow.width()) * kWindow.height(),
+      [&] {
+        QPainter painter(&ours);
+        PainterContext dc(painter);
+        photo.Draw(dc, 0, 0, 0, 0, kWindow.width(), kWindow.height(), kFit, rop::kSrcCopy);
+      },
+      [&] {
+        QPainter painter(&peer);
+        painter.drawImage(0, 0, photo.qt.scaled(kWindow, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+      });
+}
+
+void FittedExposed(benchmark::State& state, BenchPhoto& photo) {
+  QImage ours = Window(), peer = Window();
+  Compare(
+      state, double(kExposed.width()) * kExposed.height(),
+      [&] {
+        QPainter painter(&ours);
+        painter.setClipRect(kExposed);
+        PainterContext dc(painter);
+        photo.Draw(dc, 0, 0, 0, 0, kWindow.width(), kWindow.height(), kFit, rop::kSrcCopy);
+      },
+      [&] {
+        QPainter painter(&peer);
+        painter.setClipRect(kExposed);
+        painter.drawImage(0, 0, photo.qt.scaled(kWindow, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+      });
+}
+
+void BM_Fitted8bit4000x3000(benchmark::State& state) { FittedFull(state, Photo8()); }
+void BM_Fitted24bit6000x4000(benchmark::State& state) { FittedFull(state, Photo24()); }
+void BM_FittedExposed8bit4000x3000(benchmark::State& state) { FittedExposed(state, Photo8()); }
+void BM_FittedExposed24bit6000x4000(benchmark::State& state) { FittedExposed(state, Photo24()); }
+
+void BM_OriginalRepaint8bit4000x3000(benchmark::State& state) {
+  BenchPhoto& photo = Photo8();
+  QImage ours = Window(), peer = Window();
+  {
+    // The first paint makes the device bitmap; repaints are what is measured.
+    QPainter painter(&ours);
+    PainterContext dc(painter);
+    photo.Draw(dc, 0, 0, 0, 0, kWindow.width(), kWindow.height(), kOriginal, rop::kSrcCopy);
+  }
+  Compare(
+      state, double(kWindow.width()) * kWindow.height(),
+      [&] {
+        QPainter painter(&ours);
+        PainterContext dc(painter);
+        photo.Draw(dc, 0, 0, 0, 0, kWindow.width(), kWindow.height(), kOriginal, rop::kSrcCopy);
+      },
+      [&] {
+        QPainter painter(&peer);
+        painter.drawImage(QPoint(0, 0), photo.qt, QRect(QPoint(0, 0), kWindow));
+      });
+}
+
+}  // namespace
+
+BENCHMARK(BM_Fitted8bit4000x3000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Fitted24bit6000x4000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FittedExposed8bit4000x3000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FittedExposed24bit6000x4000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_OriginalRepaint8bit4000x3000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr std::size_t kFirstBatch = 8;
-constexpr std::size_t kLargestBatch = 512;
+constexpr std::size_t kFirstBatch = 32;
+constexpr std::size_t kLargestBatch = 1024;
 
 // The order SQLite gives values of these kinds: blank, then numbers, then texts by their bytes.
 int CompareValues(const FieldValue& a, const FieldValue& b) {

@@ -1,0 +1,316 @@
+// The schedule store against direct SQLite queries on a copy of the same file, in the same run:
+// loading a day of 20 entries as the schedule list does, the alarm rebuild of a day, one
+// insert and one edit, on schedules of 1,000 to 100,000 entries over ten years. Each benchmark
+// times both, interleaved, and reports ours_us, peer_us and ratio (ours / peer).
+#include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/message_box.h"
+#include "platform/table_engine_sqlite.h"
+#include "schedule/calendar_date.h"
+#include "schedule/schedule_table.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kDays = 3653;
+constexpr int kEntriesOfTheDay = 20;
+const CalendarDate kTheDay{2020, 15, 6};
+
+std::string TimeText(int minuteOfDay) {
+  const int hour = minuteOfDay / 60;
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d%s", hour, minuteOfDay % 60, hour >= 12 ? "PM" : "AM");
+  return text;
+}
+
+CalendarDate DayOf(int index) {
+  // Days of 2015 to 2024, counted with a 31-day month grid folded onto real month lengths.
+  static const int kLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  int year = 2015;
+  for (;;) {
+    const int yearLength = (year % 4 == 0) ? 366 : 365;
+    if (index < yearLength) break;
+    index -= yearLength;
+    ++year;
+  }
+  int month = 0;
+  for (;;) {
+    const int length = kLengths[month] + (month == 1 && year % 4 == 0 ? 1 : 0);
+    if (index < length) break;
+    index -= length;
+    ++month;
+  }
+  return {std::int16_t(year), std::uint8_t(index + 1), std::uint8_t(month + 1)};
+}
+
+void Check(bool ok, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "schedule_bench: %s failed\n", what);
+    std::exit(1);
+  }
+}
+
+// A schedule of the given size in its own directory: the store open on schedule.db, and a
+// direct connection on peer.db, a copy made before either was opened.
+struct Schedule {
+  std::filesystem::path directory;
+  std::unique_ptr<ScheduleTable> store;
+  SqliteDatabase peer;
+  int inserted = 0;
+
+  explicit Schedule(int entries) {
+    directory = std::filesystem::temp_directory_path() /
+                ("solvenna-schedule-bench-" + std::to_string(entries));
+    std::filesystem::remove_all(directory);
+    std::filesystem::create_directories(directory);
+    std::filesystem::current_path(directory);
+    {
+      ScheduleTable maker(nullptr);
+      Check(maker.OpenStore() == 0 && maker.CloseStore() == 0, "creating the table");
+    }
+    Fill(entries);
+    std::filesystem::copy_file("schedule.db", "peer.db");
+    store = std::make_unique<ScheduleTable>(nullptr);
+    Check(store->OpenStore() == 0, "opening the store");
+    Check(OpenWritableFile((directory / "peer.db").string(), false, peer) == 0, "opening the copy");
+  }
+
+  ~Schedule() {
+    store->CloseStore();
+    peer.reset();
+    std::error_code error;
+    std::filesystem::remove_all(directory, error);
+  }
+
+  // The day's 20 entries, the rest spread evenly over the other days; every third has an alarm.
+  static void Fill(int entries) {
+    SqliteDatabase db;
+    Check(OpenWritableFile("schedule.db", false, db) == 0, "filling");
+    SqliteStatement insert;
+    Check(PrepareStatement(db.get(), "INSERT INTO schedule VALUES (?, ?, ?, ?, ?)", insert) == 0,
+          "preparing the fill");
+    ExecuteSql(db.get(), "BEGIN");
+    const std::string theDay = FormatDateText(kTheDay);
+    auto add = [&](const std::string& date, int minute, int n) {
+      const std::string time = TimeText(minute);
+      const std::string title = "Appointment number " + std::to_string(n);
+      sqlite3_bind_text(insert.get(), 1, date.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(insert.get(), 2, time.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(insert.get(), 3, title.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int(insert.get(), 4, n % 3 == 0);
+      sqlite3_bind_text(insert.get(), 5, "Bring the papers.\r\nCall first.", -1, SQLITE_STATIC);
+      Check(sqlite3_step(insert.get()) == SQLITE_DONE, "a fill insert");
+      sqlite3_reset(insert.get());
+    };
+    for (int i = 0; i < kEntriesOfTheDay; ++i) add(theDay, 8 * 60 + 29 * i, i);
+    const int rest = entries - kEntriesOfTheDay;
+    for (int i = 0; i < rest; ++i) {
+      const long long day = (long long)i * kDays / rest;
+      const std::string date = FormatDateText(DayOf(int(day)));
+      if (date == theDay) continue;
+      add(date, (i * 37) % 1440, i);
+    }
+    ExecuteSql(db.get(), "COMMIT");
+  }
+};
+
+Schedule& ScheduleOf(int entries) {
+  static std::map<int, std::unique_ptr<Schedule>> schedules;
+  auto& schedule = schedules[entries];
+  if (!schedule) schedule = std::make_unique<Schedule>(entries);
+  return *schedule;
+}
+
+void Compare(benchmark::State& state, const std::function<void()>& ours,
+             const std::function<void()>& peer) {
+  Clock::duration oursTime{}, peerTime{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    ours();
+    const auto t1 = Clock::now();
+    peer();
+    const auto t2 = Clock::now();
+    oursTime += t1 - t0;
+    peerTime += t2 - t1;
+  }
+  const double n = double(state.iterations());
+  const auto us = [n](Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count() / n;
+  };
+  state.counters["ours_us"] = us(oursTime);
+  state.counters["peer_us"] = us(peerTime);
+  state.counters["ratio"] = us(oursTime) / us(peerTime);
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  return text ? std::string(text, std::size_t(sqlite3_column_bytes(statement, column))) : "";
+}
+
+SqliteStatement Prepare(sqlite3* db, const char* sql) {
+  SqliteStatement statement;
+  Check(PrepareStatement(db, sql, statement) == 0, sql);
+  return statement;
+}
+
+void BM_LoadDay(benchmark::State& state) {
+  Schedule& schedule = ScheduleOf(int(state.range(0)));
+  const std::string day = FormatDateText(kTheDay);
+  SqliteStatement query = Prepare(schedule.peer.get(),
+                                  "SELECT Date, Time, Title, Note, Alarm FROM schedule "
+                                  "WHERE Date = ?1 ORDER BY Time");
+  std::vector<ScheduleEntry> ours, peer;
+  Compare(
+      state,
+      [&] {
+        ours.clear();
+        for (bool next = false; schedule.store->FindDate(day, next) == 0; next = true) {
+          ScheduleEntry entry;
+          if (schedule.store->ReadCurrentEntry(entry) == 0) ours.push_back(std::move(entry));
+        }
+      },
+      [&] {
+        peer.clear();
+        sqlite3_bind_text(query.get(), 1, day.data(), int(day.size()), SQLITE_STATIC);
+        while (sqlite3_step(query.get()) == SQLITE_ROW) {
+          peer.push_back({ColumnText(query.get(), 0), ColumnText(query.get(), 1),
+                          ColumnText(query.get(), 2), ColumnText(query.get(), 3),
+                          sqlite3_column_int(query.get(), 4)});
+        }
+        sqlite3_reset(query.get());
+      });
+  Check(ours.size() == kEntriesOfTheDay && ours == peer, "the day's entries");
+}
+
+void BM_AlarmRebuild(benchmark::State& state) {
+  Schedule& schedule = ScheduleOf(int(state.range(0)));
+  const std::string day = FormatDateText(kTheDay);
+  SqliteStatement query = Prepare(schedule.peer.get(),
+                                  "SELECT Time, Title FROM schedule WHERE Date = ?1 AND Alarm <> 0");
+  std::vector<std::string> ours, peer;
+  Compare(
+      state,
+      [&] {
+        ours.clear();
+        ScheduleTable& store = *schedule.store;
+        for (bool next = false; store.FindDate(day, next) == 0; next = true) {
+          std::int32_t alarm = 0;
+          std::string time, title;
+          if (store.GetField(ScheduleField::kAlarm, alarm) == 0 && alarm == 0) continue;
+          if (store.GetField(ScheduleField::kTime, time) == 0 &&
+              store.GetField(ScheduleField::kTitle, title) == 0) {
+            ours.push_back(time + title);
+          }
+        }
+      },
+      [&] {
+        peer.clear();
+        sqlite3_bind_text(query.get(), 1, day.data(), int(day.size()), SQLITE_STATIC);
+        while (sqlite3_step(query.get()) == SQLITE_ROW) {
+          peer.push_back(ColumnText(query.get(), 0) + ColumnText(query.get(), 1));
+        }
+        sqlite3_reset(query.get());
+      });
+  Check(!ours.empty() && ours == peer, "the day's alarms");
+}
+
+void BM_InsertEntry(benchmark::State& state) {
+  Schedule& schedule = ScheduleOf(int(state.range(0)));
+  SqliteStatement insert =
+      Prepare(schedule.peer.get(), "INSERT INTO schedule VALUES (?1, ?2, ?3, ?4, ?5)");
+  Compare(
+      state,
+      [&] {
+        const ScheduleEntry entry{"Inserted " + std::to_string(schedule.inserted / 1000),
+                                  TimeText(schedule.inserted % 1000), "New entry", "", 1};
+        Check(schedule.store->InsertEntry(entry) == 0, "our insert");
+      },
+      [&] {
+        const std::string date = "Inserted " + std::to_string(schedule.inserted / 1000);
+        const std::string time = TimeText(schedule.inserted % 1000);
+        sqlite3_bind_text(insert.get(), 1, date.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert.get(), 2, time.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert.get(), 3, "New entry", -1, SQLITE_STATIC);
+        sqlite3_bind_int(insert.get(), 4, 1);
+        sqlite3_bind_null(insert.get(), 5);
+        Check(sqlite3_step(insert.get()) == SQLITE_DONE, "the peer's insert");
+        sqlite3_reset(insert.get());
+        ++schedule.inserted;
+      });
+}
+
+// The edit of the schedule list: find the entry by its key, read it, overwrite it.
+void BM_EditEntry(benchmark::State& state) {
+  Schedule& schedule = ScheduleOf(int(state.range(0)));
+  const std::string day = FormatDateText(kTheDay);
+  const std::string time = TimeText(8 * 60 + 29 * 7);
+  SqliteStatement select = Prepare(schedule.peer.get(),
+                                   "SELECT Date, Time, Title, Note, Alarm FROM schedule "
+                                   "WHERE Date = ?1 AND Time = ?2");
+  SqliteStatement update = Prepare(schedule.peer.get(),
+                                   "UPDATE schedule SET Title = ?3, Note = ?4, Alarm = ?5 "
+                                   "WHERE Date = ?1 AND Time = ?2");
+  int round = 0;
+  Compare(
+      state,
+      [&] {
+        ScheduleTable& store = *schedule.store;
+        ScheduleEntry entry;
+        Check(store.FindEntryByKey(day, time) == 0 && store.FetchCurrentEntry() == 0 &&
+                  store.ReadCurrentEntry(entry) == 0,
+              "finding our entry");
+        entry.title = "Edited " + std::to_string(round);
+        Check(store.UpdateCurrentEntry(entry) == 0, "our update");
+      },
+      [&] {
+        sqlite3_bind_text(select.get(), 1, day.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(select.get(), 2, time.c_str(), -1, SQLITE_STATIC);
+        Check(sqlite3_step(select.get()) == SQLITE_ROW, "finding the peer's entry");
+        const std::string note = ColumnText(select.get(), 3);
+        const int alarm = sqlite3_column_int(select.get(), 4);
+        sqlite3_reset(select.get());
+        const std::string title = "Edited " + std::to_string(round);
+        sqlite3_bind_text(update.get(), 1, day.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(update.get(), 2, time.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(update.get(), 3, title.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(update.get(), 4, note.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_int(update.get(), 5, alarm);
+        Check(sqlite3_step(update.get()) == SQLITE_DONE, "the peer's update");
+        sqlite3_reset(update.get());
+        ++round;
+      });
+}
+
+}  // namespace
+
+BENCHMARK(BM_LoadDay)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AlarmRebuild)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InsertEntry)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditEntry)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+  // A failure of the store would show a box; none may, and none is shown here.
+  MessageBoxRecorder boxes;
+  const auto start = std::filesystem::current_path();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::current_path(start);
+  if (!boxes.Shown().empty()) {
+    std::fprintf(stderr, "schedule_bench: the store showed \"%s\"\n", boxes.Shown()[0].text.c_str());
+    return 1;
+  }
+  return 0;
+}

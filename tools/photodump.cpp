@@ -1,11 +1,19 @@
 // Loads a photo file through the reader of its kind and writes the packed bitmap the photo
-// holds as a .bmp file (a 14-byte file header, then the bitmap as it is in memory).
+// holds as a .bmp file (a 14-byte file header, then the bitmap as it is in memory), or draws it
+// as the main window does, fitted or in its original form, into the rectangle (0, 0, WIDTH,
+// HEIGHT) of a light grey surface of that size and writes the surface as a PNG file.
 //
 //   photodump FILE OUT.bmp
+//   photodump --draw fit|orig WIDTHxHEIGHT FILE OUT.png
 //
 // Exit status: 0 written, 1 the file is no photo or its reader answered 0 (or OUT cannot be
 // written), 2 wrong usage.
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +22,7 @@
 #include "imaging/bmp_layout.h"
 #include "imaging/photo_factory.h"
 #include "imaging/photo_kind.h"
+#include "platform/painter_context.h"
 
 namespace {
 
@@ -21,14 +30,64 @@ constexpr int kWritten = 0;
 constexpr int kNotLoaded = 1;
 constexpr int kUsage = 2;
 
+constexpr int kFitForm = 1;
+constexpr int kOriginalForm = 2;
+constexpr int kMaxSurfaceSide = 32767;
+
+struct DrawRequest {
+  int format = kFitForm;
+  int width = 0;
+  int height = 0;
+};
+
 struct Options {
   std::string input;
   std::string output;
+  std::optional<DrawRequest> draw;
 };
 
+// A side of "WIDTHxHEIGHT": digits only, 1 to kMaxSurfaceSide.
+std::optional<int> ParseSide(const std::string& text) {
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  const int side = std::stoi(text);
+  if (side < 1 || side > kMaxSurfaceSide) return std::nullopt;
+  return side;
+}
+
+std::optional<DrawRequest> ParseDrawRequest(const std::string& form, const std::string& size) {
+  DrawRequest request;
+  if (form == "fit") request.format = kFitForm;
+  else if (form == "orig") request.format = kOriginalForm;
+  else return std::nullopt;
+  const auto x = size.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  const auto width = ParseSide(size.substr(0, x));
+  const auto height = ParseSide(size.substr(x + 1));
+  if (!width || !height) return std::nullopt;
+  request.width = *width;
+  request.height = *height;
+  return request;
+}
+
 std::optional<Options> ParseArguments(const std::vector<std::string>& args) {
-  if (args.size() != 2) return std::nullopt;
-  return Options{args[0], args[1]};
+  if (args.size() == 2 && args[0] != "--draw") return Options{args[0], args[1], std::nullopt};
+  if (args.size() != 5 || args[0] != "--draw") return std::nullopt;
+  const auto request = ParseDrawRequest(args[1], args[2]);
+  if (!request) return std::nullopt;
+  return Options{args[3], args[4], request};
+}
+
+bool WriteDrawing(const std::string& path, TPhoto& photo, const DrawRequest& request) {
+  QImage surface(request.width, request.height, QImage::Format_RGB32);
+  if (surface.isNull()) return false;
+  surface.fill(ToQColor(kLightGrey));
+  {
+    QPainter painter(&surface);
+    PainterContext dc(painter);
+    photo.Draw(dc, 0, 0, 0, 0, request.width, request.height, request.format, rop::kSrcCopy);
+  }
+  return surface.save(QString::fromStdString(path), "PNG");
 }
 
 bool WriteBmp(const std::string& path, std::span<const std::uint8_t> dib) {
@@ -48,11 +107,22 @@ bool WriteBmp(const std::string& path, std::span<const std::uint8_t> dib) {
 int main(int argc, char** argv) {
   const std::optional<Options> options = ParseArguments({argv + 1, argv + argc});
   if (!options) {
-    std::fprintf(stderr, "usage: photodump FILE OUT.bmp\n");
+    std::fprintf(stderr, "usage: photodump FILE OUT.bmp\n"
+                         "       photodump --draw fit|orig WIDTHxHEIGHT FILE OUT.png\n");
     return kUsage;
   }
   const std::unique_ptr<TPhoto> photo = CreatePhoto(PhotoKindOf(options->input));
   if (!photo || photo->Load(options->input.c_str()) == 0) return kNotLoaded;
+  if (options->draw) {
+    // Drawing may show the photo's memory message, which needs the application; no display is.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    if (!WriteDrawing(options->output, *photo, *options->draw)) {
+      std::fprintf(stderr, "photodump: cannot write %s\n", options->output.c_str());
+      return kNotLoaded;
+    }
+    return kWritten;
+  }
   if (!WriteBmp(options->output, photo->Data().Dib())) {
     std::fprintf(stderr, "photodump: cannot write %s\n", options->output.c_str());
     return kNotLoaded;

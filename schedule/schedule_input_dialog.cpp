@@ -1,0 +1,59 @@
+#include "schedule/schedule_input_dialog.h"
+
+#include "platform/help.h"
+#include "platform/message_box.h"
+#include "resources/dialog_templates.h"
+#include "schedule/text_cut.h"
+#include "schedule/time_text.h"
+
+ScheduleInputDlg::ScheduleInputDlg(QWidget* parent, ScheduleEntry& values)
+    : TemplateDialog(parent, ScheduleInputTemplate()),
+      values_(values),
+      titleEdit_(*this, schedule_input::kTitle),
+      timeEdit_(*this, schedule_input::kTime),
+      noteEdit_(*this, schedule_input::kNote) {}
+
+void ScheduleInputDlg::SetupWindow() {
+  SetControlText(schedule_input::kDate, values_.date);
+  SetControlText(schedule_input::kTitle, values_.title);
+  SetControlText(schedule_input::kTime, values_.time);
+  SetControlText(schedule_input::kNote, values_.note);
+  SetChecked(schedule_input::kAlarm, values_.alarm != 0);
+}
+
+void ScheduleInputDlg::Command(int id) {
+  switch (id) {
+    case dlg_id::kOk: Ok(); break;
+    case dlg_id::kCancel: Cancel(); break;
+    case dlg_id::kHelp: ShowHelpTopic(this, schedule_input::kHelpTopic); break;
+    default: TemplateDialog::Command(id); break;
+  }
+}
+
+void ScheduleInputDlg::Ok() {
+  const TimeEntry entry =
+      ParseTimeEntry(CutText(ControlText(schedule_input::kTime), kTimeTextSize - 1));
+  if (!entry.Ok()) {
+    MessageBox(this, entry.message, "", mb::kOk);
+    values_.time.clear();
+    EndDialog(dlg_id::kCancel);
+    return;
+  }
+  values_.time = entry.storedTime;
+  values_.title = CutText(ControlText(schedule_input::kTitle), kTitleSize - 1);
+  values_.note = CutText(ControlText(schedule_input::kNote), kNoteSize - 1);
+  values_.alarm = IsChecked(schedule_input::kAlarm) ? 1 : 0;
+  EndDialog(dlg_id::kOk);
+}
+
+void ScheduleInputDlg::Cancel() {
+  values_.time.clear();
+  EndDialog(dlg_id::kCancel);
+}
+
+bool RunScheduleInput(QWidget* parent, ScheduleEntry& values) {
+  ScheduleInputDlg dialog(parent, values);
+  if (dialog.Execute() == dlg_id::kOk) return true;
+  values.time.clear();
+  return false;
+}

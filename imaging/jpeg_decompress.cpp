@@ -9,6 +9,10 @@
 
 namespace {
 
+// More scans than any encoder writes: each scan passes over the whole picture, so a file of
+// tiny repeated scans would otherwise keep the decoder busy for minutes.
+constexpr int kMaxScans = 1000;
+
 // The library's standard error manager with its fatal exit replaced by a jump back into
 // DecompressQuantisedJpeg, and its messages silenced.
 struct JumpingErrorManager {
@@ -21,6 +25,11 @@ void JumpBack(j_common_ptr cinfo) {
 }
 void IgnoreMessage(j_common_ptr, int) {}
 void IgnoreOutput(j_common_ptr) {}
+
+void StopAfterTooManyScans(j_common_ptr cinfo) {
+  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans)
+    (*cinfo->err->error_exit)(cinfo);
+}
 
 void SendColorMap(const jpeg_decompress_struct& cinfo, QuantisedJpegSink& sink) {
   const JSAMPARRAY map = cinfo.colormap;
@@ -59,12 +68,15 @@ int DecompressQuantisedJpeg(std::FILE* file, QuantisedJpegSink& sink) {
   error.standard.error_exit = JumpBack;
   error.standard.emit_message = IgnoreMessage;
   error.standard.output_message = IgnoreOutput;
+  jpeg_progress_mgr progress{};
+  progress.progress_monitor = StopAfterTooManyScans;
   if (setjmp(error.jump)) {
     jpeg_destroy_decompress(&cinfo);
     return 0;
   }
 
   jpeg_create_decompress(&cinfo);
+  cinfo.progress = &progress;  // creating the object clears it
   jpeg_stdio_src(&cinfo, file);
   jpeg_read_header(&cinfo, TRUE);
   if (!sink.Begin(cinfo.image_width, cinfo.image_height)) {

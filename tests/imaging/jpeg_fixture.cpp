@@ -80,7 +80,7 @@ QuantisedJpeg DecodeWithLibjpeg(const std::string& bytes, int maxSide) {
 
 std::string EncodeJpeg(int width, int height, int components,
                        const std::function<std::uint8_t(int x, int y, int c)>& sample,
-                       int quality) {
+                       int quality, bool progressive) {
   jpeg_compress_struct cinfo{};
   jpeg_error_mgr error{};
   cinfo.err = jpeg_std_error(&error);
@@ -94,6 +94,7 @@ std::string EncodeJpeg(int width, int height, int components,
   cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 4 ? JCS_CMYK : JCS_RGB;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, quality, TRUE);
+  if (progressive) jpeg_simple_progression(&cinfo);
   jpeg_start_compress(&cinfo, TRUE);
   std::vector<std::uint8_t> row(std::size_t(width) * components);
   for (int y = 0; y < height; ++y) {
@@ -117,4 +118,22 @@ std::string EncodeTestJpeg(int width, int height, int components) {
                          : (x * y) & 0x7F;
     return std::uint8_t(v);
   });
+}
+
+std::string JpegWithRepeatedScans(int width, int height, int extraScans) {
+  const std::string file = EncodeJpeg(width, height, 1, [](int, int, int) { return 128; }, 90, true);
+  // Each scan runs from its SOS marker to the next marker that is not a stuffed 0xFF00.
+  std::string smallest;
+  std::size_t lastEnd = 0;
+  for (std::size_t at = file.find("\xFF\xDA"); at != std::string::npos;
+       at = file.find("\xFF\xDA", at + 2)) {
+    const std::size_t header = (std::uint8_t(file[at + 2]) << 8 | std::uint8_t(file[at + 3]));
+    std::size_t end = at + 2 + header;
+    while (!(file[end] == '\xFF' && file[end + 1] != '\0')) ++end;
+    if (smallest.empty() || end - at < smallest.size()) smallest = file.substr(at, end - at);
+    lastEnd = end;
+  }
+  std::string repeated;
+  for (int i = 0; i < extraScans; ++i) repeated += smallest;
+  return file.substr(0, lastEnd) + repeated + file.substr(lastEnd);
 }

@@ -11,7 +11,11 @@
 // sample(x, y, c) gives each sample.
 std::string EncodeJpeg(int width, int height, int components,
                        const std::function<std::uint8_t(int x, int y, int c)>& sample,
-                       int quality = 90);
+                       int quality = 90, bool progressive = false);
+
+// A progressive grey picture of one flat colour whose smallest scan is repeated extraScans
+// times before the end: each copy costs the decoder a pass over the picture.
+std::string JpegWithRepeatedScans(int width, int height, int extraScans);
 
 // A smooth, colourful test picture.
 std::string EncodeTestJpeg(int width, int height, int components = 3);

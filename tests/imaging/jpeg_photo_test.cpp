@@ -194,6 +194,16 @@ TEST(JpegPhoto, TruncatedAtEveryLengthAgreesWithLibjpeg) {
   }
 }
 
+// Copies of a scan are only warned about; past 1000 scans the file is refused instead of being
+// decoded for minutes.
+TEST(JpegPhoto, EndlessScansAreRefused) {
+  ScopedTempCurrentDir dir;
+  TJpegPhoto some, endless;
+  EXPECT_EQ(LoadBytes(some, JpegWithRepeatedScans(64, 32, 100)), 1);
+  EXPECT_EQ(LoadBytes(endless, JpegWithRepeatedScans(64, 32, 1000)), 0);
+  EXPECT_FALSE(endless.Data().HasDib());
+}
+
 TEST(JpegPhoto, SecondLoadReplacesThePicture) {
   ScopedTempCurrentDir dir;
   TJpegPhoto photo;

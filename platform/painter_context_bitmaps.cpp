@@ -42,32 +42,39 @@ class ScopedComposition {
 
 Rect ToRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
-// How the painter maps our coordinates onto its engine's device, when it does so by a
-// whole-pixel shift on a raster engine; nothing otherwise, as then the engine has to scale.
+// A raster engine's device and how the painter maps our coordinates onto it, when that is a
+// scale and shift without rotation; nothing otherwise, as then the engine has to draw.
 struct RasterTarget {
   QPaintDevice* device;
-  QPoint shift;  // device position of our (0, 0)
+  QTransform toDevice;
 };
 
 std::optional<RasterTarget> RasterTargetOf(QPainter& painter) {
   QPaintEngine* engine = painter.paintEngine();
   if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()) return std::nullopt;
   const QTransform device = painter.deviceTransform();
-  if (device.type() > QTransform::TxTranslate) return std::nullopt;
-  const double dx = device.dx();
-  const double dy = device.dy();
-  if (dx != std::floor(dx) || dy != std::floor(dy)) return std::nullopt;
-  return RasterTarget{engine->paintDevice(), QPoint(int(dx), int(dy))};
+  if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0)
+    return std::nullopt;
+  return RasterTarget{engine->paintDevice(), device};
 }
 
-// The part of our coordinates that can show anything: the device, the region the window
-// system asked to repaint and the painter's own clip.
-QRegion VisibleRegion(QPainter& painter, const RasterTarget& target) {
-  QRegion visible(QRect(QPoint(0, 0), QSize(target.device->width(), target.device->height()))
-                      .translated(-target.shift));
+// rect in device pixels, when the mapping puts its edges on whole pixels.
+std::optional<Rect> OnDevicePixels(const QTransform& toDevice, const Rect& rect) {
+  const QPointF topLeft = toDevice.map(QPointF(rect.left, rect.top));
+  const QPointF bottomRight = toDevice.map(QPointF(rect.right, rect.bottom));
+  const double edges[] = {topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y()};
+  for (const double e : edges)
+    if (e != std::floor(e) || std::abs(e) > 1e9) return std::nullopt;
+  return Rect{int(edges[0]), int(edges[1]), int(edges[2]), int(edges[3])};
+}
+
+// The device pixels that can show anything: the device, the region the window system asked
+// to repaint and the painter's own clip.
+QRegion VisibleDeviceRegion(QPainter& painter, const RasterTarget& target) {
+  QRegion visible(0, 0, target.device->width(), target.device->height());
   const QRegion systemClip = painter.paintEngine()->systemClip();
-  if (!systemClip.isEmpty()) visible &= systemClip.translated(-target.shift);
-  if (painter.hasClipping()) visible &= painter.clipRegion();
+  if (!systemClip.isEmpty()) visible &= systemClip;
+  if (painter.hasClipping()) visible &= target.toDevice.map(painter.clipRegion());
   return visible;
 }
 
@@ -94,32 +101,39 @@ int PainterContext::StretchDIBits(const Rect& dest, const Rect& source,
   if (!dib || dest.IsEmpty() || source.IsEmpty()) return 0;
   const Rect shown = IntersectRects(source, Rect{0, 0, dib->Width(), dib->Height()});
   if (shown.IsEmpty()) return 0;
-  const Rect stretched = StretchedArea(*dib, dest, source);
   if (const auto target = RasterTargetOf(painter_)) {
-    const QRegion visible = VisibleRegion(painter_, *target);
-    if (QImage* image = DirectImage(painter_, *target, rasterOp)) {
-      // Written where the engine itself writes, so no copy of the pixels is made.
+    const auto deviceDest = OnDevicePixels(target->toDevice, dest);
+    QImage* image = DirectImage(painter_, *target, rasterOp);
+    if (image && deviceDest) {
+      // Written in device pixels where the engine itself writes, so no copy is made and a
+      // scaled display gets the picture at its own resolution.
+      const Rect stretched = StretchedArea(*dib, *deviceDest, source);
       auto* pixels = reinterpret_cast<std::uint32_t*>(const_cast<uchar*>(image->constBits()));
       const std::ptrdiff_t stride = image->bytesPerLine() / 4;
-      for (const QRect& part : visible) {
+      for (const QRect& part : VisibleDeviceRegion(painter_, *target)) {
         const Rect area = IntersectRects(stretched, ToRect(part));
         if (area.IsEmpty()) continue;
-        std::uint32_t* origin = pixels + (area.top + target->shift.y()) * stride +
-                                (area.left + target->shift.x());
-        StretchPackedDibInBands(*dib, dest, source, {origin, stride, area});
+        std::uint32_t* origin = pixels + area.top * stride + area.left;
+        StretchPackedDibInBands(*dib, *deviceDest, source, {origin, stride, area});
       }
       return shown.Height();
     }
-    const Rect area = IntersectRects(stretched, ToRect(visible.boundingRect()));
-    if (area.IsEmpty()) return shown.Height();
-    QImage pixels(area.Width(), area.Height(), QImage::Format_RGB32);
-    if (pixels.isNull()) return 0;
-    StretchPackedDibInBands(*dib, dest, source,
-                            {reinterpret_cast<std::uint32_t*>(pixels.bits()),
-                             std::ptrdiff_t(pixels.bytesPerLine() / 4), area});
-    const ScopedComposition composition(painter_, rasterOp);
-    painter_.drawImage(QPoint(area.left, area.top), pixels);
-    return shown.Height();
+    if (target->toDevice.type() <= QTransform::TxTranslate && deviceDest) {
+      // A stretch of the visible part into an image of its own, which the painter then copies
+      // with the raster operation.
+      const QPoint shift(deviceDest->left - dest.left, deviceDest->top - dest.top);
+      const QRect visible = VisibleDeviceRegion(painter_, *target).boundingRect().translated(-shift);
+      const Rect area = IntersectRects(StretchedArea(*dib, dest, source), ToRect(visible));
+      if (area.IsEmpty()) return shown.Height();
+      QImage pixels(area.Width(), area.Height(), QImage::Format_RGB32);
+      if (pixels.isNull()) return 0;
+      StretchPackedDibInBands(*dib, dest, source,
+                              {reinterpret_cast<std::uint32_t*>(pixels.bits()),
+                               std::ptrdiff_t(pixels.bytesPerLine() / 4), area});
+      const ScopedComposition composition(painter_, rasterOp);
+      painter_.drawImage(QPoint(area.left, area.top), pixels);
+      return shown.Height();
+    }
   }
 
   // The engine scales: give it the shown part of the picture and the matching part of dest.

@@ -111,10 +111,15 @@ TEST(PackedDibPainter, ClippedAndShiftedPaintersDrawTheSamePixelsWhereVisible) {
   }
 }
 
-TEST(PackedDibPainter, ScaledPaintersLeaveTheScalingToTheEngine) {
+TEST(PackedDibPainter, ScaledPaintersAndScaledDisplaysDrawInDevicePixels) {
   const QImage direct = DrawPattern(Surface(254, 128), {0, 0, 254, 128}, [](QPainter&) {});
   const QImage scaled = DrawPattern(Surface(254, 128), {0, 0, 127, 64}, [](QPainter& p) { p.scale(2, 2); });
   EXPECT_EQ(scaled, direct);
+  QImage doubleDensity = Surface(254, 128);
+  doubleDensity.setDevicePixelRatio(2);
+  doubleDensity = DrawPattern(doubleDensity, {0, 0, 127, 64}, [](QPainter&) {});
+  doubleDensity.setDevicePixelRatio(1);
+  EXPECT_EQ(doubleDensity, direct);
 }
 
 TEST(PackedDibPainter, RepaintingPartOfAWindowDrawsThatPartAsTheWholeWould) {

@@ -1,0 +1,35 @@
+// One address of the address book: nine texts in the order of the table's fields.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+// Field numbers of the table "rolodex", from 1, in table order.
+enum class AddressField {
+  kName = 1,
+  kAddress = 2,
+  kCompany = 3,
+  kTitle = 4,
+  kHomePhone = 5,
+  kWorkPhone = 6,
+  kFaxPhone = 7,
+  kEmail = 8,
+  kNotes = 9,
+};
+
+inline constexpr int kAddressFieldCount = 9;
+
+// Texts read from the table or a box hold at most this many bytes (a 255-byte buffer with its
+// terminator).
+inline constexpr std::size_t kAddressTextLimit = 254;
+
+struct AddressRecord {
+  std::array<std::string, kAddressFieldCount> texts;
+
+  std::string& operator[](AddressField field) { return texts[std::size_t(field) - 1]; }
+  const std::string& operator[](AddressField field) const {
+    return texts[std::size_t(field) - 1];
+  }
+  friend bool operator==(const AddressRecord&, const AddressRecord&) = default;
+};

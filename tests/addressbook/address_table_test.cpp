@@ -1,0 +1,231 @@
+// The address store: first use, the write order and its refusals, duplicates, walking and
+// deleting in Name order, the search by name, and failures of the file and the engine.
+#include "addressbook/address_table.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "platform/message_box.h"
+#include "platform/table_engine_sqlite.h"
+#include "schedule/schedule_table.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+using table_result::kEndOfTable;
+using table_result::kNoRecord;
+using table_result::kOk;
+using table_result::kStartOfTable;
+
+std::vector<std::string> Query(const char* sql) {
+  SqliteDatabase db;
+  EXPECT_EQ(OpenSqliteFile("rolodex.db", SQLITE_OPEN_READWRITE, db), kOk);
+  SqliteStatement statement;
+  EXPECT_EQ(PrepareStatement(db.get(), sql, statement), kOk);
+  std::vector<std::string> rows;
+  while (statement && sqlite3_step(statement.get()) == SQLITE_ROW) {
+    std::string row;
+    for (int i = 0; i < sqlite3_column_count(statement.get()); ++i) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), i));
+      row += (i ? "|" : "") + std::string(text ? text : "NULL");
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+AddressRecord Person(const std::string& name, const std::string& phone = "") {
+  AddressRecord record;
+  record[AddressField::kName] = name;
+  record[AddressField::kHomePhone] = phone;
+  return record;
+}
+
+class AddressStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(store.OpenAddressStore(), 0); }
+
+  std::string CurrentName() {
+    AddressRecord record;
+    const FetchOutcome outcome = store.FetchCurrentAddress(record);
+    return outcome == FetchOutcome::kDone ? record[AddressField::kName] : "<none>";
+  }
+
+  void Add(std::initializer_list<const char*> names) {
+    for (const char* name : names) ASSERT_EQ(store.InsertAddress(Person(name)), 0) << name;
+  }
+
+  ScopedTempCurrentDir dir;
+  MessageBoxRecorder boxes;
+  TableEngine engine;
+  AddressStore store{nullptr, engine};
+};
+
+TEST_F(AddressStoreTest, FirstUseCreatesAnEmptyTableOfNineFieldsKeyedOnName) {
+  EXPECT_EQ(Query("SELECT name, type, pk FROM pragma_table_info('rolodex')"),
+            (Texts{"Name|TEXT(80)|1", "Address|TEXT(100)|0", "Company|TEXT(25)|0",
+                   "Title|TEXT(15)|0", "Home Phone Number|TEXT(35)|0",
+                   "Work Phone Number|TEXT(35)|0", "Fax Phone Number|TEXT(35)|0",
+                   "Email|TEXT(35)|0", "Notes|TEXT(255)|0"}));
+  EXPECT_EQ(store.GoFirstAddress(), kNoRecord);
+  EXPECT_EQ(store.GoNextAddress(), kNoRecord);
+  EXPECT_EQ(store.GoPreviousAddress(), kNoRecord);
+  AddressRecord record;
+  EXPECT_EQ(store.FetchCurrentAddress(record), FetchOutcome::kEmpty);
+  EXPECT_EQ(boxes.Texts(), Texts{});
+
+  EXPECT_EQ(store.UpdateCurrentAddress(Person("Smith")), 1);
+  EXPECT_EQ(boxes.Texts(), Texts{"Click on New Button to add record"});
+  EXPECT_EQ(Query("SELECT count(*) FROM rolodex"), Texts{"0"});
+}
+
+TEST_F(AddressStoreTest, RecordsRoundTripWithBlankFieldsAndLineBreaks) {
+  AddressRecord full;
+  for (int i = 0; i < kAddressFieldCount; ++i) full.texts[std::size_t(i)] = "f" + std::to_string(i);
+  full[AddressField::kAddress] = "1 Main Street\r\nSpringfield";
+  full[AddressField::kNotes] = std::string(254, 'n');
+  ASSERT_EQ(store.InsertAddress(full), 0);
+  ASSERT_EQ(store.InsertAddress(Person("Lone")), 0);
+  EXPECT_EQ(Query("SELECT Company, Notes FROM rolodex WHERE Name = 'Lone'"), Texts{"NULL|NULL"});
+
+  ASSERT_EQ(store.GoFirstAddress(), kOk);
+  AddressRecord read;
+  ASSERT_EQ(store.FetchCurrentAddress(read), FetchOutcome::kDone);
+  EXPECT_EQ(read, Person("Lone"));
+  ASSERT_EQ(store.GoNextAddress(), kOk);
+  ASSERT_EQ(store.FetchCurrentAddress(read), FetchOutcome::kDone);
+  EXPECT_EQ(read, full);
+  EXPECT_EQ(boxes.Texts(), Texts{});
+}
+
+TEST_F(AddressStoreTest, TheNameIsWrittenFirstAndAnEmptyNameIsRefused) {
+  AddressRecord before;
+  for (int i = 0; i < kAddressFieldCount; ++i) before.texts[std::size_t(i)] = "old";
+  ASSERT_EQ(store.PutAddressRecord(before), 0);
+
+  AddressRecord phoneOnly = Person("", "555-1234");
+  EXPECT_EQ(store.PutAddressRecord(phoneOnly), 1);
+  EXPECT_EQ(boxes.Texts(), Texts{"Name Field Empty"});
+  std::string text;
+  ASSERT_EQ(store.ReadAddressField(AddressField::kHomePhone, text), 0);
+  EXPECT_EQ(text, "old") << "nothing after the Name is written";
+
+  // A Title wider than its field stops the writing there: Email, the phones and Company are
+  // written before it, Address and Notes are not.
+  boxes.Clear();
+  AddressRecord wide;
+  for (int i = 0; i < kAddressFieldCount; ++i) wide.texts[std::size_t(i)] = "new";
+  wide[AddressField::kTitle] = std::string(16, 't');
+  EXPECT_EQ(store.PutAddressRecord(wide), 1);
+  EXPECT_EQ(boxes.Texts(), Texts{"Address Database Error : 9"});
+  for (const auto [field, expected] :
+       {std::pair{AddressField::kEmail, "new"}, {AddressField::kCompany, "new"},
+        {AddressField::kHomePhone, "new"}, {AddressField::kTitle, "old"},
+        {AddressField::kAddress, "old"}, {AddressField::kNotes, "old"}}) {
+    ASSERT_EQ(store.ReadAddressField(field, text), 0);
+    EXPECT_EQ(text, expected) << int(field);
+  }
+}
+
+TEST_F(AddressStoreTest, ADuplicateNameIsRefusedAndTheTableIsUnchanged) {
+  ASSERT_EQ(store.InsertAddress(Person("Smith", "1")), 0);
+  EXPECT_EQ(store.InsertAddress(Person("Smith", "2")), 1);
+  EXPECT_EQ(boxes.Texts(), Texts{"Duplicate records in the database"});
+  EXPECT_EQ(Query("SELECT Name, \"Home Phone Number\" FROM rolodex"), Texts{"Smith|1"});
+
+  ASSERT_EQ(store.InsertAddress(Person("Jones")), 0);
+  boxes.Clear();
+  EXPECT_EQ(store.UpdateCurrentAddress(Person("Smith")), 1);
+  EXPECT_EQ(boxes.Texts(), Texts{"Duplicate records in the database"});
+}
+
+TEST_F(AddressStoreTest, RecordsAreWalkedByNameAndDeletingShowsTheNext) {
+  Add({"Smith", "Baker", "MITCHELL", "Carter"});
+  ASSERT_EQ(store.GoFirstAddress(), kOk);
+  Texts walked = {CurrentName()};
+  while (store.GoNextAddress() == kOk) walked.push_back(CurrentName());
+  EXPECT_EQ(walked, (Texts{"Baker", "Carter", "MITCHELL", "Smith"}));
+  EXPECT_EQ(store.GoNextAddress(), kEndOfTable);
+  EXPECT_EQ(CurrentName(), "Smith");
+
+  ASSERT_EQ(store.GoFirstAddress(), kOk);
+  EXPECT_EQ(store.GoPreviousAddress(), kStartOfTable);
+  ASSERT_EQ(store.GoNextAddress(), kOk);
+  EXPECT_EQ(store.DeleteCurrentAddress(), kOk);
+  EXPECT_EQ(CurrentName(), "MITCHELL");
+  ASSERT_EQ(store.GoNextAddress(), kOk);
+  EXPECT_EQ(store.DeleteCurrentAddress(), kOk);
+  EXPECT_EQ(CurrentName(), "MITCHELL") << "the last deleted: the one before it";
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(store.DeleteCurrentAddress(), kOk);
+  AddressRecord record;
+  EXPECT_EQ(store.FetchCurrentAddress(record), FetchOutcome::kEmpty);
+  EXPECT_EQ(boxes.Texts(), Texts{});
+}
+
+TEST_F(AddressStoreTest, SearchingMitFindsSmithAndMitchellThenEndsOnTheLastRecord) {
+  Add({"Smith", "Baker", "MITCHELL", "Young", "Adams"});
+  ASSERT_EQ(store.GoFirstAddress(), kOk);
+  EXPECT_EQ(store.FindAddressByName("mit", SearchStart::kFirstRecord), SearchOutcome::kFound);
+  EXPECT_EQ(CurrentName(), "MITCHELL");
+  EXPECT_EQ(store.FindAddressByName("mit", SearchStart::kAfterCurrent), SearchOutcome::kFound);
+  EXPECT_EQ(CurrentName(), "Smith");
+  EXPECT_EQ(store.FindAddressByName("mit", SearchStart::kAfterCurrent), SearchOutcome::kNotFound);
+  EXPECT_EQ(CurrentName(), "Young");
+  EXPECT_EQ(store.FindAddressByName("mit", SearchStart::kAfterCurrent),
+            SearchOutcome::kNoFurtherRecord);
+  EXPECT_EQ(CurrentName(), "Young");
+
+  ASSERT_EQ(store.GoFirstAddress(), kOk);
+  EXPECT_EQ(store.FindAddressByName("zzz", SearchStart::kFirstRecord), SearchOutcome::kNotFound);
+  EXPECT_EQ(CurrentName(), "Young");
+  EXPECT_EQ(boxes.Texts(), Texts{});
+}
+
+TEST_F(AddressStoreTest, ARecordWithAnUnreadableFieldGivesTheRestAndCorrupted) {
+  ASSERT_EQ(store.InsertAddress(Person("Smith", "555")), 0);
+  // Another program wrote a note longer than the read buffer.
+  Query("UPDATE rolodex SET Notes = printf('%.255c', 'n')");
+  ASSERT_EQ(store.GoFirstAddress(), kOk);
+  AddressRecord record;
+  EXPECT_EQ(store.FetchCurrentAddress(record), FetchOutcome::kCorrupted);
+  EXPECT_EQ(record, Person("Smith", "555"));
+  EXPECT_EQ(boxes.Texts(), (Texts{"Address Database Error : 10", "Address Database corrupted"}));
+}
+
+TEST_F(AddressStoreTest, AnInsertTheEngineCannotMakeIsReported) {
+  SqliteDatabase other;
+  ASSERT_EQ(OpenSqliteFile("rolodex.db", SQLITE_OPEN_READWRITE, other), kOk);
+  ASSERT_EQ(ExecuteSql(other.get(), "BEGIN EXCLUSIVE"), kOk);
+  EXPECT_EQ(store.InsertAddress(Person("Smith")), 1);
+  EXPECT_EQ(boxes.Texts(), Texts{"Address Database Error : 18"});
+}
+
+TEST(AddressStoreOpening, TheScheduleHavingStartedTheEngineCountsAsSuccess) {
+  ScopedTempCurrentDir dir;
+  MessageBoxRecorder boxes;
+  TableEngine engine;
+  ScheduleTable schedule(nullptr, engine);
+  ASSERT_EQ(schedule.OpenStore(), 0);
+  AddressStore store(nullptr, engine);
+  EXPECT_EQ(store.OpenAddressStore(), 0);
+  EXPECT_EQ(store.CloseAddressStore(), 0);
+  EXPECT_EQ(store.CloseAddressStore(), 1);
+  EXPECT_EQ(boxes.Texts(), Texts{"Close Rolodex: Table was not open."});
+  EXPECT_TRUE(std::filesystem::exists("schedule.db") && std::filesystem::exists("rolodex.db"));
+}
+
+TEST(AddressStoreOpening, AGarbageFileFailsTheOpeningAndTheStoreStaysClosed) {
+  ScopedTempCurrentDir dir;
+  MessageBoxRecorder boxes;
+  TableEngine engine;
+  WriteFile("rolodex.db", std::string(2048, 'r'));
+  AddressStore store(nullptr, engine);
+  EXPECT_EQ(store.OpenAddressStore(), 1);
+  EXPECT_EQ(store.CloseAddressStore(), 1);
+  EXPECT_EQ(boxes.Texts(), (Texts{"Address Database Error : 15", "Address Database Error : 15",
+                                  "Close Rolodex: Table was not open."}));
+  EXPECT_EQ(ReadFile("rolodex.db"), std::string(2048, 'r'));
+}
+
+}  // namespace

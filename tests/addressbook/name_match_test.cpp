@@ -1,0 +1,26 @@
+// The search test of the address book: a substring anywhere in the name, case ignored.
+#include "addressbook/name_match.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(NameMatch, ASubstringAnywhereWithoutRegardToCase) {
+  struct Case {
+    const char* text;
+    const char* part;
+    bool found;
+  };
+  const Case cases[] = {
+      {"Smith", "mit", true},       {"MITCHELL", "mit", true},  {"Emily Smith", "SMITH", true},
+      {"Smith", "smith", true},     {"Smith", "Smiths", false}, {"Schmidt", "mit", false},
+      {"Smith", "", true},          {"", "a", false},           {"Ab", "b", true},
+      {"Müller", "MÜL", true},      {"ÉCOLE", "éco", true},     {"Muller", "mül", false},
+      {"a[b]*c", "[B]*", true},     {"100% sure", "% S", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ContainsIgnoringCase(c.text, c.part), c.found) << c.text << " / " << c.part;
+  }
+}
+
+}  // namespace

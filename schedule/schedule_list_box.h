@@ -1,0 +1,105 @@
+// The schedule list of the main window: the entries of one day, one line each (the 12-hour time
+// and the title, a clock mark in front of an entry with an alarm), in the order of their stored
+// time texts. It owns the schedule store and today's pending alarms, and carries out adding,
+// editing and deleting entries.
+#pragma once
+
+#include <QListWidget>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/drawing_context.h"
+#include "schedule/calendar_date.h"
+#include "schedule/pending_alarms.h"
+#include "schedule/schedule_table.h"
+
+inline constexpr int kScheduleListId = 1003;
+inline constexpr int kScheduleTextLeft = 18;  // the mark's width and 2
+
+// The line of an entry: "02:30PM Dentist" (display time, a space, the title as it is).
+std::string ScheduleListLine(const ScheduleEntry& entry);
+
+// Draws one item: light grey ground, blue text from kScheduleTextLeft, the alarm mark (a packed
+// bitmap) stretched to the item's height with AND when the entry has an alarm, and a focus
+// rectangle as the only sign of the focused item.
+void DrawScheduleEntry(DrawingContext& dc, const Rect& item, const ScheduleEntry& entry,
+                       bool focused, std::span<const std::uint8_t> alarmMark);
+
+class TScheduleListBox : public QListWidget {
+ public:
+  explicit TScheduleListBox(QWidget* parent, TableEngine& engine = SharedTableEngine());
+  ~TScheduleListBox() override;
+
+  // The set-up of the window: its grey ground, the alarm mark and the store. When the store
+  // cannot be opened, "Schedule Database Failed" is shown and the list closes (hides) itself;
+  // the program goes on without it, and every later operation finds no store and does
+  // nothing that needs one.
+  void SetupWindow();
+  bool HasStore() const { return storeReady_; }
+
+  // The day to show; nothing is reloaded.
+  void SetDate(const CalendarDate& date) { date_ = date; }
+  const CalendarDate& Date() const { return date_; }
+  void ClearEntries();
+  // Adds the shown day's records (the list is expected to be empty).
+  void LoadDay();
+  // An item for a copy of entry, at the place of its stored time text.
+  void AddEntry(const ScheduleEntry& entry);
+  int GetEntryCount() const { return int(entries_.size()); }
+  // The entry at a position in display order, or null.
+  const ScheduleEntry* GetEntry(int position) const;
+  // The selected position, or -1.
+  int SelectedPosition() const;
+
+  // Edits the selected entry in the input dialog (a double click runs it).
+  void EditSelectedEntry();
+  // Deletes the selected entry from the table and the list, without a question.
+  void DeleteSelectedEntry();
+  // Command "&Add Schedule": a new entry of the shown day from the input dialog.
+  void AddScheduleEntry();
+  // Command "&Delete Schedule": the selected entry's pending alarm goes when the shown day is
+  // today, then the entry.
+  void DeleteScheduleEntry();
+
+  // The pending alarms are those of the day of the last rebuild: today.
+  void RebuildAlarms();
+  void AddAlarm(std::string_view storedTime, std::string_view title);
+  void RemoveAlarm(int hour, int minute, int pmFlag);
+  void RemoveAlarmOfSelected();
+  bool IsAlarmDue(int hour, int minute, std::string& title) const;
+  // The alarm step of the clock tick: the earliest due alarm leaves the list and is shown.
+  void CheckAlarms(int hour, int minute);
+  const PendingAlarmList& PendingAlarms() const { return alarms_; }
+
+  // Draws the item at position as the list paints it.
+  void DrawEntry(DrawingContext& dc, int position, const Rect& item, bool focused) const;
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  class EntryDelegate;
+
+  // The day the pending alarms belong to: that of the last rebuild, else today.
+  CalendarDate AlarmDay() const;
+  bool ShowsDay(std::string_view dateText) const;
+  int PositionOf(std::string_view date, std::string_view time) const;
+  void RemoveItem(int position);
+  void ShowCorrupted();
+
+  ScheduleTable store_;
+  bool setUp_ = false;
+  bool storeReady_ = false;
+  CalendarDate date_;
+  std::vector<ScheduleEntry> entries_;  // in display order, one per item
+  PendingAlarmList alarms_;
+  std::optional<CalendarDate> alarmDay_;
+  std::vector<std::uint8_t> alarmMark_;
+  std::unique_ptr<EntryDelegate> delegate_;
+};

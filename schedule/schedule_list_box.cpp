@@ -76,7 +76,7 @@ TScheduleListBox::TScheduleListBox(QWidget* parent, TableEngine& engine)
     : QListWidget(parent), store_(this, engine), delegate_(std::make_unique<EntryDelegate>(*this)) {
   setItemDelegate(delegate_.get());
   setSelectionMode(QAbstractItemView::SingleSelection);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setFocusPolicy(Qt::StrongFocus);
   setUniformItemSizes(true);
 }

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
+#include <jpeglib.h>  // after <cstddef> and <cstdio>, which it needs
 
 #include "imaging/bmp_photo.h"
 #include "imaging/jpeg_photo.h"
@@ -49,7 +49,8 @@ class BenchFile {
 
 // A photo-like picture: smooth shading, fine texture and a few hard edges.
 std::uint8_t PhotoSample(int x, int y, int c, int width, int height) {
-  const unsigned noise = (unsigned(x) * 2654435761u ^ unsigned(y) * 40503u ^ unsigned(c) * 97u) >> 27;
+  const unsigned noise =
+      (unsigned(x) * 2654435761u ^ unsigned(y) * 40503u ^ unsigned(c) * 97u) >> 27;
   int v = c == 0   ? 40 + 160 * x / width
           : c == 1 ? 30 + 170 * y / height
                    : 200 - 120 * (x + y) / (width + height);
@@ -162,7 +163,8 @@ void ReadFileIntoMemory(const char* path) {
   std::fseek(file, 0, SEEK_END);
   const long size = std::ftell(file);
   std::fseek(file, 0, SEEK_SET);
-  std::unique_ptr<std::uint8_t, FreeBytes> bytes(static_cast<std::uint8_t*>(std::malloc(size_t(size))));
+  std::unique_ptr<std::uint8_t, FreeBytes> bytes(
+      static_cast<std::uint8_t*>(std::malloc(size_t(size))));
   benchmark::DoNotOptimize(std::fread(bytes.get(), 1, std::size_t(size), file));
   benchmark::DoNotOptimize(bytes.get());
   std::fclose(file);

@@ -83,7 +83,8 @@ BmpMeasure MeasureBmp(std::span<const std::uint8_t> block, std::uint32_t bfOffBi
   l.tableOffset = std::size_t(tableOffset);
 
   const std::int64_t declaredRows = std::int64_t(bfOffBits) - std::int64_t(kBmpFileHeaderSize);
-  const bool gap = declaredRows > std::int64_t(tableEnd) && std::uint64_t(declaredRows) < block.size();
+  const bool gap =
+      declaredRows > std::int64_t(tableEnd) && std::uint64_t(declaredRows) < block.size();
   if (l.uncompressed) {
     const std::uint64_t rows =
         PackedRowBytes(std::uint64_t(l.width), l.bitCount) * Magnitude(l.height);
@@ -142,7 +143,8 @@ void NormaliseBmp(std::span<std::uint8_t> block, const BmpLayout& l) {
     const std::size_t stride = std::size_t(PackedRowBytes(std::uint64_t(l.width), l.bitCount));
     const std::size_t rows = std::size_t(-std::int64_t(l.height));
     for (std::size_t top = 0, bottom = rows - 1; top < bottom; ++top, --bottom) {
-      std::swap_ranges(b + at + top * stride, b + at + (top + 1) * stride, b + at + bottom * stride);
+      std::swap_ranges(b + at + top * stride, b + at + (top + 1) * stride,
+                       b + at + bottom * stride);
     }
   }
   at += l.rowsSize;

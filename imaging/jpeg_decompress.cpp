@@ -1,7 +1,7 @@
 #include "imaging/jpeg_decompress.h"
 
-// libjpeg's header needs size_t and FILE declared before it.
 #include <csetjmp>
+// libjpeg's header needs size_t and FILE declared before it.
 #include <cstddef>
 #include <cstdio>
 
@@ -37,8 +37,8 @@ void SendColorMap(const jpeg_decompress_struct& cinfo, QuantisedJpegSink& sink) 
     switch (cinfo.out_color_components) {
       case 1: sink.SetColor(i, map[0][i], map[0][i], map[0][i]); break;
       case 4: {
-        const RgbColor rgb = CmykToRgb(map[0][i], map[1][i], map[2][i], map[3][i],
-                                       cinfo.saw_Adobe_marker);
+        const RgbColor rgb =
+            CmykToRgb(map[0][i], map[1][i], map[2][i], map[3][i], cinfo.saw_Adobe_marker);
         sink.SetColor(i, rgb.red, rgb.green, rgb.blue);
         break;
       }
@@ -93,9 +93,9 @@ int DecompressQuantisedJpeg(std::FILE* file, QuantisedJpegSink& sink) {
   }
   SendColorMap(cinfo, sink);
 
-  const JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(
-      reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-      cinfo.output_width * JDIMENSION(cinfo.output_components), 1);
+  const JSAMPARRAY row =
+      (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                 cinfo.output_width * JDIMENSION(cinfo.output_components), 1);
   for (JDIMENSION j = 0; j < cinfo.output_height; ++j) {
     if (jpeg_read_scanlines(&cinfo, row, 1) != 1) {
       jpeg_destroy_decompress(&cinfo);

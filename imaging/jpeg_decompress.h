@@ -21,7 +21,8 @@ class QuantisedJpegSink {
 
 // Decompresses the JPEG file open in file into sink. 1 on success; 0 when the library meets a
 // fatal error (not a JPEG, damaged, unsupported), the file has more than 1000 scans, or the sink
-// refuses. Warnings are neither shown nor fatal. The decompression object is destroyed on every path; the file stays open.
+// refuses. Warnings are neither shown nor fatal. The decompression object is destroyed on every
+// path; the file stays open.
 int DecompressQuantisedJpeg(std::FILE* file, QuantisedJpegSink& sink);
 
 struct RgbColor {

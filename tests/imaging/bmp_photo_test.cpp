@@ -1,18 +1,18 @@
 // The BMP reader on files: "BM" required, OS/2 refused, the copy through the transfer buffer at
 // and around its size, RLE8 unchanged, short files refused, and the test-image corpus checked
 // against Qt's own BMP reader.
+#include "imaging/bmp_photo.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QImage>
-
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "imaging/bmp_layout.h"
-#include "imaging/bmp_photo.h"
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -73,8 +73,12 @@ TEST(BmpPhoto, RefusesFilesThatAreNoWindowsBitmap) {
 
 TEST(BmpPhoto, RunLengthBitmapIsLoadedUnchanged) {
   ScopedTempCurrentDir dir;
-  const BmpFixture rle{.width = 4, .height = 2, .compression = kBiRle8, .clrUsed = 2,
-                       .colors = Grey(2), .rows = std::string("\x04\x01\x00\x00\x04\x00\x00\x01", 8)};
+  const BmpFixture rle{.width = 4,
+                       .height = 2,
+                       .compression = kBiRle8,
+                       .clrUsed = 2,
+                       .colors = Grey(2),
+                       .rows = std::string("\x04\x01\x00\x00\x04\x00\x00\x01", 8)};
   TBmpPhoto photo;
   ASSERT_EQ(LoadBytes(photo, rle.File()), 1);
   EXPECT_EQ(DibOf(photo), rle.Block());
@@ -137,8 +141,7 @@ TEST(BmpPhoto, CorpusLoadsIntoTheDrawingLayoutAndMatchesQt) {
     }
     ++loaded;
     const auto dib = photo.Data().Dib();
-    const BmpMeasure m =
-        MeasureBmp(dib, std::uint32_t(kBmpFileHeaderSize + PackedRowsOffset(dib)));
+    const BmpMeasure m = MeasureBmp(dib, std::uint32_t(kBmpFileHeaderSize + PackedRowsOffset(dib)));
     ASSERT_EQ(m.status, BmpStatus::kOk);
     EXPECT_TRUE(IsNormalBmp(m.layout));
 

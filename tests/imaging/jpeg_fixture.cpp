@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <jpeglib.h>
+#include <jpeglib.h>  // after <cstddef> and <cstdio>, which it needs
 
 namespace {
 
@@ -79,8 +79,8 @@ QuantisedJpeg DecodeWithLibjpeg(const std::string& bytes, int maxSide) {
 }
 
 std::string EncodeJpeg(int width, int height, int components,
-                       const std::function<std::uint8_t(int x, int y, int c)>& sample,
-                       int quality, bool progressive) {
+                       const std::function<std::uint8_t(int x, int y, int c)>& sample, int quality,
+                       bool progressive) {
   jpeg_compress_struct cinfo{};
   jpeg_error_mgr error{};
   cinfo.err = jpeg_std_error(&error);
@@ -112,16 +112,17 @@ std::string EncodeJpeg(int width, int height, int components,
 
 std::string EncodeTestJpeg(int width, int height, int components) {
   return EncodeJpeg(width, height, components, [&](int x, int y, int c) {
-    const int v = c == 0 ? x * 255 / std::max(1, width - 1)
-                : c == 1 ? y * 255 / std::max(1, height - 1)
-                : c == 2 ? ((x + y) * 3) & 0xFF
-                         : (x * y) & 0x7F;
+    const int v = c == 0   ? x * 255 / std::max(1, width - 1)
+                  : c == 1 ? y * 255 / std::max(1, height - 1)
+                  : c == 2 ? ((x + y) * 3) & 0xFF
+                           : (x * y) & 0x7F;
     return std::uint8_t(v);
   });
 }
 
 std::string JpegWithRepeatedScans(int width, int height, int extraScans) {
-  const std::string file = EncodeJpeg(width, height, 1, [](int, int, int) { return 128; }, 90, true);
+  const std::string file = EncodeJpeg(
+      width, height, 1, [](int, int, int) { return 128; }, 90, true);
   // Each scan runs from its SOS marker to the next marker that is not a stuffed 0xFF00.
   std::string smallest;
   std::size_t lastEnd = 0;

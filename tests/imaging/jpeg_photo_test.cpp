@@ -1,6 +1,8 @@
 // The JPEG reader: bitmap size rounding with index-0 padding, rows bottom-up, the colour map as
 // the colour table (grey and CMYK included), fatal library errors answered with 0, and every
 // result equal to libjpeg's own quantised output for the same bytes.
+#include "imaging/jpeg_photo.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "imaging/jpeg_decompress.h"
-#include "imaging/jpeg_photo.h"
 #include "tests/imaging/jpeg_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -72,9 +73,9 @@ TEST(JpegPhoto, BitmapWidthRoundsToFourAndHeightToEven) {
     std::uint32_t w, h;
     JpegBitmapSize expected;
   };
-  for (const Case& c : {Case{640, 480, {640, 480}}, Case{641, 481, {644, 482}},
-                        Case{3, 3, {4, 4}}, Case{1, 1, {4, 2}}, Case{642, 2, {644, 2}},
-                        Case{643, 7, {644, 8}}, Case{32767, 32767, {32768, 32768}}})
+  for (const Case& c : {Case{640, 480, {640, 480}}, Case{641, 481, {644, 482}}, Case{3, 3, {4, 4}},
+                        Case{1, 1, {4, 2}}, Case{642, 2, {644, 2}}, Case{643, 7, {644, 8}},
+                        Case{32767, 32767, {32768, 32768}}})
     EXPECT_EQ(JpegBitmapSizeFor(c.w, c.h), c.expected) << c.w << "x" << c.h;
 }
 
@@ -114,11 +115,10 @@ TEST(JpegPhoto, CmykInksBecomeRgb) {
     bool inverted;
     RgbColor rgb;
   };
-  for (const Case& t : {Case{255, 255, 255, 255, true, {255, 255, 255}},
-                        Case{0, 0, 0, 0, true, {0, 0, 0}},
-                        Case{0, 0, 0, 0, false, {255, 255, 255}},
-                        Case{255, 0, 0, 0, false, {0, 255, 255}},
-                        Case{255, 128, 255, 128, true, {128, 64, 128}}})
+  for (const Case& t :
+       {Case{255, 255, 255, 255, true, {255, 255, 255}}, Case{0, 0, 0, 0, true, {0, 0, 0}},
+        Case{0, 0, 0, 0, false, {255, 255, 255}}, Case{255, 0, 0, 0, false, {0, 255, 255}},
+        Case{255, 128, 255, 128, true, {128, 64, 128}}})
     EXPECT_EQ(CmykToRgb(t.c, t.m, t.y, t.k, t.inverted), t.rgb);
 }
 
@@ -164,8 +164,8 @@ TEST(JpegPhoto, FilesTheLibraryCannotDecodeAnswerZero) {
   TJpegPhoto missing;
   EXPECT_EQ(missing.Load("no-such-file.jpg"), 0);
   TJpegPhoto twelveBit;
-  EXPECT_EQ(twelveBit.Load((fs::path(SOLVENNA_TESTDATA) / "jpeg/libjpeg-turbo/monkey12.jpg").c_str()),
-            0);
+  EXPECT_EQ(
+      twelveBit.Load((fs::path(SOLVENNA_TESTDATA) / "jpeg/libjpeg-turbo/monkey12.jpg").c_str()), 0);
 }
 
 TEST(JpegPhoto, FileEndingEarlyLoadsSilentlyWithWhatWasThere) {

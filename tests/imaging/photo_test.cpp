@@ -22,12 +22,12 @@ TEST(Photo, KindComesFromTheTextAfterTheLastDot) {
     const char* name;
     PhotoKind kind;
   };
-  for (const Case& c : {Case{"PHOTO.JPG", kPhotoJpeg}, Case{"a.jpg", kPhotoJpeg},
-                        Case{"b.GIF", kPhotoGif}, Case{"d.bmp", kPhotoBmp},
-                        Case{"/photos/x.tar.Bmp", kPhotoBmp}, Case{"photo.jpeg", kPhotoNone},
-                        Case{"photo", kPhotoNone}, Case{"photo.", kPhotoNone},
-                        Case{"/dir.jpg/photo", kPhotoNone}, Case{"photo.jpg.txt", kPhotoNone},
-                        Case{".gif", kPhotoGif}, Case{"", kPhotoNone}})
+  for (const Case& c :
+       {Case{"PHOTO.JPG", kPhotoJpeg}, Case{"a.jpg", kPhotoJpeg}, Case{"b.GIF", kPhotoGif},
+        Case{"d.bmp", kPhotoBmp}, Case{"/photos/x.tar.Bmp", kPhotoBmp},
+        Case{"photo.jpeg", kPhotoNone}, Case{"photo", kPhotoNone}, Case{"photo.", kPhotoNone},
+        Case{"/dir.jpg/photo", kPhotoNone}, Case{"photo.jpg.txt", kPhotoNone},
+        Case{".gif", kPhotoGif}, Case{"", kPhotoNone}})
     EXPECT_EQ(PhotoKindOf(c.name), c.kind) << c.name;
 }
 

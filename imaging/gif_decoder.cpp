@@ -84,8 +84,10 @@ GifDecodeResult DecodeImage(GifByteReader& in, ColorBuffer& colors, std::uint64_
   info.height = ReadLe16(info.imageDescriptor.data() + 6);
   info.interlaced = (flags & kInterlacedFlag) != 0;
   if (info.width == 0 || info.height == 0) return fail(GifStatus::kEmptyImage);
+  const std::uint64_t bitmapBytes =
+      bih::kSize + 4 * kBitmapColors + PackedRowBytes(info.width, 8) * info.height;
   if (!PackedBitmapWithinLimits(info.width, info.height, 8, kBitmapColors) ||
-      40 + 4 * kBitmapColors + PackedRowBytes(info.width, 8) * info.height > maxBitmapBytes)
+      bitmapBytes > maxBitmapBytes)
     return fail(GifStatus::kTooLarge);
 
   const std::size_t pixelCount = std::size_t(info.width) * info.height;

@@ -18,6 +18,8 @@
 #include "platform/painter_context.h"
 #include "platform/system_clock.h"
 #include "printing/calendar_printout.h"
+#include "printing/day_schedule.h"
+#include "schedule/time_text.h"
 #include "printing/photo_select_dlg.h"
 #include "resources/commands.h"
 
@@ -48,14 +50,30 @@ int StyleOfCommand(int command) {
 
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
+// The printed page reads the day's schedule from the list on show.
+class ListedDaySchedule : public DaySchedule {
+ public:
+  explicit ListedDaySchedule(const TScheduleListBox& list) : list_(list) {}
+  int EntryCount() const override { return list_.GetEntryCount(); }
+  PrintedEntry Entry(int index) const override {
+    const ScheduleEntry* entry = list_.GetEntry(index);
+    return entry ? PrintedEntry{entry->time, entry->title} : PrintedEntry{};
+  }
+
+ private:
+  const TScheduleListBox& list_;
+};
+
 }  // namespace
 
 CalendarWindow::CalendarWindow(QWidget* parent, TextGadget* dateGadget)
     : QWidget(parent),
       printer(std::make_unique<TPrinter>()),
-      calendar(new TVbxMh3dCalendar(this)),
-      clock(new TVbxMhClock(this)),
+      calendar(std::make_unique<TVbxMh3dCalendar>(this)),
+      clock(std::make_unique<TVbxMhClock>(this)),
+      scheduleList(std::make_unique<TScheduleListBox>(this)),
       dateGadget(dateGadget) {
+  scheduleList->setGeometry(0, 0, 0, 0);
   setObjectName(QStringLiteral("CustomCalendarClass"));
   style = 2;
   format = 1;
@@ -65,11 +83,18 @@ CalendarWindow::CalendarWindow(QWidget* parent, TextGadget* dateGadget)
 
 CalendarWindow::~CalendarWindow() {
   printer.reset();
+  calendar.reset();
+  clock.reset();
+  clockPicture = VbxPictureHandle();
+  clockFace = QPixmap();
+  photos.ReleasePhoto();
+  scheduleList.reset();
   if (clockTimerId != 0) killTimer(clockTimerId);
   if (slideTimerId != 0) killTimer(slideTimerId);
 }
 
 void CalendarWindow::SetUp() {
+  scheduleList->SetupWindow();
   SetDateGadgetText();
 
   startDirectory = CurrentDirectoryText();
@@ -94,11 +119,20 @@ void CalendarWindow::SetUp() {
   SetUpClockProperties(*clock, clockPicture.Get());
   calendar->SetEventSink([this](int child, int index) { OnControlEvent(child, index); });
 
+  ShowScheduleOf(selectedDate);
+  scheduleList->RebuildAlarms();
+
   clockTimerId = startTimer(kClockInterval);
   slideTimerId = 0;
   slideInterval = 0;
   setFocusPolicy(Qt::StrongFocus);
   setFocus();
+}
+
+void CalendarWindow::ShowScheduleOf(const CalendarDate& date) {
+  scheduleList->SetDate(date);
+  scheduleList->ClearEntries();
+  scheduleList->LoadDay();
 }
 
 void CalendarWindow::SetDateGadgetText() {
@@ -163,6 +197,8 @@ void CalendarWindow::OnCommand(int command) {
     case cmd::kPrinterSetup: printer->Setup(this); break;
     case cmd::kHelpContents: ShowHelpTopic(this, kHelpContents); break;
     case cmd::kAbout: AboutDlg(this).Execute(); break;
+    case cmd::kAddSchedule: scheduleList->AddScheduleEntry(); break;
+    case cmd::kDeleteSchedule: scheduleList->DeleteScheduleEntry(); break;
     default: break;
   }
 }
@@ -213,7 +249,8 @@ void CalendarWindow::PrintCalendar() {
   PhotoSelectDlg(this, printStyle).Execute();
   if (printStyle == 0) return;
   printer->Setup(this);
-  CalendarPrintout printout(photos.PhotoPath(), selectedDate, printStyle, photo, *printer, nullptr);
+  const ListedDaySchedule schedule(*scheduleList);
+  CalendarPrintout printout(photos.PhotoPath(), selectedDate, printStyle, photo, *printer, &schedule);
   printer->Print(this, printout, true);
 }
 
@@ -224,10 +261,7 @@ bool CalendarWindow::CanClose() {
 
 std::string CalendarWindow::CurrentTimeText() const {
   const SystemDateTime now = CurrentDateTime();
-  const int hour12 = now.hour % 12 == 0 ? 12 : now.hour % 12;
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d%s", hour12, now.minute, now.hour < 12 ? "AM" : "PM");
-  return text;
+  return FormatClockTime(now.hour, now.minute);
 }
 
 void CalendarWindow::OnTimer(int timerId) {
@@ -245,8 +279,11 @@ void CalendarWindow::OnTimer(int timerId) {
     today = date;
     selectedDate = date;
     SetDateGadgetText();
+    ShowScheduleOf(selectedDate);
+    scheduleList->RebuildAlarms();
     NextPhoto();
   }
+  scheduleList->CheckAlarms(now.hour, now.minute);
   if (style == 4) update(ToQRect(TimeTextRect(width(), height())));
   emit CommandStatesChanged();
 }
@@ -266,13 +303,20 @@ void CalendarWindow::OnControlEvent(int childId, int eventIndex) {
     default:
       return;
   }
+  ShowScheduleOf(selectedDate);
 }
 
 void CalendarWindow::ApplyLayoutStep(const LayoutStep& step) {
   switch (step.target) {
     case LayoutTarget::Calendar: calendar->SetProp(step.property, step.value); break;
     case LayoutTarget::Clock: clock->SetProp(step.property, step.value); break;
-    case LayoutTarget::ScheduleList: break;
+    case LayoutTarget::ScheduleList:
+      if (step.property == kScheduleMove) {
+        scheduleList->setGeometry(ToQRect(step.rect));
+      } else {
+        scheduleList->setVisible(step.value != 0);
+      }
+      break;
   }
 }
 

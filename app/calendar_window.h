@@ -16,6 +16,7 @@
 #include "platform/printer.h"
 #include "platform/vbx_picture.h"
 #include "schedule/calendar_date.h"
+#include "schedule/schedule_list_box.h"
 
 class CalendarWindow : public QWidget, public CommandTarget {
   Q_OBJECT
@@ -56,6 +57,7 @@ class CalendarWindow : public QWidget, public CommandTarget {
   const PhotoList& Photos() const { return photos; }
   TVbxMh3dCalendar& Calendar() { return *calendar; }
   TVbxMhClock& Clock() { return *clock; }
+  TScheduleListBox& ScheduleList() { return *scheduleList; }
 
  signals:
   // Emitted when something other than a command may have changed a command's state.
@@ -80,12 +82,14 @@ class CalendarWindow : public QWidget, public CommandTarget {
   void StopSlideShow();
   void ApplyLayoutStep(const struct LayoutStep& step);
   std::string CurrentTimeText() const;
+  void ShowScheduleOf(const CalendarDate& date);
 
   std::uint16_t slideInterval = 0;
   PhotoList photos;
   std::unique_ptr<TPrinter> printer;
-  TVbxMh3dCalendar* calendar;  // child widget, owned through Qt's parent
-  TVbxMhClock* clock;          // child widget, owned through Qt's parent
+  std::unique_ptr<TVbxMh3dCalendar> calendar;
+  std::unique_ptr<TVbxMhClock> clock;
+  std::unique_ptr<TScheduleListBox> scheduleList;
   int clockTimerId = 0;
   int slideTimerId = 0;
   CalendarDate today;

@@ -6,8 +6,10 @@ class Planner {
  public:
   void Calendar(int property, long value) { steps.push_back({LayoutTarget::Calendar, property, value}); }
   void Clock(int property, long value) { steps.push_back({LayoutTarget::Clock, property, value}); }
-  void MoveSchedule(const Rect& r) { steps.push_back({LayoutTarget::ScheduleList, 0, 0, r}); }
-  void ShowSchedule(bool shown) { steps.push_back({LayoutTarget::ScheduleList, 0, shown ? 1 : 0}); }
+  void MoveSchedule(const Rect& r) { steps.push_back({LayoutTarget::ScheduleList, kScheduleMove, 0, r}); }
+  void ShowSchedule(bool shown) {
+    steps.push_back({LayoutTarget::ScheduleList, kScheduleShow, shown ? 1 : 0});
+  }
   // The calendar's four position properties, in the order the control takes them.
   void PlaceCalendar(int left, int top, int width, int height) {
     Calendar(calprop::kLeft, long(left) * kTwipsPerPixel);

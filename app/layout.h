@@ -39,11 +39,15 @@ inline int Quarter(int n) { return n / 4; }
 
 enum class LayoutTarget { Calendar, Clock, ScheduleList };
 
+// The schedule list's two kinds of step.
+inline constexpr int kScheduleMove = 1;  // to rect
+inline constexpr int kScheduleShow = 2;  // shown when value is 1, hidden when 0
+
 // One step of a layout: a property set on a control (value in twips for positions), or for the
-// schedule list a move (rect) or a show/hide (value 1/0).
+// schedule list a move or a show/hide.
 struct LayoutStep {
   LayoutTarget target;
-  int property = 0;  // 0 for the schedule list's steps
+  int property = 0;
   long value = 0;
   Rect rect{};       // the schedule list's new place, for a move
   friend bool operator==(const LayoutStep&, const LayoutStep&) = default;

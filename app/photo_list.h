@@ -24,6 +24,7 @@ class PhotoList {
   void ShowFirstPhoto(const std::string& photoDirectory);
 
   TPhoto* CurrentPhoto() const { return currentPhoto.get(); }
+  void ReleasePhoto() { currentPhoto.reset(); }
   bool PhotoListed() const { return photoListed != 0; }
   int PhotoCount() const { return photoCount; }
   int PhotoIndex() const { return photoIndex; }

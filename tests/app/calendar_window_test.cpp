@@ -14,9 +14,11 @@
 #include "app/layout.h"
 #include "imaging/dir_dialog.h"
 #include "platform/dialog_controls.h"
+#include "platform/message_box.h"
 #include "platform/system_clock.h"
 #include "resources/commands.h"
 #include "resources/resource_init.h"
+#include "schedule/schedule_input_dialog.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -69,6 +71,7 @@ class CalendarWindowTest : public ::testing::Test {
 
   ScopedTempCurrentDir dir;
   ScopedTestClock clock;
+  MessageBoxRecorder messages;
   TextGadget gadget{12};
   std::unique_ptr<CalendarWindow> window;
 };
@@ -173,6 +176,51 @@ TEST_F(CalendarWindowTest, CalendarEventsChangeTheSelectedDayPartByPart) {
   w.OnControlEvent(TVbxMh3dCalendar::kChildId, monthcal::kDayChanged);
   EXPECT_EQ(w.SelectedDate(), (CalendarDate{2027, 5, 1}));
   EXPECT_EQ(w.Today(), (CalendarDate{2026, 22, 12}));
+}
+
+// Fills the next schedule input dialog and presses OK.
+void EnterScheduleItem(const char* time, const char* title, bool alarm) {
+  QTimer::singleShot(0, [=] {
+    auto* dialog = dynamic_cast<ScheduleInputDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->SetControlText(schedule_input::kTime, time);
+    dialog->SetControlText(schedule_input::kTitle, title);
+    dialog->SetChecked(schedule_input::kAlarm, alarm);
+    dialog->Command(1);
+  });
+}
+
+TEST_F(CalendarWindowTest, TheScheduleListFollowsTheSelectedDayAndAlarmsOnlyToday) {
+  CalendarWindow& w = Window();
+  EXPECT_EQ(w.ScheduleList().Date(), (CalendarDate{2026, 22, 12}));
+  EnterScheduleItem("2:30pm", "Dentist", true);
+  w.OnCommand(cmd::kAddSchedule);
+  EXPECT_EQ(w.ScheduleList().GetEntryCount(), 1);
+  EXPECT_EQ(w.ScheduleList().PendingAlarms().Alarms().size(), 1u);
+
+  // Another day: stored and listed, but no pending alarm.
+  w.Calendar().SetProp(calprop::kDay, 24);
+  w.OnControlEvent(TVbxMh3dCalendar::kChildId, monthcal::kDayChanged);
+  EXPECT_EQ(w.ScheduleList().Date(), (CalendarDate{2026, 24, 12}));
+  EXPECT_EQ(w.ScheduleList().GetEntryCount(), 0);
+  EnterScheduleItem("9:00am", "Party", true);
+  w.OnCommand(cmd::kAddSchedule);
+  EXPECT_EQ(w.ScheduleList().GetEntryCount(), 1);
+  EXPECT_EQ(w.ScheduleList().PendingAlarms().Alarms().size(), 1u);
+  EXPECT_EQ(gadget.text(), QStringLiteral("December 22,2026"));
+
+  // The alarm rings at its minute, once.
+  clock.Set({2026, 12, 22, 14, 30, 10});
+  QTimer::singleShot(0, [] {
+    if (auto* dialog = dynamic_cast<TemplateDialog*>(QApplication::activeModalWidget())) dialog->Command(1);
+  });
+  w.OnTimer(w.ClockTimerId());
+  EXPECT_TRUE(w.ScheduleList().PendingAlarms().Alarms().empty());
+
+  // At midnight the list shows the new day.
+  clock.Set({2026, 12, 23, 0, 0, 5});
+  w.OnTimer(w.ClockTimerId());
+  EXPECT_EQ(w.ScheduleList().Date(), (CalendarDate{2026, 23, 12}));
 }
 
 TEST_F(CalendarWindowTest, DirCommandCancelledStillRebuildsTheList) {

@@ -72,8 +72,8 @@ TEST(Layout, StyleFourPropertySequence) {
   const std::vector<LayoutStep> expected{
       {LayoutTarget::Calendar, 59, 2},       {LayoutTarget::Calendar, 42, 1},
       {LayoutTarget::Calendar, 22, 1},       {LayoutTarget::Clock, 10, 0},
-      {LayoutTarget::ScheduleList, 0, 0, {325, 200, 635, 395}},
-      {LayoutTarget::ScheduleList, 0, 1},    {LayoutTarget::Calendar, 15, 325 * 15},
+      {LayoutTarget::ScheduleList, kScheduleMove, 0, {325, 200, 635, 395}},
+      {LayoutTarget::ScheduleList, kScheduleShow, 1},    {LayoutTarget::Calendar, 15, 325 * 15},
       {LayoutTarget::Calendar, 14, 180 * 15}, {LayoutTarget::Calendar, 21, 5 * 15},
       {LayoutTarget::Calendar, 23, 310 * 15}, {LayoutTarget::Calendar, 22, 1},
   };
@@ -83,7 +83,7 @@ TEST(Layout, StyleFourPropertySequence) {
 TEST(Layout, StyleTwoAndThreePropertySequences) {
   const std::vector<LayoutStep> style2{
       {LayoutTarget::Calendar, 59, 2},        {LayoutTarget::Calendar, 42, 1},
-      {LayoutTarget::Calendar, 22, 1},        {LayoutTarget::ScheduleList, 0, 0},
+      {LayoutTarget::Calendar, 22, 1},        {LayoutTarget::ScheduleList, kScheduleShow, 0},
       {LayoutTarget::Clock, 10, 0},           {LayoutTarget::Clock, 5, 403 * 15},
       {LayoutTarget::Clock, 8, 128 * 15},     {LayoutTarget::Clock, 6, 300},
       {LayoutTarget::Clock, 7, 128 * 15},     {LayoutTarget::Clock, 60, 3},

@@ -18,7 +18,7 @@
 #include "platform/painter_context.h"
 #include "platform/system_clock.h"
 #include "printing/calendar_printout.h"
-#include "printing/day_schedule.h"
+#include "printing/schedule_list_entries.h"
 #include "schedule/time_text.h"
 #include "printing/photo_select_dlg.h"
 #include "resources/commands.h"
@@ -50,14 +50,6 @@ int StyleOfCommand(int command) {
 
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
-// The printed page reads the day's schedule from the list on show.
-class ListedDaySchedule : public DaySchedule {
- public:
-  explicit ListedDaySchedule(const TScheduleListBox& list) : list_(list) {}
-  int EntryCount() const override { return list_.GetEntryCount(); }
-  PrintedEntry Entry(int index) const override {
-    const ScheduleEntry* entry = list_.GetEntry(index);
-    return entry ? PrintedEntry{entry->time, entry->title} : PrintedEntry{};
   }
 
  private:
@@ -249,7 +241,7 @@ void CalendarWindow::PrintCalendar() {
   PhotoSelectDlg(this, printStyle).Execute();
   if (printStyle == 0) return;
   printer->Setup(this);
-  const ListedDaySchedule schedule(*scheduleList);
+  const ScheduleListEntries schedule(*scheduleList);
   CalendarPrintout printout(photos.PhotoPath(), selectedDate, printStyle, photo, *printer, &schedule);
   printer->Print(this, printout, true);
 }

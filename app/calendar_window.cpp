@@ -50,12 +50,6 @@ int StyleOfCommand(int command) {
 
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
-  }
-
- private:
-  const TScheduleListBox& list_;
-};
-
 }  // namespace
 
 CalendarWindow::CalendarWindow(QWidget* parent, TextGadget* dateGadget)

@@ -18,7 +18,7 @@ struct GifImageInfo {
   std::array<std::uint8_t, 7> screenDescriptor{};
   std::array<std::uint8_t, 9> imageDescriptor{};
   bool interlaced = false;
-  std::uint16_t colorCount = 0;    // bitmap colour-table entries: 0 until a table was read, then 256
+  std::uint16_t colorCount = 0;    // bitmap table entries: 0 until a table was read, then 256
   std::uint16_t bitsPerPixel = 0;  // 8 once a colour table was read
   std::uint16_t minCodeSize = 0;
   std::uint16_t highestIndex = 0;  // entries of the file's colour table, minus 1

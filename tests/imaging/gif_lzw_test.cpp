@@ -58,7 +58,8 @@ void ExpectRoundTrip(const GifFixture& f) {
 
 TEST(GifLzw, CodeEqualToNextCodeIsThePreviousStringAndItsFirstPixel) {
   // Minimum code size 2: clear 4, end 5, first string code 6.
-  EXPECT_EQ(Decoded(Codes(6, 1, 2, {4, 2, 6, 7, 5})), (std::vector<std::uint8_t>{2, 2, 2, 2, 2, 2}));
+  EXPECT_EQ(Decoded(Codes(6, 1, 2, {4, 2, 6, 7, 5})),
+            (std::vector<std::uint8_t>{2, 2, 2, 2, 2, 2}));
   EXPECT_EQ(Decoded(Codes(4, 1, 2, {4, 2, 1, 7, 5})), (std::vector<std::uint8_t>{2, 1, 1, 1}));
 }
 

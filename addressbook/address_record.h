@@ -28,8 +28,6 @@ struct AddressRecord {
   std::array<std::string, kAddressFieldCount> texts;
 
   std::string& operator[](AddressField field) { return texts[std::size_t(field) - 1]; }
-  const std::string& operator[](AddressField field) const {
-    return texts[std::size_t(field) - 1];
-  }
+  const std::string& operator[](AddressField field) const { return texts[std::size_t(field) - 1]; }
   friend bool operator==(const AddressRecord&, const AddressRecord&) = default;
 };

@@ -7,16 +7,15 @@
 
 namespace {
 
-constexpr std::array<std::string_view, kAddressFieldCount> kFieldNames = {
-    "Name",
-    "Address",
-    "Company",
-    "Title",
-    "Home Phone Number",
-    "Work Phone Number",
-    "Fax Phone Number",
-    "Email",
-    "Notes"};
+constexpr std::array<std::string_view, kAddressFieldCount> kFieldNames = {"Name",
+                                                                          "Address",
+                                                                          "Company",
+                                                                          "Title",
+                                                                          "Home Phone Number",
+                                                                          "Work Phone Number",
+                                                                          "Fax Phone Number",
+                                                                          "Email",
+                                                                          "Notes"};
 constexpr std::array<std::string_view, kAddressFieldCount> kFieldTypes = {
     "A80", "A100", "A25", "A15", "A35", "A35", "A35", "A35", "A255"};
 constexpr std::array<int, 1> kKeyFields = {1};
@@ -24,9 +23,9 @@ constexpr std::size_t kReadBufferSize = kAddressTextLimit + 1;
 
 // The order in which a record is written after its Name.
 constexpr std::array<AddressField, 8> kWriteOrderAfterName = {
-    AddressField::kEmail,   AddressField::kWorkPhone, AddressField::kFaxPhone,
-    AddressField::kHomePhone, AddressField::kCompany, AddressField::kTitle,
-    AddressField::kAddress, AddressField::kNotes};
+    AddressField::kEmail,     AddressField::kWorkPhone, AddressField::kFaxPhone,
+    AddressField::kHomePhone, AddressField::kCompany,   AddressField::kTitle,
+    AddressField::kAddress,   AddressField::kNotes};
 
 int FieldNumber(AddressField field) { return static_cast<int>(field); }
 

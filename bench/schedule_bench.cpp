@@ -3,7 +3,6 @@
 // insert and one edit, on schedules of 1,000 to 100,000 entries over ten years. Each benchmark
 // times both, interleaved, and reports ours_us, peer_us and ratio (ours / peer).
 #include <benchmark/benchmark.h>
-
 #include <sqlite3.h>
 
 #include <chrono>
@@ -197,8 +196,8 @@ void BM_LoadDay(benchmark::State& state) {
 void BM_AlarmRebuild(benchmark::State& state) {
   Schedule& schedule = ScheduleOf(int(state.range(0)));
   const std::string day = FormatDateText(kTheDay);
-  SqliteStatement query = Prepare(schedule.peer.get(),
-                                  "SELECT Time, Title FROM schedule WHERE Date = ?1 AND Alarm <> 0");
+  SqliteStatement query = Prepare(
+      schedule.peer.get(), "SELECT Time, Title FROM schedule WHERE Date = ?1 AND Alarm <> 0");
   std::vector<std::string> ours, peer;
   Compare(
       state,
@@ -309,7 +308,8 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   std::filesystem::current_path(start);
   if (!boxes.Shown().empty()) {
-    std::fprintf(stderr, "schedule_bench: the store showed \"%s\"\n", boxes.Shown()[0].text.c_str());
+    std::fprintf(stderr, "schedule_bench: the store showed \"%s\"\n",
+                 boxes.Shown()[0].text.c_str());
     return 1;
   }
   return 0;

@@ -172,7 +172,8 @@ TableResult TableEngine::OpenTable(std::string_view table, TableHandle& handle, 
 TableResult TableEngine::CloseTable(TableHandle table) {
   if (!state_->started) return table_result::kNotStarted;
   if (!state_->tables.erase(table)) return table_result::kBadHandle;
-  std::erase_if(state_->records, [table](const auto& entry) { return entry.second.table == table; });
+  std::erase_if(state_->records,
+                [table](const auto& entry) { return entry.second.table == table; });
   return table_result::kOk;
 }
 

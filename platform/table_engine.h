@@ -73,8 +73,7 @@ class TableEngine {
 
   // The record whose first keyFieldCount key fields equal those of the buffer; kNoMoreMatches
   // when there is none, the current record then staying where it was.
-  TableResult FindByKey(TableHandle table, RecordHandle record, int keyFieldCount,
-                        SearchMode mode);
+  TableResult FindByKey(TableHandle table, RecordHandle record, int keyFieldCount, SearchMode mode);
   // The record whose field equals that field of the buffer; kNoMoreMatches when there is none.
   TableResult FindByField(TableHandle table, RecordHandle record, int field, SearchMode mode);
 

@@ -28,8 +28,7 @@ class TransactionGuard {
 
 TableResult Execute(sqlite3* db, const std::string& sql) {
   const int code = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-  return code == SQLITE_OK ? table_result::kOk
-                           : TableResultOfSqlite(sqlite3_extended_errcode(db));
+  return code == SQLITE_OK ? table_result::kOk : TableResultOfSqlite(sqlite3_extended_errcode(db));
 }
 
 }  // namespace

@@ -11,10 +11,14 @@ constexpr std::size_t kLargestBatch = 1024;
 int CompareValues(const FieldValue& a, const FieldValue& b) {
   auto rank = [](const FieldValue& v) {
     switch (v.kind) {
-      case FieldValue::Kind::kBlank: return 0;
-      case FieldValue::Kind::kNumber: return 1;
-      case FieldValue::Kind::kText: return 2;
-      case FieldValue::Kind::kInvalid: return 3;
+      case FieldValue::Kind::kBlank:
+        return 0;
+      case FieldValue::Kind::kNumber:
+        return 1;
+      case FieldValue::Kind::kText:
+        return 2;
+      case FieldValue::Kind::kInvalid:
+        return 3;
     }
     return 3;
   };
@@ -34,12 +38,15 @@ bool IsBlank(const FieldValue& v) {
 void BindValue(sqlite3_stmt* statement, int index, const FieldValue& value) {
   switch (value.kind) {
     case FieldValue::Kind::kText:
-      sqlite3_bind_text(statement, index, value.text.data(), int(value.text.size()),
-                        SQLITE_STATIC);
+      sqlite3_bind_text(statement, index, value.text.data(), int(value.text.size()), SQLITE_STATIC);
       break;
-    case FieldValue::Kind::kNumber: sqlite3_bind_int64(statement, index, value.number); break;
+    case FieldValue::Kind::kNumber:
+      sqlite3_bind_int64(statement, index, value.number);
+      break;
     case FieldValue::Kind::kBlank:
-    case FieldValue::Kind::kInvalid: sqlite3_bind_null(statement, index); break;
+    case FieldValue::Kind::kInvalid:
+      sqlite3_bind_null(statement, index);
+      break;
   }
 }
 
@@ -84,9 +91,8 @@ TableResult TableCursor::Open(const std::string& path, std::string_view table,
   TableDefinition definition;
   result = ReadTableDefinition(db.get(), table, definition);
   if (result != table_result::kOk) return result;
-  std::unique_ptr<TableCursor> opened(new TableCursor(path, QuoteIdentifier(table), std::move(db),
-                                                      std::move(definition),
-                                                      std::move(generation)));
+  std::unique_ptr<TableCursor> opened(new TableCursor(
+      path, QuoteIdentifier(table), std::move(db), std::move(definition), std::move(generation)));
   // The first record is current after opening; reading it also shows a damaged file now.
   result = opened->First();
   if (result != table_result::kOk && result != table_result::kNoRecord) return result;
@@ -135,21 +141,24 @@ void TableCursor::ReadRow(sqlite3_stmt* statement, CachedRow& row) const {
   for (std::size_t i = 0; i < definition_.fields.size(); ++i) {
     FieldValue& value = row.values[i];
     const int column = int(i) + offset;
-    const int type = sqlite3_column_type(statement, column);
-    if (type == SQLITE_NULL) {
-      value.kind = FieldValue::Kind::kBlank;
-      value.text.clear();
-      value.number = 0;
-    } else if (definition_.fields[i].kind == FieldDefinition::Kind::kText) {
+    if (definition_.fields[i].kind == FieldDefinition::Kind::kText) {
+      // A NULL text pointer is a blank field.
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-      value.kind = FieldValue::Kind::kText;
-      value.text.assign(text ? text : "", std::size_t(sqlite3_column_bytes(statement, column)));
+      value.kind = text ? FieldValue::Kind::kText : FieldValue::Kind::kBlank;
+      if (text) {
+        value.text.assign(text, std::size_t(sqlite3_column_bytes(statement, column)));
+      } else {
+        value.text.clear();
+      }
       value.number = 0;
-    } else {
-      value.kind = type == SQLITE_INTEGER ? FieldValue::Kind::kNumber : FieldValue::Kind::kInvalid;
-      value.number = sqlite3_column_int64(statement, column);
-      value.text.clear();
+      continue;
     }
+    const int type = sqlite3_column_type(statement, column);
+    value.kind = type == SQLITE_NULL      ? FieldValue::Kind::kBlank
+                 : type == SQLITE_INTEGER ? FieldValue::Kind::kNumber
+                                          : FieldValue::Kind::kInvalid;
+    value.number = type == SQLITE_NULL ? 0 : sqlite3_column_int64(statement, column);
+    value.text.clear();
   }
 }
 
@@ -175,7 +184,8 @@ bool TableCursor::WalkCondition(const Walk& walk, bool afterCurrent, std::string
                                 std::vector<const FieldValue*>& bound) const {
   std::vector<std::string> parts;
   for (const Condition& condition : walk.conditions) {
-    const std::string column = QuoteIdentifier(definition_.fields[std::size_t(condition.field)].name);
+    const std::string column =
+        QuoteIdentifier(definition_.fields[std::size_t(condition.field)].name);
     if (IsBlank(condition.value)) {
       parts.push_back(column + " IS NULL");
     } else {
@@ -252,9 +262,9 @@ TableResult TableCursor::Fill(const Walk& walk, bool afterCurrent, std::size_t b
 }
 
 TableResult TableCursor::Step(const Walk& walk, bool afterCurrent) {
-  const bool continuing = afterCurrent && hasPosition_ && readAhead_.valid &&
-                          readAhead_.generation == *generation_ &&
-                          currentRow_ == CurrentRow::kInReadAhead && readAhead_.walk == walk;
+  const bool continuing = afterCurrent && hasPosition_ && alignedWithReadAhead_ &&
+                          readAhead_.valid && readAhead_.generation == *generation_ &&
+                          readAhead_.walk == walk;
   if (!continuing) {
     const TableResult result = Fill(walk, afterCurrent, kFirstBatch);
     if (result != table_result::kOk) return result;
@@ -267,6 +277,7 @@ TableResult TableCursor::Step(const Walk& walk, bool afterCurrent) {
   if (readAhead_.next == readAhead_.count) return table_result::kNoMoreMatches;
   TakePosition(readAhead_.rows[readAhead_.next++]);
   currentRow_ = CurrentRow::kInReadAhead;
+  alignedWithReadAhead_ = true;
   return table_result::kOk;
 }
 
@@ -325,7 +336,10 @@ std::string TableCursor::KeyEquals(std::vector<const FieldValue*>& bound) const 
 TableResult TableCursor::Fetch(RowValues& values) {
   if (!hasPosition_) return table_result::kNoRecord;
   if (currentRow_ == CurrentRow::kInReadAhead && readAhead_.generation == *generation_) {
-    values = readAhead_.rows[readAhead_.next - 1].values;
+    // Handed over rather than copied: a walk fetches each record once, and the buffer's old
+    // strings keep their memory for the next fill.
+    values.swap(readAhead_.rows[readAhead_.next - 1].values);
+    currentRow_ = CurrentRow::kNone;
     return table_result::kOk;
   }
   if (currentRow_ == CurrentRow::kOwn && ownRowGeneration_ == *generation_) {
@@ -366,8 +380,8 @@ TableResult TableCursor::Insert(const RowValues& values) {
     marks += i ? ", ?" : "?";
   }
   sqlite3_stmt* statement = nullptr;
-  result = Prepared("INSERT INTO " + table_ + " (" + columns + ") VALUES (" + marks + ")",
-                    statement);
+  result =
+      Prepared("INSERT INTO " + table_ + " (" + columns + ") VALUES (" + marks + ")", statement);
   if (result != table_result::kOk) return result;
   StatementReset reset(statement);
   for (std::size_t i = 0; i < values.size(); ++i) BindValue(statement, int(i + 1), values[i]);
@@ -378,6 +392,7 @@ TableResult TableCursor::Insert(const RowValues& values) {
   ownRow_.rowid = sqlite3_last_insert_rowid(db_.get());
   ownRowGeneration_ = *generation_;
   currentRow_ = CurrentRow::kOwn;
+  alignedWithReadAhead_ = false;
   TakePosition(ownRow_);
   return table_result::kOk;
 }
@@ -407,6 +422,7 @@ TableResult TableCursor::Update(const RowValues& values) {
   ownRow_.rowid = rowid;
   ownRowGeneration_ = *generation_;
   currentRow_ = CurrentRow::kOwn;
+  alignedWithReadAhead_ = false;
   TakePosition(ownRow_);
   return table_result::kOk;
 }
@@ -427,6 +443,7 @@ TableResult TableCursor::Delete() {
   }
   ++*generation_;
   currentRow_ = CurrentRow::kNone;
+  alignedWithReadAhead_ = false;
   // The following record becomes current, else the one before; the deletion stands either way.
   if (Step(Walk{}, true) == table_result::kOk) return table_result::kOk;
   if (Step(Walk{Direction::kBackward, {}}, true) == table_result::kOk) return table_result::kOk;

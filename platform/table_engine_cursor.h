@@ -75,6 +75,8 @@ class TableCursor {
     std::uint64_t generation = 0;
     std::size_t batch = 0;
   };
+  // Where the current record's values are: nowhere (read them again when fetched), the row
+  // of the read-ahead handed out last, or a row of the cursor's own.
   enum class CurrentRow { kNone, kInReadAhead, kOwn };
 
   TableCursor(std::string path, std::string table, SqliteDatabase db, TableDefinition definition,
@@ -112,6 +114,8 @@ class TableCursor {
 
   bool hasPosition_ = false;
   RowValues positionKey_;
+  // The current record is the one the read-ahead handed out last, so a walk can go on there.
+  bool alignedWithReadAhead_ = false;
   CurrentRow currentRow_ = CurrentRow::kNone;
   CachedRow ownRow_;
   std::uint64_t ownRowGeneration_ = 0;

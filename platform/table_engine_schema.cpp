@@ -128,8 +128,7 @@ TableResult HasTable(sqlite3* db, std::string_view table, bool& exists) {
   return table_result::kOk;
 }
 
-TableResult ReadTableDefinition(sqlite3* db, std::string_view table,
-                                TableDefinition& definition) {
+TableResult ReadTableDefinition(sqlite3* db, std::string_view table, TableDefinition& definition) {
   bool exists = false;
   TableResult result = HasTable(db, table, exists);
   if (result != table_result::kOk) return result;

@@ -4,11 +4,15 @@
 
 TableResult TableResultOfSqlite(int code) {
   switch (code & 0xFF) {
-    case SQLITE_NOTADB: return table_result::kNotADatabase;
-    case SQLITE_CORRUPT: return table_result::kDamaged;
-    case SQLITE_READONLY: return table_result::kReadOnly;
+    case SQLITE_NOTADB:
+      return table_result::kNotADatabase;
+    case SQLITE_CORRUPT:
+      return table_result::kDamaged;
+    case SQLITE_READONLY:
+      return table_result::kReadOnly;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return table_result::kBusy;
+    case SQLITE_LOCKED:
+      return table_result::kBusy;
     case SQLITE_CONSTRAINT:
       if (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE) {
         return table_result::kKeyExists;
@@ -17,15 +21,18 @@ TableResult TableResultOfSqlite(int code) {
       return table_result::kBadStoredValue;
     case SQLITE_MISMATCH:
     case SQLITE_TOOBIG:
-    case SQLITE_RANGE: return table_result::kBadStoredValue;
-    default: return table_result::kFileError;
+    case SQLITE_RANGE:
+      return table_result::kBadStoredValue;
+    default:
+      return table_result::kFileError;
   }
 }
 
 TableResult OpenSqliteFile(const std::string& path, int flags, SqliteDatabase& db) {
   db.reset();
   sqlite3* raw = nullptr;
-  const int code = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  // A connection serves one thread only, so SQLite need not lock it on every call.
+  const int code = sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   // SQLite hands out a connection even when opening fails; it must be closed all the same.
   SqliteDatabase opened(raw);
   if (code != SQLITE_OK) return TableResultOfSqlite(code);
@@ -36,8 +43,8 @@ TableResult OpenSqliteFile(const std::string& path, int flags, SqliteDatabase& d
 
 TableResult PrepareStatement(sqlite3* db, std::string_view sql, SqliteStatement& statement) {
   sqlite3_stmt* raw = nullptr;
-  const int code = sqlite3_prepare_v3(db, sql.data(), int(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                                      &raw, nullptr);
+  const int code =
+      sqlite3_prepare_v3(db, sql.data(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
   statement.reset(raw);
   if (code != SQLITE_OK) return TableResultOfSqlite(code);
   return table_result::kOk;

@@ -15,11 +15,16 @@ int FieldNumber(ScheduleField field) { return static_cast<int>(field); }
 // The read buffer of a text field; 0 for the number field.
 std::size_t BufferSize(ScheduleField field) {
   switch (field) {
-    case ScheduleField::kDate: return kDateTextSize;
-    case ScheduleField::kTime: return kTimeTextSize;
-    case ScheduleField::kTitle: return kTitleSize;
-    case ScheduleField::kNote: return kNoteSize;
-    case ScheduleField::kAlarm: return 0;
+    case ScheduleField::kDate:
+      return kDateTextSize;
+    case ScheduleField::kTime:
+      return kTimeTextSize;
+    case ScheduleField::kTitle:
+      return kTitleSize;
+    case ScheduleField::kNote:
+      return kNoteSize;
+    case ScheduleField::kAlarm:
+      return 0;
   }
   return 0;
 }
@@ -138,9 +143,8 @@ int ScheduleTable::ReadCurrentEntry(ScheduleEntry& entry) {
 
 int ScheduleTable::FindDate(std::string_view date, bool next) {
   if (PutField(ScheduleField::kDate, date)) return 1;
-  const TableResult result =
-      engine_.FindByField(table_, record_, FieldNumber(ScheduleField::kDate),
-                          next ? SearchMode::kNext : SearchMode::kFirst);
+  const TableResult result = engine_.FindByField(table_, record_, FieldNumber(ScheduleField::kDate),
+                                                 next ? SearchMode::kNext : SearchMode::kFirst);
   if (result == table_result::kNoMoreMatches) return 1;
   if (ReportStoreError(result)) return 1;
   return ReportStoreError(engine_.FetchCurrent(table_, record_)) ? 1 : 0;

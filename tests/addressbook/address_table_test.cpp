@@ -63,11 +63,11 @@ class AddressStoreTest : public ::testing::Test {
 };
 
 TEST_F(AddressStoreTest, FirstUseCreatesAnEmptyTableOfNineFieldsKeyedOnName) {
-  EXPECT_EQ(Query("SELECT name, type, pk FROM pragma_table_info('rolodex')"),
-            (Texts{"Name|TEXT(80)|1", "Address|TEXT(100)|0", "Company|TEXT(25)|0",
-                   "Title|TEXT(15)|0", "Home Phone Number|TEXT(35)|0",
-                   "Work Phone Number|TEXT(35)|0", "Fax Phone Number|TEXT(35)|0",
-                   "Email|TEXT(35)|0", "Notes|TEXT(255)|0"}));
+  EXPECT_EQ(
+      Query("SELECT name, type, pk FROM pragma_table_info('rolodex')"),
+      (Texts{"Name|TEXT(80)|1", "Address|TEXT(100)|0", "Company|TEXT(25)|0", "Title|TEXT(15)|0",
+             "Home Phone Number|TEXT(35)|0", "Work Phone Number|TEXT(35)|0",
+             "Fax Phone Number|TEXT(35)|0", "Email|TEXT(35)|0", "Notes|TEXT(255)|0"}));
   EXPECT_EQ(store.GoFirstAddress(), kNoRecord);
   EXPECT_EQ(store.GoNextAddress(), kNoRecord);
   EXPECT_EQ(store.GoPreviousAddress(), kNoRecord);
@@ -119,10 +119,12 @@ TEST_F(AddressStoreTest, TheNameIsWrittenFirstAndAnEmptyNameIsRefused) {
   wide[AddressField::kTitle] = std::string(16, 't');
   EXPECT_EQ(store.PutAddressRecord(wide), 1);
   EXPECT_EQ(boxes.Texts(), Texts{"Address Database Error : 9"});
-  for (const auto [field, expected] :
-       {std::pair{AddressField::kEmail, "new"}, {AddressField::kCompany, "new"},
-        {AddressField::kHomePhone, "new"}, {AddressField::kTitle, "old"},
-        {AddressField::kAddress, "old"}, {AddressField::kNotes, "old"}}) {
+  for (const auto [field, expected] : {std::pair{AddressField::kEmail, "new"},
+                                       {AddressField::kCompany, "new"},
+                                       {AddressField::kHomePhone, "new"},
+                                       {AddressField::kTitle, "old"},
+                                       {AddressField::kAddress, "old"},
+                                       {AddressField::kNotes, "old"}}) {
     ASSERT_EQ(store.ReadAddressField(field, text), 0);
     EXPECT_EQ(text, expected) << int(field);
   }

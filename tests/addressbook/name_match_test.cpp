@@ -12,11 +12,11 @@ TEST(NameMatch, ASubstringAnywhereWithoutRegardToCase) {
     bool found;
   };
   const Case cases[] = {
-      {"Smith", "mit", true},       {"MITCHELL", "mit", true},  {"Emily Smith", "SMITH", true},
-      {"Smith", "smith", true},     {"Smith", "Smiths", false}, {"Schmidt", "mit", false},
-      {"Smith", "", true},          {"", "a", false},           {"Ab", "b", true},
-      {"Müller", "MÜL", true},      {"ÉCOLE", "éco", true},     {"Muller", "mül", false},
-      {"a[b]*c", "[B]*", true},     {"100% sure", "% S", true},
+      {"Smith", "mit", true},   {"MITCHELL", "mit", true},  {"Emily Smith", "SMITH", true},
+      {"Smith", "smith", true}, {"Smith", "Smiths", false}, {"Schmidt", "mit", false},
+      {"Smith", "", true},      {"", "a", false},           {"Ab", "b", true},
+      {"Müller", "MÜL", true},  {"ÉCOLE", "éco", true},     {"Muller", "mül", false},
+      {"a[b]*c", "[B]*", true}, {"100% sure", "% S", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ContainsIgnoringCase(c.text, c.part), c.found) << c.text << " / " << c.part;

@@ -1,7 +1,6 @@
 // Table engine files: the layout a table gets on disk, files that are not databases, damaged
 // or read-only, and durability when the process is killed while inserting.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -48,8 +47,8 @@ TEST_F(TableEngineTest, ATableIsAFileOfItsNameWithItsFieldsAndKey) {
   CreatePlan();
   ASSERT_EQ(engine.TableExists("plan", exists), kOk);
   EXPECT_TRUE(exists);
-  const std::vector<std::string> columns = {"Day|TEXT(10)|1", "Time|TEXT(8)|2",
-                                            "Title|TEXT(20)|0", "Flag|INTEGER|0"};
+  const std::vector<std::string> columns = {"Day|TEXT(10)|1", "Time|TEXT(8)|2", "Title|TEXT(20)|0",
+                                            "Flag|INTEGER|0"};
   EXPECT_EQ(Query("plan.db", "SELECT name, type, pk FROM pragma_table_info('plan')"), columns);
 
   TableHandle table;
@@ -57,13 +56,13 @@ TEST_F(TableEngineTest, ATableIsAFileOfItsNameWithItsFieldsAndKey) {
   Open("plan", table, record);
   ASSERT_EQ(Insert(table, record, {"Mon", "09:00AM", "", 1}), kOk);
   // Written through before the call returned, readable by any SQLite reader.
-  EXPECT_EQ(Query("plan.db", "SELECT * FROM plan"),
-            std::vector<std::string>{"Mon|09:00AM|NULL|1"});
+  EXPECT_EQ(Query("plan.db", "SELECT * FROM plan"), std::vector<std::string>{"Mon|09:00AM|NULL|1"});
 }
 
 TEST_F(TableEngineTest, AFileThatIsNotADatabaseIsRefusedAndKeptAsItIs) {
-  const std::string garbage = "this is not a table at all, just some text of sufficient length "
-                              "to fill more than the hundred bytes of a database header....";
+  const std::string garbage =
+      "this is not a table at all, just some text of sufficient length "
+      "to fill more than the hundred bytes of a database header....";
   WriteFile("plan.db", garbage);
   bool exists = false;
   EXPECT_EQ(engine.TableExists("plan", exists), kNotADatabase);
@@ -104,7 +103,8 @@ TEST_F(TableEngineTest, ADamagedFileGivesFailuresNotACrash) {
   // Each round overwrites a run of bytes at another place, then reads everything.
   for (int round = 0; round < 40; ++round) {
     std::string damaged = intact;
-    const std::size_t at = std::uniform_int_distribution<std::size_t>(0, damaged.size() - 64)(random);
+    const std::size_t at =
+        std::uniform_int_distribution<std::size_t>(0, damaged.size() - 64)(random);
     for (std::size_t i = at; i < at + 64; ++i) damaged[i] = char(random());
     WriteFile("plan.db", damaged);
     TableHandle table;
@@ -159,7 +159,8 @@ TEST_F(TableEngineTest, EveryInsertThatReturnedSurvivesAKilledProcess) {
       for (int i = 0;; ++i) {
         char day[11];
         std::snprintf(day, sizeof day, "%d-%06d", round, i);
-        if (childEngine.PutText(record, 1, day) != kOk || childEngine.PutText(record, 2, "t") != kOk ||
+        if (childEngine.PutText(record, 1, day) != kOk ||
+            childEngine.PutText(record, 2, "t") != kOk ||
             childEngine.InsertRecord(table, record) != kOk) {
           _exit(3);
         }

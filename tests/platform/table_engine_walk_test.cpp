@@ -52,8 +52,7 @@ TEST_F(TableEngineWalkTest, RecordsAreWalkedInKeyOrderAndTheEndsDoNotMove) {
     ASSERT_EQ(Insert(table, record, {"Mon", time, "", 0}), kOk);
   }
   ASSERT_EQ(Insert(table, record, {"Abc", "23:00PM", "", 0}), kOk);
-  EXPECT_EQ(WalkForward(),
-            "Abc 23:00PM|Mon 00:15AM|Mon 09:00AM|Mon 12:00PM|Mon 13:05PM|");
+  EXPECT_EQ(WalkForward(), "Abc 23:00PM|Mon 00:15AM|Mon 09:00AM|Mon 12:00PM|Mon 13:05PM|");
   EXPECT_EQ(engine.GoNext(table), kEndOfTable);
   EXPECT_EQ(Current(table, record), "Mon 13:05PM");
   ASSERT_EQ(engine.GoPrevious(table), kOk);
@@ -147,7 +146,8 @@ TEST_F(TableEngineWalkTest, LongWalksSeeEveryRecordOnceInBothDirections) {
 }
 
 TEST_F(TableEngineWalkTest, AWalkSeesChangesMadeMeanwhileThroughAnyHandle) {
-  for (int i = 0; i < 100; i += 2) ASSERT_EQ(Insert(table, record, {Key(i).c_str(), "t", "", 0}), kOk);
+  for (int i = 0; i < 100; i += 2)
+    ASSERT_EQ(Insert(table, record, {Key(i).c_str(), "t", "", 0}), kOk);
   TableHandle other;
   RecordHandle otherRecord;
   Open("plan", other, otherRecord);

@@ -149,8 +149,7 @@ TEST_F(ScheduleTableTest, AGarbageFileFailsTheOpeningWithItsErrorAndIsKept) {
   ScheduleTable store(nullptr, engine);
   EXPECT_EQ(store.OpenStore(), 1);
   EXPECT_FALSE(store.IsOpen());
-  EXPECT_EQ(boxes.Texts(),
-            (Texts{"Schedule Database Error : 15", "Schedule Database Error : 15"}));
+  EXPECT_EQ(boxes.Texts(), (Texts{"Schedule Database Error : 15", "Schedule Database Error : 15"}));
   boxes.Clear();
   EXPECT_EQ(store.CloseStore(), 1);
   EXPECT_EQ(boxes.Texts(), Texts{"Close Schedule: Table was not open."});

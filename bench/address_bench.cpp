@@ -1,0 +1,270 @@
+// The address store against direct SQLite queries on a copy of the same file, in the same run,
+// on books of 1,000 and 100,000 records: the search by name for a name near the end of the book
+// and for a text that matches nothing (ours: the store's walk from the first record, then
+// showing the record; peer: one LIKE query), the "<<" and ">>" steps with the record shown, and
+// one insert. Each benchmark times both, interleaved, and reports ours_us, peer_us and ratio.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "addressbook/address_table.h"
+#include "platform/message_box.h"
+#include "platform/table_engine_sqlite.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char* const kSurnames[] = {
+    "Adams",  "Baker",    "Carter", "Dalton",   "Evans", "Fischer", "Garcia", "Hughes", "Ito",
+    "Jensen", "Kowalski", "Lopez",  "Mitchell", "Novak", "Olsen",   "Patel",  "Quinn",  "Rossi",
+    "Smith",  "Tanaka",   "Ueda",   "Vargas",   "Weber", "Xu",      "Young",  "Zuniga"};
+const char* const kGivenNames[] = {"Anna",  "Ben",   "Clara", "David", "Eva",
+                                   "Frank", "Grace", "Henry", "Iris",  "Jack"};
+
+void Check(bool ok, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "address_bench: %s failed\n", what);
+    std::exit(1);
+  }
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  return text ? std::string(text, std::size_t(sqlite3_column_bytes(statement, column))) : "";
+}
+
+SqliteStatement Prepare(sqlite3* db, const char* sql) {
+  SqliteStatement statement;
+  Check(PrepareStatement(db, sql, statement) == 0, sql);
+  return statement;
+}
+
+// The nine columns of the row a statement stands on, as the dialog would show them.
+AddressRecord RowRecord(sqlite3_stmt* statement) {
+  AddressRecord record;
+  for (int i = 0; i < kAddressFieldCount; ++i)
+    record.texts[std::size_t(i)] = ColumnText(statement, i);
+  return record;
+}
+
+// A book of the given size in its own directory: the store open on rolodex.db and a direct
+// connection on peer.db, a copy made before either was opened.
+struct Book {
+  std::filesystem::path directory;
+  std::unique_ptr<AddressStore> store;
+  SqliteDatabase peer;
+  std::string nearTheEnd;  // a lower-case part of a name 100 records before the end
+  int inserted = 0;
+
+  explicit Book(int records) {
+    directory = std::filesystem::temp_directory_path() /
+                ("solvenna-address-bench-" + std::to_string(records));
+    std::filesystem::remove_all(directory);
+    std::filesystem::create_directories(directory);
+    std::filesystem::current_path(directory);
+    {
+      AddressStore maker(nullptr);
+      Check(maker.OpenAddressStore() == 0 && maker.CloseAddressStore() == 0, "creating the table");
+    }
+    Fill(records);
+    std::filesystem::copy_file("rolodex.db", "peer.db");
+    store = std::make_unique<AddressStore>(nullptr);
+    Check(store->OpenAddressStore() == 0, "opening the store");
+    Check(OpenWritableFile((directory / "peer.db").string(), false, peer) == 0, "opening the copy");
+    SqliteStatement query = Prepare(
+        peer.get(), "SELECT lower(Name) FROM rolodex ORDER BY Name DESC LIMIT 1 OFFSET 100");
+    Check(sqlite3_step(query.get()) == SQLITE_ROW, "finding a name near the end");
+    nearTheEnd = ColumnText(query.get(), 0);
+  }
+
+  ~Book() {
+    store->CloseAddressStore();
+    peer.reset();
+    std::error_code error;
+    std::filesystem::remove_all(directory, error);
+  }
+
+  static void Fill(int records) {
+    SqliteDatabase db;
+    Check(OpenWritableFile("rolodex.db", false, db) == 0, "filling");
+    SqliteStatement insert =
+        Prepare(db.get(), "INSERT INTO rolodex VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    ExecuteSql(db.get(), "BEGIN");
+    for (int i = 0; i < records; ++i) {
+      const std::string name = std::string(kSurnames[i % 26]) + ", " + kGivenNames[(i / 26) % 10] +
+                               " " + std::to_string(100000 + i);
+      const std::string values[kAddressFieldCount] = {
+          name,
+          std::to_string(i % 900 + 1) + " Harbour Road\r\nPort Elling " + std::to_string(i % 97),
+          "Company " + std::to_string(i % 500),
+          "Manager",
+          "555-" + std::to_string(1000000 + i),
+          "556-" + std::to_string(1000000 + i),
+          "",
+          "person" + std::to_string(i) + "@example.org",
+          "Met at the fair.\r\nCall in the mornings."};
+      for (int f = 0; f < kAddressFieldCount; ++f) {
+        if (values[f].empty()) {
+          sqlite3_bind_null(insert.get(), f + 1);
+        } else {
+          sqlite3_bind_text(insert.get(), f + 1, values[f].c_str(), -1, SQLITE_TRANSIENT);
+        }
+      }
+      Check(sqlite3_step(insert.get()) == SQLITE_DONE, "a fill insert");
+      sqlite3_reset(insert.get());
+    }
+    ExecuteSql(db.get(), "COMMIT");
+  }
+};
+
+Book& BookOf(int records) {
+  static std::map<int, std::unique_ptr<Book>> books;
+  auto& book = books[records];
+  if (!book) book = std::make_unique<Book>(records);
+  return *book;
+}
+
+void Compare(benchmark::State& state, const std::function<void()>& ours,
+             const std::function<void()>& peer) {
+  Clock::duration oursTime{}, peerTime{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    ours();
+    const auto t1 = Clock::now();
+    peer();
+    const auto t2 = Clock::now();
+    oursTime += t1 - t0;
+    peerTime += t2 - t1;
+  }
+  const double n = double(state.iterations());
+  const auto us = [n](Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count() / n;
+  };
+  state.counters["ours_us"] = us(oursTime);
+  state.counters["peer_us"] = us(peerTime);
+  state.counters["ratio"] = us(oursTime) / us(peerTime);
+}
+
+// The dialog's first search step: the first record, the walk, the record shown.
+void Search(benchmark::State& state, bool matching) {
+  Book& book = BookOf(int(state.range(0)));
+  const std::string text = matching ? book.nearTheEnd : "xqz";
+  SqliteStatement query = Prepare(book.peer.get(),
+                                  "SELECT * FROM rolodex WHERE Name LIKE '%' || ?1 || '%' "
+                                  "ESCAPE '\\' ORDER BY Name LIMIT 1");
+  AddressRecord ours, peer;
+  SearchOutcome outcome = SearchOutcome::kFailed;
+  bool peerFound = false;
+  Compare(
+      state,
+      [&] {
+        AddressStore& store = *book.store;
+        Check(store.GoFirstAddress() == 0, "going to the first record");
+        outcome = store.FindAddressByName(text, SearchStart::kFirstRecord);
+        store.FetchCurrentAddress(ours);
+      },
+      [&] {
+        sqlite3_bind_text(query.get(), 1, text.data(), int(text.size()), SQLITE_STATIC);
+        peerFound = sqlite3_step(query.get()) == SQLITE_ROW;
+        if (peerFound) peer = RowRecord(query.get());
+        sqlite3_reset(query.get());
+      });
+  Check(matching ? (outcome == SearchOutcome::kFound && peerFound && ours == peer)
+                 : (outcome == SearchOutcome::kNotFound && !peerFound),
+        "the search results");
+}
+
+void BM_SearchNearTheEnd(benchmark::State& state) { Search(state, true); }
+void BM_SearchMatchingNothing(benchmark::State& state) { Search(state, false); }
+
+// ">>" from the first record or "<<" from the last, with the record shown; the benchmark's
+// iterations stay below the book's size, so no step meets an end.
+void Step(benchmark::State& state, bool forward) {
+  Book& book = BookOf(int(state.range(0)));
+  SqliteStatement query =
+      Prepare(book.peer.get(), forward ? "SELECT * FROM rolodex WHERE Name > ?1 "
+                                         "ORDER BY Name LIMIT 1"
+                                       : "SELECT * FROM rolodex WHERE Name < ?1 "
+                                         "ORDER BY Name DESC LIMIT 1");
+  AddressStore& store = *book.store;
+  Check(store.GoFirstAddress() == 0, "going to the first record");
+  if (!forward) {
+    Check(store.FindAddressByName("xqz", SearchStart::kFirstRecord) == SearchOutcome::kNotFound,
+          "going to the last record");
+  }
+  AddressRecord ours, peer;
+  store.FetchCurrentAddress(ours);
+  peer = ours;
+  Compare(
+      state,
+      [&] {
+        Check((forward ? store.GoNextAddress() : store.GoPreviousAddress()) == 0, "our step");
+        store.FetchCurrentAddress(ours);
+      },
+      [&] {
+        const std::string name = peer[AddressField::kName];
+        sqlite3_bind_text(query.get(), 1, name.data(), int(name.size()), SQLITE_STATIC);
+        Check(sqlite3_step(query.get()) == SQLITE_ROW, "the peer's step");
+        peer = RowRecord(query.get());
+        sqlite3_reset(query.get());
+      });
+  Check(ours == peer, "the records stepped to");
+}
+
+void BM_StepForward(benchmark::State& state) { Step(state, true); }
+void BM_StepBackward(benchmark::State& state) { Step(state, false); }
+
+void BM_InsertAddress(benchmark::State& state) {
+  Book& book = BookOf(int(state.range(0)));
+  SqliteStatement insert = Prepare(book.peer.get(),
+                                   "INSERT INTO rolodex (Name, \"Home Phone Number\", Email) "
+                                   "VALUES (?1, ?2, ?3)");
+  Compare(
+      state,
+      [&] {
+        AddressRecord record;
+        record[AddressField::kName] = "Inserted " + std::to_string(book.inserted);
+        record[AddressField::kHomePhone] = "555-0100";
+        record[AddressField::kEmail] = "new@example.org";
+        Check(book.store->InsertAddress(record) == 0, "our insert");
+      },
+      [&] {
+        const std::string name = "Inserted " + std::to_string(book.inserted);
+        sqlite3_bind_text(insert.get(), 1, name.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert.get(), 2, "555-0100", -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert.get(), 3, "new@example.org", -1, SQLITE_STATIC);
+        Check(sqlite3_step(insert.get()) == SQLITE_DONE, "the peer's insert");
+        sqlite3_reset(insert.get());
+        ++book.inserted;
+      });
+}
+
+}  // namespace
+
+BENCHMARK(BM_SearchNearTheEnd)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchMatchingNothing)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepForward)->Arg(1000)->Arg(100000)->Iterations(900)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepBackward)->Arg(1000)->Arg(100000)->Iterations(900)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InsertAddress)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+  MessageBoxRecorder boxes;
+  const auto start = std::filesystem::current_path();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::current_path(start);
+  if (!boxes.Shown().empty()) {
+    std::fprintf(stderr, "address_bench: the store showed \"%s\"\n", boxes.Shown()[0].text.c_str());
+    return 1;
+  }
+  return 0;
+}

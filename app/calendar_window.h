@@ -58,6 +58,7 @@ class CalendarWindow : public QWidget, public CommandTarget {
   TVbxMh3dCalendar& Calendar() { return *calendar; }
   TVbxMhClock& Clock() { return *clock; }
   TScheduleListBox& ScheduleList() { return *scheduleList; }
+  TPrinter& Printer() { return *printer; }
 
  signals:
   // Emitted when something other than a command may have changed a command's state.

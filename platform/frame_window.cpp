@@ -54,6 +54,11 @@ FrameWindow::FrameWindow(const QString& caption, const std::vector<MenuEntry>& m
   controlBar_->setFont(TenPointFont(font()));
   controlBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
   controlBar_->setIconSize(QSize(50, 40));
+  // A checked command shows its button pressed in, as a latched push button.
+  controlBar_->setStyleSheet(QStringLiteral(
+      "QToolButton { border: 1px solid #808080; background: #d4d4d4; padding: 1px; }"
+      "QToolButton:checked, QToolButton:pressed { border: 2px inset #505050; background: #a0a0a0;"
+      " padding: 2px 0px 0px 2px; }"));
   addToolBar(Qt::TopToolBarArea, controlBar_);
 
   statusBar()->setFont(TenPointFont(font()));

@@ -64,23 +64,31 @@ long PeakResidentKiB() {
   return 0;
 }
 
-void NextPhotoToPainted(benchmark::State& state, const std::string& kind) {
-  const fs::path folder = PhotoFolder(kind);
+// Steps a 1280 x 1024 main window over the photos of folder, stepsPerIteration times per
+// iteration, painting after each step.
+void StepAndPaint(benchmark::State& state, const fs::path& folder, int stepsPerIteration) {
   const fs::path previous = fs::current_path();
   fs::current_path(folder);
-  TextGadget gadget(12);
-  CalendarWindow window(nullptr, &gadget);
-  window.SetUp();
-  window.resize(1280, 1024);
-  window.OnCommand(105);
-  QImage surface(1280, 1024, QImage::Format_RGB32);
-  for (auto _ : state) {
-    window.NextPhoto();
-    window.render(&surface);
-    benchmark::DoNotOptimize(surface.constBits());
+  {
+    TextGadget gadget(12);
+    CalendarWindow window(nullptr, &gadget);
+    window.SetUp();
+    window.resize(1280, 1024);
+    QImage surface(1280, 1024, QImage::Format_RGB32);
+    for (auto _ : state) {
+      for (int i = 0; i < stepsPerIteration; ++i) {
+        window.NextPhoto();
+        window.render(&surface);
+      }
+      benchmark::DoNotOptimize(surface.constBits());
+    }
   }
   state.counters["peak_MiB"] = double(PeakResidentKiB()) / 1024.0;
   fs::current_path(previous);
+}
+
+void NextPhotoToPainted(benchmark::State& state, const std::string& kind) {
+  StepAndPaint(state, PhotoFolder(kind), 1);
 }
 
 void BM_NextPhotoJpeg4000x3000(benchmark::State& s) { NextPhotoToPainted(s, "jpg"); }
@@ -96,21 +104,7 @@ void BM_SteppingThroughLargePhotos(benchmark::State& state) {
       fs::copy_file(PhotoFolder(kind) / (std::string("a.") + kind), folder / (std::string(kind) + "." + kind));
     }
   }
-  const fs::path previous = fs::current_path();
-  fs::current_path(folder);
-  TextGadget gadget(12);
-  CalendarWindow window(nullptr, &gadget);
-  window.SetUp();
-  window.resize(1280, 1024);
-  QImage surface(1280, 1024, QImage::Format_RGB32);
-  for (auto _ : state) {
-    for (int i = 0; i < 6; ++i) {
-      window.NextPhoto();
-      window.render(&surface);
-    }
-  }
-  state.counters["peak_MiB"] = double(PeakResidentKiB()) / 1024.0;
-  fs::current_path(previous);
+  StepAndPaint(state, folder, 6);
 }
 
 BENCHMARK(BM_NextPhotoJpeg4000x3000)->Unit(benchmark::kMillisecond);

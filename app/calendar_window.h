@@ -22,8 +22,6 @@ class CalendarWindow : public QWidget, public CommandTarget {
   Q_OBJECT
 
  public:
-  static constexpr int kClockTimerRequest = 1004;
-  static constexpr int kSlideTimerRequest = 1005;
   static constexpr int kClockInterval = 30000;
 
   CalendarWindow(QWidget* parent, TextGadget* dateGadget);
@@ -103,5 +101,4 @@ class CalendarWindow : public QWidget, public CommandTarget {
   std::string startDirectory;
   std::string settingsPath;
   std::string photoDirectory;
-  bool layoutPosted = false;
 };

@@ -1,0 +1,72 @@
+// The "Address Book" dialog: one address at a time in nine boxes, stepping through the book,
+// adding, changing and deleting addresses, and the search by part of a name. Its eight buttons
+// change captions and enabled state with the mode (Browse, New, Update, Search). It owns the
+// address store from its set-up until it is destroyed.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "addressbook/address_modes.h"
+#include "addressbook/address_record.h"
+#include "addressbook/address_table.h"
+#include "platform/dialog_builder.h"
+#include "schedule/cal_edit.h"
+
+namespace address_box {
+inline constexpr int kName = 114;
+inline constexpr int kAddress = 115;
+inline constexpr int kCompany = 111;
+inline constexpr int kTitle = 116;
+inline constexpr int kHomePhone = 119;
+inline constexpr int kWorkPhone = 109;
+inline constexpr int kFaxPhone = 112;
+inline constexpr int kEmail = 108;
+inline constexpr int kNotes = 121;
+inline constexpr int kHelpTopic = 7;
+}  // namespace address_box
+
+// The box of a table field.
+int BoxOfField(AddressField field);
+
+class AddressDlg : public TemplateDialog {
+ public:
+  explicit AddressDlg(QWidget* parent, TableEngine& engine = SharedTableEngine());
+  // Closes the store; a store that never opened shows "Close Rolodex: Table was not open.".
+  ~AddressDlg() override;
+
+  void Command(int id) override;
+
+  AddressMode Mode() const { return mode_; }
+  SearchPhase Phase() const { return phase_; }
+
+ protected:
+  void SetupWindow() override;
+
+ private:
+  void SetModeButtons();
+  void ClearBoxes();
+  void SetBoxesReadOnly(bool readOnly);
+  bool AnyBoxChanged() const;
+  void ClearChangedMarks();
+  AddressRecord CollectBoxes() const;
+  void ShowCurrentAddress();
+
+  void Step(bool forward);
+  void NewOrInsert();
+  void UpdateOrSave();
+  void CloseOrEndMode();
+  void SearchStep();
+  void EnterMode(AddressMode mode, bool clearBoxes);
+  void BackToBrowse();
+
+  AddressStore store_;
+  std::vector<std::unique_ptr<TCalEdit>> boxEdits_;
+  AddressMode mode_ = AddressMode::kBrowse;
+  SearchPhase phase_ = SearchPhase::kFirstSearch;
+  std::string searchText_;
+};
+
+// Runs the dialog modally over the main window and destroys it afterwards.
+void RunAddressBook(QWidget* parent);

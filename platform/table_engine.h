@@ -6,6 +6,10 @@
 // the key as its PRIMARY KEY. Each table handle has a current record; first, next, previous and
 // the searches move it in ascending key order. Every change is committed before the call
 // returns. Record handles are buffers of one record's field values, bound to one table.
+//
+// The engine serves one thread. Walks read records ahead in batches; the engine sees at once the
+// changes made through any of its handles, while a change made by another program shows from
+// the next batch it reads.
 #pragma once
 
 #include <cstdint>

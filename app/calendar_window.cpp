@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QTimerEvent>
 
+#include "addressbook/address_dialog.h"
 #include "app/about_dialog.h"
 #include "app/date_gadget_text.h"
 #include "app/layout.h"
@@ -178,6 +179,7 @@ void CalendarWindow::OnCommand(int command) {
     case cmd::kFormatFit: SetFormat(1); break;
     case cmd::kNextPhoto: NextPhoto(); break;
     case cmd::kPreviousPhoto: PreviousPhoto(); break;
+    case cmd::kAddress: RunAddressBook(this); break;
     case cmd::kDir: ChangePhotoDirectory(); break;
     case cmd::kPrintCalendar: PrintCalendar(); break;
     case cmd::kPrinterSetup: printer->Setup(this); break;

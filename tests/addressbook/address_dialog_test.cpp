@@ -16,6 +16,7 @@
 #include "platform/message_box.h"
 #include "resources/dialog_templates.h"
 #include "resources/resource_init.h"
+#include "tests/support/key_typing.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -24,14 +25,7 @@ using Texts = std::vector<std::string>;
 using namespace address_button;
 using namespace address_box;
 
-void Type(QWidget* target, const QString& text) {
-  for (const QChar c : text) {
-    const bool enter = c == QLatin1Char('\n');
-    QKeyEvent press(QEvent::KeyPress, enter ? Qt::Key_Return : c.toUpper().unicode(),
-                    Qt::NoModifier, enter ? QStringLiteral("\r") : QString(c));
-    QApplication::sendEvent(target, &press);
-  }
-}
+void Type(QWidget* target, const QString& text) { TypeText(target, text); }
 
 void Press(QWidget* target, int key) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);

@@ -3,21 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QApplication>
 #include <QPrintDialog>
 #include <QPageSetupDialog>
 
 #include <filesystem>
 
+#include "addressbook/address_dialog.h"
 #include "app/calendar_app.h"
 #include "app/calendar_window.h"
 #include "imaging/dir_dialog.h"
 #include "platform/dialog_controls.h"
+#include "platform/dialog_edit.h"
 #include "platform/message_box.h"
 #include "platform/system_clock.h"
 #include "printing/photo_select_dlg.h"
 #include "resources/commands.h"
 #include "schedule/schedule_input_dialog.h"
+#include "tests/support/key_typing.h"
 #include "tests/support/modal_driver.h"
 #include "tests/support/temp_dir.h"
 
@@ -127,6 +131,28 @@ TEST(EndToEnd, AUserSessionAndItsRestart) {
     w.OnTimer(w.ClockTimerId());
     EXPECT_TRUE(rang);
 
+    // Two addresses, then a search by part of a name.
+    driver.Then([](QWidget* modal) {
+      auto* book = dynamic_cast<AddressDlg*>(modal);
+      ASSERT_NE(book, nullptr);
+      auto click = [book](int id) { book->ControlAs<QPushButton>(id)->click(); };
+      for (const char* name : {"Ann Smith", "Bob MITCHELL"}) {
+        click(address_button::kNewOk);
+        TypeText(book->Edit(address_box::kName)->Widget(), QString::fromUtf8(name));
+        TypeText(book->Edit(address_box::kEmail)->Widget(), QStringLiteral("x@example.org"));
+        click(address_button::kNewOk);
+      }
+      click(address_button::kSearch);
+      TypeText(book->Edit(address_box::kName)->Widget(), QStringLiteral("mit"));
+      click(address_button::kSearch);
+      EXPECT_EQ(book->ControlText(address_box::kName), "Ann Smith");
+      click(address_button::kSearch);
+      EXPECT_EQ(book->ControlText(address_box::kName), "Bob MITCHELL");
+      book->Command(2);
+    });
+    Trigger(app, cmd::kAddress);
+    EXPECT_TRUE(driver.Done());
+
     // Print style 4 (the month and the day's schedule) to a PDF file.
     w.Printer().PrintToFile(pdf.string());
     w.Printer().ShowProgress(false);
@@ -163,6 +189,19 @@ TEST(EndToEnd, AUserSessionAndItsRestart) {
   EXPECT_EQ(w.ScheduleList().GetEntry(0)->title, "Dentist");
   EXPECT_EQ(w.ScheduleList().GetEntry(1)->title, "Concert");
   EXPECT_TRUE(messages.Shown().empty());
+
+  ModalDriver driver;
+  driver.Then([](QWidget* modal) {
+    auto* book = dynamic_cast<AddressDlg*>(modal);
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->ControlText(address_box::kName), "Ann Smith");
+    book->ControlAs<QPushButton>(address_button::kNext)->click();
+    EXPECT_EQ(book->ControlText(address_box::kName), "Bob MITCHELL");
+    EXPECT_EQ(book->ControlText(address_box::kEmail), "x@example.org");
+    book->Command(2);
+  });
+  w.OnCommand(cmd::kAddress);
+  EXPECT_TRUE(driver.Done());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/message_box.h"
 #include "platform/table_engine_sqlite.h"
 #include "schedule/schedule_table.h"
+#include "tests/support/sqlite_rows.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -19,20 +20,7 @@ using table_result::kOk;
 using table_result::kStartOfTable;
 
 std::vector<std::string> Query(const char* sql) {
-  SqliteDatabase db;
-  EXPECT_EQ(OpenSqliteFile("rolodex.db", SQLITE_OPEN_READWRITE, db), kOk);
-  SqliteStatement statement;
-  EXPECT_EQ(PrepareStatement(db.get(), sql, statement), kOk);
-  std::vector<std::string> rows;
-  while (statement && sqlite3_step(statement.get()) == SQLITE_ROW) {
-    std::string row;
-    for (int i = 0; i < sqlite3_column_count(statement.get()); ++i) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), i));
-      row += (i ? "|" : "") + std::string(text ? text : "NULL");
-    }
-    rows.push_back(row);
-  }
-  return rows;
+  return QueryRows("rolodex.db", sql, SQLITE_OPEN_READWRITE);
 }
 
 AddressRecord Person(const std::string& name, const std::string& phone = "") {

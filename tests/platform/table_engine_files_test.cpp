@@ -17,28 +17,12 @@
 #include "platform/table_engine.h"
 #include "platform/table_engine_sqlite.h"
 #include "tests/platform/table_engine_fixture.h"
+#include "tests/support/sqlite_rows.h"
 
 namespace {
 
 using namespace table_result;
 
-// Rows of a query on a file, each row's columns joined with "|".
-std::vector<std::string> Query(const std::string& path, const char* sql) {
-  SqliteDatabase db;
-  EXPECT_EQ(OpenSqliteFile(path, SQLITE_OPEN_READONLY, db), kOk);
-  SqliteStatement statement;
-  EXPECT_EQ(PrepareStatement(db.get(), sql, statement), kOk);
-  std::vector<std::string> rows;
-  while (statement && sqlite3_step(statement.get()) == SQLITE_ROW) {
-    std::string row;
-    for (int i = 0; i < sqlite3_column_count(statement.get()); ++i) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), i));
-      row += (i ? "|" : "") + std::string(text ? text : "NULL");
-    }
-    rows.push_back(row);
-  }
-  return rows;
-}
 
 TEST_F(TableEngineTest, ATableIsAFileOfItsNameWithItsFieldsAndKey) {
   bool exists = true;
@@ -49,14 +33,14 @@ TEST_F(TableEngineTest, ATableIsAFileOfItsNameWithItsFieldsAndKey) {
   EXPECT_TRUE(exists);
   const std::vector<std::string> columns = {"Day|TEXT(10)|1", "Time|TEXT(8)|2", "Title|TEXT(20)|0",
                                             "Flag|INTEGER|0"};
-  EXPECT_EQ(Query("plan.db", "SELECT name, type, pk FROM pragma_table_info('plan')"), columns);
+  EXPECT_EQ(QueryRows("plan.db", "SELECT name, type, pk FROM pragma_table_info('plan')"), columns);
 
   TableHandle table;
   RecordHandle record;
   Open("plan", table, record);
   ASSERT_EQ(Insert(table, record, {"Mon", "09:00AM", "", 1}), kOk);
   // Written through before the call returned, readable by any SQLite reader.
-  EXPECT_EQ(Query("plan.db", "SELECT * FROM plan"), std::vector<std::string>{"Mon|09:00AM|NULL|1"});
+  EXPECT_EQ(QueryRows("plan.db", "SELECT * FROM plan"), std::vector<std::string>{"Mon|09:00AM|NULL|1"});
 }
 
 TEST_F(TableEngineTest, AFileThatIsNotADatabaseIsRefusedAndKeptAsItIs) {

@@ -9,28 +9,14 @@
 #include "platform/message_box.h"
 #include "platform/table_engine_sqlite.h"
 #include "schedule/calendar_date.h"
+#include "tests/support/sqlite_rows.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using Texts = std::vector<std::string>;
 
-std::vector<std::string> Query(const char* sql) {
-  SqliteDatabase db;
-  EXPECT_EQ(OpenSqliteFile("schedule.db", SQLITE_OPEN_READONLY, db), table_result::kOk);
-  SqliteStatement statement;
-  EXPECT_EQ(PrepareStatement(db.get(), sql, statement), table_result::kOk);
-  std::vector<std::string> rows;
-  while (statement && sqlite3_step(statement.get()) == SQLITE_ROW) {
-    std::string row;
-    for (int i = 0; i < sqlite3_column_count(statement.get()); ++i) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), i));
-      row += (i ? "|" : "") + std::string(text ? text : "NULL");
-    }
-    rows.push_back(row);
-  }
-  return rows;
-}
+std::vector<std::string> Query(const char* sql) { return QueryRows("schedule.db", sql); }
 
 class ScheduleTableTest : public ::testing::Test {
  protected:

@@ -18,10 +18,10 @@
 
 #include "imaging/photo.h"
 #include "platform/painter_context.h"
+#include "bench/paired_timing.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 constexpr int kFit = 1;
 constexpr int kOriginal = 2;
@@ -87,25 +87,10 @@ QImage Window() {
   return image;
 }
 
-// Runs ours and the peer alternately and reports both.
 void Compare(benchmark::State& state, double destPixels, const std::function<void()>& ours,
              const std::function<void()>& peer) {
-  Clock::duration oursTime{}, peerTime{};
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    ours();
-    auto t1 = Clock::now();
-    peer();
-    auto t2 = Clock::now();
-    oursTime += t1 - t0;
-    peerTime += t2 - t1;
-  }
-  const double n = double(state.iterations());
-  const auto ms = [n](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count() / n; };
-  state.counters["ours_ms"] = ms(oursTime);
-  state.counters["peer_ms"] = ms(peerTime);
-  state.counters["ratio"] = ms(oursTime) / ms(peerTime);
-  state.counters["ours_MPix_s"] = destPixels / 1e6 / (ms(oursTime) / 1e3);
+  const PairedTimes times = TimePaired(state, ours, peer);
+  state.counters["ours_MPix_s"] = destPixels / 1e6 / (times.oursMs / 1e3);
 }
 
 BenchPhoto& Photo8() {

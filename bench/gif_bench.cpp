@@ -20,10 +20,10 @@
 
 #include "imaging/gif_decoder.h"
 #include "imaging/gif_photo.h"
+#include "bench/paired_timing.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using Bytes = std::vector<std::uint8_t>;
 
 // A photo-like picture: smooth shading, fine texture and hard edges, error-diffused onto a
@@ -151,33 +151,6 @@ void OursDecode(const Bytes& file) {
   benchmark::DoNotOptimize(result.dib.Data());
 }
 
-template <typename Ours, typename Peer>
-void Compare(benchmark::State& state, Ours ours, Peer peer) {
-  Clock::duration oursTime{}, peerTime{};
-  const auto time = [](auto&& job) {
-    const auto start = Clock::now();
-    job();
-    return Clock::now() - start;
-  };
-  bool oursFirst = true;
-  for (auto _ : state) {
-    if (oursFirst) {
-      oursTime += time(ours);
-      peerTime += time(peer);
-    } else {
-      peerTime += time(peer);
-      oursTime += time(ours);
-    }
-    oursFirst = !oursFirst;
-  }
-  const double n = double(state.iterations());
-  const auto ms = [n](Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count() / n;
-  };
-  state.counters["ours_ms"] = ms(oursTime);
-  state.counters["peer_ms"] = ms(peerTime);
-  state.counters["ratio"] = ms(oursTime) / ms(peerTime);
-}
 
 const Bytes& Photo1920() {
   static const Bytes file = EncodePhotoGif(1920, 1080, false);
@@ -198,18 +171,18 @@ const Bytes& Harvesters() {
 
 void BM_GifVsGiflib(benchmark::State& state, const Bytes& (*file)()) {
   const Bytes& bytes = file();
-  Compare(state, [&] { OursDecode(bytes); }, [&] { GiflibDecode(bytes); });
+  TimePaired(state, [&] { OursDecode(bytes); }, [&] { GiflibDecode(bytes); });
 }
 
 void BM_GifVsStb(benchmark::State& state, const Bytes& (*file)()) {
   const Bytes& bytes = file();
-  Compare(state, [&] { OursDecode(bytes); }, [&] { StbDecode(bytes); });
+  TimePaired(state, [&] { OursDecode(bytes); }, [&] { StbDecode(bytes); });
 }
 
 // The photo's whole Load from a file against giflib opening the same file by name.
 void BM_GifLoadVsGiflibFile(benchmark::State& state) {
   const std::string path = std::string(SOLVENNA_TESTDATA) + "/gif/wuffs/harvesters.gif";
-  Compare(
+  TimePaired(
       state,
       [&] {
         TGifPhoto photo;

@@ -18,10 +18,10 @@
 #include "platform/table_engine_sqlite.h"
 #include "schedule/calendar_date.h"
 #include "schedule/schedule_table.h"
+#include "bench/paired_timing.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 constexpr int kDays = 3653;
 constexpr int kEntriesOfTheDay = 20;
@@ -134,23 +134,9 @@ Schedule& ScheduleOf(int entries) {
 
 void Compare(benchmark::State& state, const std::function<void()>& ours,
              const std::function<void()>& peer) {
-  Clock::duration oursTime{}, peerTime{};
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    ours();
-    const auto t1 = Clock::now();
-    peer();
-    const auto t2 = Clock::now();
-    oursTime += t1 - t0;
-    peerTime += t2 - t1;
-  }
-  const double n = double(state.iterations());
-  const auto us = [n](Clock::duration d) {
-    return std::chrono::duration<double, std::micro>(d).count() / n;
-  };
-  state.counters["ours_us"] = us(oursTime);
-  state.counters["peer_us"] = us(peerTime);
-  state.counters["ratio"] = us(oursTime) / us(peerTime);
+  const PairedTimes times = TimePaired(state, ours, peer);
+  state.counters["ours_us"] = times.oursMs * 1000;
+  state.counters["peer_us"] = times.peerMs * 1000;
 }
 
 std::string ColumnText(sqlite3_stmt* statement, int column) {

@@ -1,0 +1,44 @@
+// Times our job and its peer's in the same run, alternating which goes first in each iteration
+// so that neither gains from the other's warm caches, and reports both and their ratio
+// (ours / peer: below 1 means ours is faster).
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+struct PairedTimes {
+  double oursMs = 0;  // per iteration
+  double peerMs = 0;
+};
+
+template <typename Ours, typename Peer>
+PairedTimes TimePaired(benchmark::State& state, Ours&& ours, Peer&& peer) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration oursTime{}, peerTime{};
+  const auto time = [](auto&& job) {
+    const auto start = Clock::now();
+    job();
+    return Clock::now() - start;
+  };
+  bool oursFirst = true;
+  for (auto _ : state) {
+    if (oursFirst) {
+      oursTime += time(ours);
+      peerTime += time(peer);
+    } else {
+      peerTime += time(peer);
+      oursTime += time(ours);
+    }
+    oursFirst = !oursFirst;
+  }
+  const double n = double(state.iterations());
+  const auto ms = [n](Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count() / n;
+  };
+  const PairedTimes times{ms(oursTime), ms(peerTime)};
+  state.counters["ours_ms"] = times.oursMs;
+  state.counters["peer_ms"] = times.peerMs;
+  state.counters["ratio"] = times.oursMs / times.peerMs;
+  return times;
+}

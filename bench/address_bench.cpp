@@ -137,6 +137,9 @@ void Compare(benchmark::State& state, const std::function<void()>& ours,
   const PairedTimes times = TimePaired(state, ours, peer);
   state.counters["ours_us"] = times.oursMs * 1000;
   state.counters["peer_us"] = times.peerMs * 1000;
+  // These stores are timed in microseconds.
+  state.counters.erase("ours_ms");
+  state.counters.erase("peer_ms");
 }
 
 // The dialog's first search step: the first record, the walk, the record shown.

@@ -42,11 +42,10 @@ BmpStatus CheckBmpHeader(std::span<const std::uint8_t> firstBytes) {
   const bool uncompressed = IsUncompressed(headerSize, compression);
   // Only plain rows can be turned over; the other encodings are defined bottom-up.
   if (height < 0 && !uncompressed) return BmpStatus::kInvalid;
-  if (uncompressed) {
-    const std::uint64_t rows =
-        PackedRowBytes(std::uint64_t(width), ReadLe16(h + bih::kBitCount)) * Magnitude(height);
-    if (!BitmapBytesWithinLimits(rows)) return BmpStatus::kTooLarge;
-  }
+  // A run-length file is small on disk whatever it claims; the picture it decodes to counts.
+  const std::uint64_t rows =
+      PackedRowBytes(std::uint64_t(width), ReadLe16(h + bih::kBitCount)) * Magnitude(height);
+  if (!BitmapBytesWithinLimits(rows)) return BmpStatus::kTooLarge;
   return BmpStatus::kOk;
 }
 

@@ -83,6 +83,14 @@ TEST(BmpPhoto, RunLengthBitmapIsLoadedUnchanged) {
   ASSERT_EQ(LoadBytes(photo, rle.File()), 1);
   EXPECT_EQ(DibOf(photo), rle.Block());
   EXPECT_EQ(photo.ColorCount(), 2);
+
+  // A few bytes of runs may claim a picture far beyond memory: its decoded size counts.
+  BmpFixture huge = rle;
+  huge.width = 32767;
+  huge.height = 32767;
+  huge.rows = std::string("\x00\x01", 2);
+  TBmpPhoto tooLarge;
+  EXPECT_EQ(LoadBytes(tooLarge, huge.File()), 0);
 }
 
 TEST(BmpPhoto, FileCutShortAnywhereIsRefused) {

@@ -1,8 +1,10 @@
 // Loads any bytes as a BMP photo; whatever loads must be a complete bitmap in the drawing's
-// layout (40-byte header, masks, colour table, rows bottom-up, all inside the block).
+// layout (40-byte header, masks, colour table, rows bottom-up, all inside the block), and must
+// draw.
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz/draw_photo.h"
 #include "fuzz/scratch_file.h"
 #include "imaging/bmp_layout.h"
 #include "imaging/bmp_photo.h"
@@ -19,5 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const BmpMeasure measure =
       MeasureBmp(dib, std::uint32_t(kBmpFileHeaderSize + PackedRowsOffset(dib)));
   if (measure.status != BmpStatus::kOk || !IsNormalBmp(measure.layout)) std::abort();
+  DrawLoadedPhoto(photo);
   return 0;
 }

@@ -1,6 +1,6 @@
 // Decodes any bytes as a GIF, from memory and streamed through a small window the input
 // chooses; both must agree, and whatever decodes must be a complete 8-bit bitmap of the
-// image's size in the drawing's layout.
+// image's size in the drawing's layout, which must draw.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +9,7 @@
 
 #include "imaging/gif_byte_reader.h"
 #include "imaging/gif_decoder.h"
+#include "fuzz/draw_photo.h"
 #include "imaging/photo.h"
 
 namespace {
@@ -52,7 +53,7 @@ struct CloseFile {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const GifDecodeResult inMemory = DecodeGif({data, size}, kFuzzBitmapBytes);
+  GifDecodeResult inMemory = DecodeGif({data, size}, kFuzzBitmapBytes);
   CheckBitmap(inMemory);
 
   if (size == 0) return 0;
@@ -68,5 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(fromFile.dib.Size() == inMemory.dib.Size());
   Check(inMemory.dib.Empty() ||
         std::memcmp(fromFile.dib.Data(), inMemory.dib.Data(), inMemory.dib.Size()) == 0);
+  if (!inMemory.dib.Empty()) {
+    DecodedPhoto photo(std::move(inMemory.dib));
+    DrawLoadedPhoto(photo);
+  }
   return 0;
 }

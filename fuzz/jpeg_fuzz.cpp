@@ -1,8 +1,9 @@
 // Loads any bytes as a JPEG photo; whatever loads must be an 8-bit, 256-colour bitmap whose
-// width is a multiple of 4 and height even, all inside its block.
+// width is a multiple of 4 and height even, all inside its block, and must draw.
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz/draw_photo.h"
 #include "fuzz/scratch_file.h"
 #include "imaging/jpeg_photo.h"
 
@@ -41,5 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (width % 4 != 0 || height % 2 != 0 || photo.ColorCount() != 256 ||
       dib.size() != 40 + 1024 + std::size_t(width) * std::size_t(height))
     std::abort();
+  DrawLoadedPhoto(photo);
   return 0;
 }

@@ -20,10 +20,11 @@
 
 #include "imaging/bmp_photo.h"
 #include "imaging/jpeg_photo.h"
+#include "bench/paired_timing.h"
+#include "tests/imaging/jpeg_fixture.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 struct FreeBytes {
   void operator()(void* p) const { std::free(p); }
@@ -59,32 +60,10 @@ std::uint8_t PhotoSample(int x, int y, int c, int width, int height) {
 }
 
 std::vector<std::uint8_t> EncodePhotoJpeg(int width, int height) {
-  jpeg_compress_struct cinfo{};
-  jpeg_error_mgr error{};
-  cinfo.err = jpeg_std_error(&error);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = JDIMENSION(width);
-  cinfo.image_height = JDIMENSION(height);
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 88, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<std::uint8_t> row(std::size_t(width) * 3);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x)
-      for (int c = 0; c < 3; ++c) row[std::size_t(x) * 3 + c] = PhotoSample(x, y, c, width, height);
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&cinfo, rows, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  std::vector<std::uint8_t> bytes(buffer, buffer + size);
-  std::free(buffer);
-  return bytes;
+  const std::string file = EncodeJpeg(
+      width, height, 3, [=](int x, int y, int c) { return PhotoSample(x, y, c, width, height); },
+      88, false);
+  return {file.begin(), file.end()};
 }
 
 void PutLe32(std::uint8_t* p, std::uint32_t v) {
@@ -170,37 +149,10 @@ void ReadFileIntoMemory(const char* path) {
   std::fclose(file);
 }
 
-template <typename Ours, typename Peer>
-void Compare(benchmark::State& state, Ours ours, Peer peer) {
-  Clock::duration oursTime{}, peerTime{};
-  bool oursFirst = true;
-  for (auto _ : state) {
-    const auto time = [](auto&& job) {
-      const auto start = Clock::now();
-      job();
-      return Clock::now() - start;
-    };
-    if (oursFirst) {
-      oursTime += time(ours);
-      peerTime += time(peer);
-    } else {
-      peerTime += time(peer);
-      oursTime += time(ours);
-    }
-    oursFirst = !oursFirst;
-  }
-  const double n = double(state.iterations());
-  const auto ms = [n](Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count() / n;
-  };
-  state.counters["ours_ms"] = ms(oursTime);
-  state.counters["peer_ms"] = ms(peerTime);
-  state.counters["ratio"] = ms(oursTime) / ms(peerTime);
-}
 
 void BM_JpegLoadVsLibjpeg(benchmark::State& state) {
   static const BenchFile file("photo-4000x3000.jpg", EncodePhotoJpeg(4000, 3000));
-  Compare(
+  TimePaired(
       state,
       [&] {
         TJpegPhoto photo;
@@ -210,7 +162,7 @@ void BM_JpegLoadVsLibjpeg(benchmark::State& state) {
 }
 
 void BmpLoadVsRead(benchmark::State& state, const BenchFile& file) {
-  Compare(
+  TimePaired(
       state,
       [&] {
         TBmpPhoto photo;

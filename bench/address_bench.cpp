@@ -132,15 +132,6 @@ Book& BookOf(int records) {
   return *book;
 }
 
-void Compare(benchmark::State& state, const std::function<void()>& ours,
-             const std::function<void()>& peer) {
-  const PairedTimes times = TimePaired(state, ours, peer);
-  state.counters["ours_us"] = times.oursMs * 1000;
-  state.counters["peer_us"] = times.peerMs * 1000;
-  // These stores are timed in microseconds.
-  state.counters.erase("ours_ms");
-  state.counters.erase("peer_ms");
-}
 
 // The dialog's first search step: the first record, the walk, the record shown.
 void Search(benchmark::State& state, bool matching) {
@@ -152,7 +143,7 @@ void Search(benchmark::State& state, bool matching) {
   AddressRecord ours, peer;
   SearchOutcome outcome = SearchOutcome::kFailed;
   bool peerFound = false;
-  Compare(
+  TimePairedMicroseconds(
       state,
       [&] {
         AddressStore& store = *book.store;
@@ -192,7 +183,7 @@ void Step(benchmark::State& state, bool forward) {
   AddressRecord ours, peer;
   store.FetchCurrentAddress(ours);
   peer = ours;
-  Compare(
+  TimePairedMicroseconds(
       state,
       [&] {
         Check((forward ? store.GoNextAddress() : store.GoPreviousAddress()) == 0, "our step");
@@ -216,7 +207,7 @@ void BM_InsertAddress(benchmark::State& state) {
   SqliteStatement insert = Prepare(book.peer.get(),
                                    "INSERT INTO rolodex (Name, \"Home Phone Number\", Email) "
                                    "VALUES (?1, ?2, ?3)");
-  Compare(
+  TimePairedMicroseconds(
       state,
       [&] {
         AddressRecord record;

@@ -42,3 +42,14 @@ PairedTimes TimePaired(benchmark::State& state, Ours&& ours, Peer&& peer) {
   state.counters["ratio"] = times.oursMs / times.peerMs;
   return times;
 }
+
+// The same for quick jobs, reported in microseconds.
+template <typename Ours, typename Peer>
+PairedTimes TimePairedMicroseconds(benchmark::State& state, Ours&& ours, Peer&& peer) {
+  const PairedTimes times = TimePaired(state, ours, peer);
+  state.counters.erase("ours_ms");
+  state.counters.erase("peer_ms");
+  state.counters["ours_us"] = times.oursMs * 1000;
+  state.counters["peer_us"] = times.peerMs * 1000;
+  return times;
+}

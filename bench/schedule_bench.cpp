@@ -132,15 +132,6 @@ Schedule& ScheduleOf(int entries) {
   return *schedule;
 }
 
-void Compare(benchmark::State& state, const std::function<void()>& ours,
-             const std::function<void()>& peer) {
-  const PairedTimes times = TimePaired(state, ours, peer);
-  state.counters["ours_us"] = times.oursMs * 1000;
-  state.counters["peer_us"] = times.peerMs * 1000;
-  // These stores are timed in microseconds.
-  state.counters.erase("ours_ms");
-  state.counters.erase("peer_ms");
-}
 
 std::string ColumnText(sqlite3_stmt* statement, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
@@ -160,7 +151,7 @@ void BM_LoadDay(benchmark::State& state) {
                                   "SELECT Date, Time, Title, Note, Alarm FROM schedule "
                                   "WHERE Date = ?1 ORDER BY Time");
   std::vector<ScheduleEntry> ours, peer;
-  Compare(
+  TimePairedMicroseconds(
       state,
       [&] {
         ours.clear();
@@ -188,7 +179,7 @@ void BM_AlarmRebuild(benchmark::State& state) {
   SqliteStatement query = Prepare(
       schedule.peer.get(), "SELECT Time, Title FROM schedule WHERE Date = ?1 AND Alarm <> 0");
   std::vector<std::string> ours, peer;
-  Compare(
+  TimePairedMicroseconds(
       state,
       [&] {
         ours.clear();
@@ -218,7 +209,7 @@ void BM_InsertEntry(benchmark::State& state) {
   Schedule& schedule = ScheduleOf(int(state.range(0)));
   SqliteStatement insert =
       Prepare(schedule.peer.get(), "INSERT INTO schedule VALUES (?1, ?2, ?3, ?4, ?5)");
-  Compare(
+  TimePairedMicroseconds(
       state,
       [&] {
         const ScheduleEntry entry{"Inserted " + std::to_string(schedule.inserted / 1000),
@@ -251,7 +242,7 @@ void BM_EditEntry(benchmark::State& state) {
                                    "UPDATE schedule SET Title = ?3, Note = ?4, Alarm = ?5 "
                                    "WHERE Date = ?1 AND Time = ?2");
   int round = 0;
-  Compare(
+  TimePairedMicroseconds(
       state,
       [&] {
         ScheduleTable& store = *schedule.store;

@@ -44,15 +44,14 @@ QColor MonthCalendarControl::ColorOf(int property) const {
 }
 
 void MonthCalendarControl::PropertyChanged(int property, long value) {
-  // Setting a part of the date moves the calendar there; days beyond the month are clamped.
+  // Setting a part of the date moves the calendar there. The parts arrive one at a time, so a
+  // day beyond the shown month is only clamped for showing: the next part may make it valid.
   if (property == monthcal::kDay || property == monthcal::kMonth || property == monthcal::kYear) {
     const int year = int(GetProp(monthcal::kYear));
     const int month = std::clamp(int(GetProp(monthcal::kMonth)), 1, 12);
     const QDate first(year, month, 1);
     if (first.isValid()) {
       date_ = QDate(year, month, std::clamp(int(GetProp(monthcal::kDay)), 1, first.daysInMonth()));
-      StoreProp(monthcal::kDay, date_.day());
-      StoreProp(monthcal::kMonth, date_.month());
     }
   }
   update();

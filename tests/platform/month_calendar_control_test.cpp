@@ -1,0 +1,55 @@
+// The month calendar control: set to a date part by part, and the events of the user's changes.
+#include "platform/month_calendar_control.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/system_clock.h"
+
+namespace {
+
+TEST(MonthCalendarControl, StartsAtTodayAndIsSetPartByPart) {
+  ScopedTestClock clock({2027, 2, 10, 12, 0, 0});
+  MonthCalendarControl calendar(nullptr, 1001);
+  EXPECT_EQ(calendar.Date(), QDate(2027, 2, 10));
+  // March 31 arrives as day, month, year; the day must survive the short February.
+  calendar.SetProp(monthcal::kDay, 31);
+  calendar.SetProp(monthcal::kMonth, 3);
+  calendar.SetProp(monthcal::kYear, 2027);
+  EXPECT_EQ(calendar.Date(), QDate(2027, 3, 31));
+  EXPECT_EQ(calendar.GetProp(monthcal::kDay), 31);
+}
+
+TEST(MonthCalendarControl, ReportsEachPartTheUserChanged) {
+  ScopedTestClock clock({2026, 12, 31, 12, 0, 0});
+  MonthCalendarControl calendar(nullptr, 1001);
+  std::vector<int> events;
+  calendar.SetEventSink([&events](int child, int index) {
+    EXPECT_EQ(child, 1001);
+    events.push_back(index);
+  });
+  calendar.StepMonth(1);
+  EXPECT_EQ(calendar.Date(), QDate(2027, 1, 31));
+  EXPECT_EQ(events, (std::vector<int>{monthcal::kYearChanged, monthcal::kMonthChanged}));
+  EXPECT_EQ(calendar.GetProp(monthcal::kYear), 2027);
+  events.clear();
+  calendar.StepMonth(1);
+  EXPECT_EQ(calendar.Date(), QDate(2027, 2, 28));
+  EXPECT_EQ(events, (std::vector<int>{monthcal::kMonthChanged, monthcal::kDayChanged}));
+  EXPECT_EQ(calendar.GetProp(monthcal::kDay), 28);
+}
+
+TEST(MonthCalendarControl, APointOnADayCellGivesThatDay) {
+  ScopedTestClock clock({2026, 12, 22, 12, 0, 0});
+  MonthCalendarControl calendar(nullptr, 1001);
+  calendar.SetProp(monthcal::kLeft, 0);
+  calendar.SetProp(monthcal::kWidth, 280 * 15);
+  calendar.SetProp(monthcal::kHeight, 160 * 15);
+  ASSERT_EQ(calendar.size(), QSize(280, 160));
+  // December 2026 starts on a Tuesday: the first row holds 1 in its third cell. Rows are 20
+  // pixels: heading, weekday names, then the weeks.
+  EXPECT_EQ(calendar.DayAt(QPoint(2 * 40 + 20, 2 * 20 + 10)), QDate(2026, 12, 1));
+  EXPECT_EQ(calendar.DayAt(QPoint(1 * 40 + 20, 2 * 20 + 10)), QDate());
+  EXPECT_EQ(calendar.DayAt(QPoint(6 * 40 + 20, 5 * 20 + 10)), QDate(2026, 12, 26));
+}
+
+}  // namespace

@@ -45,12 +45,12 @@ QString MapFaceName(const std::string& face) {
   return family;
 }
 
-QFont MakeFont(const FontSpec& spec, QPaintDevice* device) {
-  QFont font(MapFaceName(spec.face));
-  font.setWeight(spec.weight >= kFwBold ? QFont::Bold : QFont::Normal);
-  font.setItalic(spec.italic);
+QFont MakeFont(const FontSpec& request, QPaintDevice* device) {
+  QFont font(MapFaceName(request.face));
+  font.setWeight(request.weight >= kFwBold ? QFont::Bold : QFont::Normal);
+  font.setItalic(request.italic);
   // A decorative face that is not installed falls back to bold italic.
-  if (EqualsNoCase(spec.face, "Marquee Engraved") &&
+  if (EqualsNoCase(request.face, "Marquee Engraved") &&
       !QFontDatabase::families().contains(QLatin1String("Marquee Engraved"))) {
     font.setWeight(QFont::Bold);
     font.setItalic(true);
@@ -58,7 +58,7 @@ QFont MakeFont(const FontSpec& spec, QPaintDevice* device) {
   font.setStyleStrategy(QFont::NoSubpixelAntialias);
 
   const int dpi = device ? device->logicalDpiY() : 96;
-  int cellHeight = spec.height;
+  int cellHeight = request.height;
   if (cellHeight == 0) cellHeight = std::max(1, 16 * dpi / 96);
   if (cellHeight < 0) {
     font.setPixelSize(std::max(1, -cellHeight));

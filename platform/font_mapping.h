@@ -11,6 +11,6 @@ class QPaintDevice;
 // that is not installed makes it populate its aliases, which costs most of a second.
 QString MapFaceName(const std::string& face);
 
-// A font whose line height on device equals spec.height (a cell height), or whose character
-// height is -spec.height when it is negative.
-QFont MakeFont(const FontSpec& spec, QPaintDevice* device);
+// A font whose line height on device equals request.height (a cell height), or whose character
+// height is -request.height when it is negative.
+QFont MakeFont(const FontSpec& request, QPaintDevice* device);

@@ -89,8 +89,8 @@ TEST(PhotoDrawing, RightAndBottomZeroStandForThePictureSize) {
 }
 
 TEST(PhotoDrawing, TopDownPicturesMeasureTheirHeightPositive) {
-  DibSpec spec{.width = 3, .height = -2, .bitCount = 24};
-  CodePhoto photo(MakeDibFromPixels(spec, {1, 2, 3, 4, 5, 6}));
+  DibSpec shape{.width = 3, .height = -2, .bitCount = 24};
+  CodePhoto photo(MakeDibFromPixels(shape, {1, 2, 3, 4, 5, 6}));
   RecordingContext dc;
   photo.Draw(dc, 0, 0, 0, 0, 0, 0, kFit, rop::kSrcCopy);
   EXPECT_EQ(Geometry(dc.CallsNamed("StretchDIBits")[0], 8), (Args{0, 0, 3, 2, 0, 0, 3, 2}));
@@ -109,8 +109,8 @@ TEST(PhotoDrawing, TrueColourPhotosNeedNoPaletteAndShowNoMessage) {
 }
 
 TEST(PhotoDrawing, PaletteHoldsTheColourTable) {
-  DibSpec spec{.width = 9, .height = 2, .bitCount = 1, .colors = {0x102030, 0xF0E0D0}};
-  CodePhoto photo(MakeDibFromPixels(spec, std::vector<std::uint32_t>(18, 1)));
+  DibSpec shape{.width = 9, .height = 2, .bitCount = 1, .colors = {0x102030, 0xF0E0D0}};
+  CodePhoto photo(MakeDibFromPixels(shape, std::vector<std::uint32_t>(18, 1)));
   ASSERT_EQ(photo.MakePalette(), 1);
   ASSERT_NE(photo.Data().palette, nullptr);
   EXPECT_EQ(photo.Data().palette->Entries(),
@@ -119,8 +119,8 @@ TEST(PhotoDrawing, PaletteHoldsTheColourTable) {
 
 TEST(PhotoDrawing, ColourTableEntriesPastTheBlockStayBlack) {
   // biClrUsed claims 4 entries; the block ends inside the second.
-  DibSpec spec{.width = 1, .height = 1, .bitCount = 8, .colors = {0x0A0B0C}, .clrUsed = 4};
-  std::vector<std::uint8_t> dib = MakePackedDib(spec, {0xCC, 0xDD});
+  DibSpec shape{.width = 1, .height = 1, .bitCount = 8, .colors = {0x0A0B0C}, .clrUsed = 4};
+  std::vector<std::uint8_t> dib = MakePackedDib(shape, {0xCC, 0xDD});
   CodePhoto photo(dib);
   ASSERT_EQ(photo.MakePalette(), 1);
   EXPECT_EQ(photo.Data().palette->Entries(),

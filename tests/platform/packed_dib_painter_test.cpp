@@ -23,21 +23,21 @@ QImage Surface(int w, int h) {
 
 // A 4 x 2 8-bit picture whose pixel (x, y) has colour index y * 4 + x, colour 0x10*(i+1).
 std::vector<std::uint8_t> Ramp() {
-  DibSpec spec{.width = 4, .height = 2, .bitCount = 8};
-  for (std::uint32_t i = 0; i < 8; ++i) spec.colors.push_back(0x101010u * (i + 1));
-  return MakeDibFromPixels(spec, {0, 1, 2, 3, 4, 5, 6, 7});
+  DibSpec shape{.width = 4, .height = 2, .bitCount = 8};
+  for (std::uint32_t i = 0; i < 8; ++i) shape.colors.push_back(0x101010u * (i + 1));
+  return MakeDibFromPixels(shape, {0, 1, 2, 3, 4, 5, 6, 7});
 }
 
 QRgb RampColor(int x, int y) { return 0xFF000000u | (0x101010u * (y * 4 + x + 1)); }
 
 // A 127 x 64 8-bit picture of distinct rows and columns.
 std::vector<std::uint8_t> Pattern() {
-  DibSpec spec{.width = 127, .height = 64, .bitCount = 8};
-  for (std::uint32_t i = 0; i < 256; ++i) spec.colors.push_back(i * 0x010203u);
+  DibSpec shape{.width = 127, .height = 64, .bitCount = 8};
+  for (std::uint32_t i = 0; i < 256; ++i) shape.colors.push_back(i * 0x010203u);
   std::vector<std::uint32_t> pixels;
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 127; ++x) pixels.push_back(std::uint32_t(x + 2 * y) % 256);
-  return MakeDibFromPixels(spec, pixels);
+  return MakeDibFromPixels(shape, pixels);
 }
 
 QImage DrawPattern(QImage image, const Rect& dest, void (*prepare)(QPainter&)) {

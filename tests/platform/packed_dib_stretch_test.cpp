@@ -14,21 +14,21 @@ constexpr std::uint32_t kUnwritten = 0x00ABCDEF;
 
 // A w x h 24-bit picture whose pixel (x, y) has the colour x * 256 + y.
 std::vector<std::uint8_t> Coordinates24(int w, int h) {
-  DibSpec spec{.width = w, .height = h, .bitCount = 24};
+  DibSpec shape{.width = w, .height = h, .bitCount = 24};
   std::vector<std::uint32_t> pixels;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) pixels.push_back(std::uint32_t(x) * 256 + std::uint32_t(y));
-  return MakeDibFromPixels(spec, pixels);
+  return MakeDibFromPixels(shape, pixels);
 }
 
 // The same kind of picture in 8 bits: index (x + 3y) % 256, colour 0x010101 * index.
 std::vector<std::uint8_t> Indices8(int w, int h) {
-  DibSpec spec{.width = w, .height = h, .bitCount = 8};
-  for (std::uint32_t i = 0; i < 256; ++i) spec.colors.push_back(0x010101u * i);
+  DibSpec shape{.width = w, .height = h, .bitCount = 8};
+  for (std::uint32_t i = 0; i < 256; ++i) shape.colors.push_back(0x010101u * i);
   std::vector<std::uint32_t> pixels;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) pixels.push_back(std::uint32_t(x + 3 * y) % 256);
-  return MakeDibFromPixels(spec, pixels);
+  return MakeDibFromPixels(shape, pixels);
 }
 
 struct Surface {

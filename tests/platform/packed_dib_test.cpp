@@ -75,7 +75,7 @@ TEST(PackedDibView, RefusesBlocksThatCannotBeDrawnOrClaimTooMuch) {
 TEST(PackedDibView, ColoursOfEveryUncompressedLayout) {
   struct Case {
     const char* what;
-    DibSpec spec;
+    DibSpec layout;
     std::vector<std::uint32_t> pixels;
     std::vector<std::uint32_t> expected;  // 0xRRGGBB
   };
@@ -126,12 +126,12 @@ TEST(PackedDibView, ColoursOfEveryUncompressedLayout) {
        {0x0180FF}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(PixelsOf(MakeDibFromPixels(c.spec, c.pixels)), Opaque(c.expected)) << c.what;
+    EXPECT_EQ(PixelsOf(MakeDibFromPixels(c.layout, c.pixels)), Opaque(c.expected)) << c.what;
 }
 
 TEST(PackedDibView, LongerHeadersKeepTheirTableAfterThemselves) {
-  const DibSpec spec{.width = 2, .height = 1, .bitCount = 8, .colors = {0x0A0B0C, 0x0D0E0F}};
-  std::vector<std::uint8_t> block = MakeDibFromPixels(spec, {1, 0});
+  const DibSpec layout{.width = 2, .height = 1, .bitCount = 8, .colors = {0x0A0B0C, 0x0D0E0F}};
+  std::vector<std::uint8_t> block = MakeDibFromPixels(layout, {1, 0});
   // A 108-byte header: 68 more bytes between the 40-byte part and the colour table.
   block.insert(block.begin() + 40, 68, 0);
   Poke32(block, 0, 108);
@@ -147,29 +147,29 @@ TEST(PackedDibRunLength, RefusesPicturesTooLargeOnceDecoded) {
 }
 
 TEST(PackedDibRunLength, Rle8RunsLiteralsDeltasAndLineEnds) {
-  const DibSpec spec{.width = 4, .height = 3, .bitCount = 8, .compression = kRle8,
+  const DibSpec layout{.width = 4, .height = 3, .bitCount = 8, .compression = kRle8,
                      .colors = {0x000000, 0x111111, 0x222222, 0x333333}};
   // Bottom line: a run of 3 then end of line; middle: literal 1,2,3 (padded), end of line;
   // top: delta right 2, a run of 1, end of bitmap.
   const std::vector<std::uint8_t> stream = {3, 2, 0, 0, 0, 3, 1, 2, 3, 0, 0, 0,
                                             0, 2, 2, 0, 1, 3, 0, 1};
-  EXPECT_EQ(PixelsOf(MakePackedDib(spec, stream)),
+  EXPECT_EQ(PixelsOf(MakePackedDib(layout, stream)),
             Opaque({0x000000, 0x000000, 0x333333, 0x000000,  //
                     0x111111, 0x222222, 0x333333, 0x000000,  //
                     0x222222, 0x222222, 0x222222, 0x000000}));
 }
 
 TEST(PackedDibRunLength, Rle4AlternatesNibbles) {
-  const DibSpec spec{.width = 5, .height = 1, .bitCount = 4, .compression = kRle4,
+  const DibSpec layout{.width = 5, .height = 1, .bitCount = 4, .compression = kRle4,
                      .colors = {0x000000, 0x111111, 0x222222}};
   // A run of 2 alternating 1 and 2, then a literal of 3 nibbles (2, 1, 2), padded.
   const std::vector<std::uint8_t> stream = {2, 0x12, 0, 3, 0x21, 0x20, 0, 1};
-  EXPECT_EQ(PixelsOf(MakePackedDib(spec, stream)),
+  EXPECT_EQ(PixelsOf(MakePackedDib(layout, stream)),
             Opaque({0x111111, 0x222222, 0x222222, 0x111111, 0x222222}));
 }
 
 TEST(PackedDibRunLength, StreamsThatOverrunThePictureOrTheBlockAreCut) {
-  const DibSpec spec{.width = 2, .height = 2, .bitCount = 8, .compression = kRle8,
+  const DibSpec layout{.width = 2, .height = 2, .bitCount = 8, .compression = kRle8,
                      .colors = {0x000000, 0x111111, 0x222222}};
   struct Case {
     const char* what;
@@ -186,5 +186,5 @@ TEST(PackedDibRunLength, StreamsThatOverrunThePictureOrTheBlockAreCut) {
       {"an empty stream", {}, {0, 0, 0, 0}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(PixelsOf(MakePackedDib(spec, c.stream)), Opaque(c.expected)) << c.what;
+    EXPECT_EQ(PixelsOf(MakePackedDib(layout, c.stream)), Opaque(c.expected)) << c.what;
 }

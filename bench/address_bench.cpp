@@ -18,6 +18,7 @@
 #include "platform/message_box.h"
 #include "platform/table_engine_sqlite.h"
 #include "bench/paired_timing.h"
+#include "bench/store_bench_support.h"
 
 namespace {
 
@@ -28,24 +29,6 @@ const char* const kSurnames[] = {
     "Smith",  "Tanaka",   "Ueda",   "Vargas",   "Weber", "Xu",      "Young",  "Zuniga"};
 const char* const kGivenNames[] = {"Anna",  "Ben",   "Clara", "David", "Eva",
                                    "Frank", "Grace", "Henry", "Iris",  "Jack"};
-
-void Check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "address_bench: %s failed\n", what);
-    std::exit(1);
-  }
-}
-
-std::string ColumnText(sqlite3_stmt* statement, int column) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-  return text ? std::string(text, std::size_t(sqlite3_column_bytes(statement, column))) : "";
-}
-
-SqliteStatement Prepare(sqlite3* db, const char* sql) {
-  SqliteStatement statement;
-  Check(PrepareStatement(db, sql, statement) == 0, sql);
-  return statement;
-}
 
 // The nine columns of the row a statement stands on, as the dialog would show them.
 AddressRecord RowRecord(sqlite3_stmt* statement) {
@@ -65,11 +48,7 @@ struct Book {
   int inserted = 0;
 
   explicit Book(int records) {
-    directory = std::filesystem::temp_directory_path() /
-                ("solvenna-address-bench-" + std::to_string(records));
-    std::filesystem::remove_all(directory);
-    std::filesystem::create_directories(directory);
-    std::filesystem::current_path(directory);
+    directory = MakeCurrentBenchDirectory("solvenna-address-bench-" + std::to_string(records));
     {
       AddressStore maker(nullptr);
       Check(maker.OpenAddressStore() == 0 && maker.CloseAddressStore() == 0, "creating the table");

@@ -19,6 +19,7 @@
 #include "schedule/calendar_date.h"
 #include "schedule/schedule_table.h"
 #include "bench/paired_timing.h"
+#include "bench/store_bench_support.h"
 
 namespace {
 
@@ -54,13 +55,6 @@ CalendarDate DayOf(int index) {
   return {std::int16_t(year), std::uint8_t(index + 1), std::uint8_t(month + 1)};
 }
 
-void Check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "schedule_bench: %s failed\n", what);
-    std::exit(1);
-  }
-}
-
 // A schedule of the given size in its own directory: the store open on schedule.db, and a
 // direct connection on peer.db, a copy made before either was opened.
 struct Schedule {
@@ -70,11 +64,7 @@ struct Schedule {
   int inserted = 0;
 
   explicit Schedule(int entries) {
-    directory = std::filesystem::temp_directory_path() /
-                ("solvenna-schedule-bench-" + std::to_string(entries));
-    std::filesystem::remove_all(directory);
-    std::filesystem::create_directories(directory);
-    std::filesystem::current_path(directory);
+    directory = MakeCurrentBenchDirectory("solvenna-schedule-bench-" + std::to_string(entries));
     {
       ScheduleTable maker(nullptr);
       Check(maker.OpenStore() == 0 && maker.CloseStore() == 0, "creating the table");
@@ -132,17 +122,6 @@ Schedule& ScheduleOf(int entries) {
   return *schedule;
 }
 
-
-std::string ColumnText(sqlite3_stmt* statement, int column) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-  return text ? std::string(text, std::size_t(sqlite3_column_bytes(statement, column))) : "";
-}
-
-SqliteStatement Prepare(sqlite3* db, const char* sql) {
-  SqliteStatement statement;
-  Check(PrepareStatement(db, sql, statement) == 0, sql);
-  return statement;
-}
 
 void BM_LoadDay(benchmark::State& state) {
   Schedule& schedule = ScheduleOf(int(state.range(0)));

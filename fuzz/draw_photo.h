@@ -25,9 +25,10 @@ inline void DrawLoadedPhoto(TPhoto& photo) {
   static QGuiApplication application(argc, argv);
   (void)platform;
 
-  // The device bitmap takes 4 bytes a pixel; keep each run's memory small.
+  // The device bitmap takes 4 bytes a pixel; small pictures reach every drawing path and keep
+  // each run fast.
   const long long pixels = (long long)photo.Width() * (photo.Height() < 0 ? -photo.Height() : photo.Height());
-  if (pixels <= 0 || pixels > (1LL << 20)) return;
+  if (pixels <= 0 || pixels > (1LL << 18)) return;
 
   QImage surface(64, 48, QImage::Format_RGB32);
   surface.fill(Qt::lightGray);

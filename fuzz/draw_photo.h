@@ -27,7 +27,7 @@ inline void DrawLoadedPhoto(TPhoto& photo) {
 
   // The device bitmap takes 4 bytes a pixel; small pictures reach every drawing path and keep
   // each run fast.
-  const long long pixels = (long long)photo.Width() * (photo.Height() < 0 ? -photo.Height() : photo.Height());
+  const long long pixels = static_cast<long long>(photo.Width()) * std::abs(photo.Height());
   if (pixels <= 0 || pixels > (1LL << 18)) return;
 
   QImage surface(64, 48, QImage::Format_RGB32);

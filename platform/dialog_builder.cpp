@@ -1,5 +1,7 @@
 #include "platform/dialog_builder.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
@@ -69,7 +71,12 @@ void TemplateDialog::BuildControls(const DialogTemplate& dialogTemplate) {
   for (const DialogControl& row : dialogTemplate.controls) {
     std::unique_ptr<QWidget> widget = CreateTemplateControl(row, this);
     const Rect place = DialogUnitsToPixels(row.place, baseUnits_);
-    widget->setGeometry(place.left, place.top, place.Width(), place.Height());
+    // A drop-down list's height in a template includes its dropped list; closed, the box is
+    // as tall as its text.
+    const bool dropDown = dynamic_cast<ComboBox*>(widget.get()) != nullptr;
+    const int height = dropDown ? std::min(place.Height(), widget->sizeHint().height())
+                                : place.Height();
+    widget->setGeometry(place.left, place.top, place.Width(), height);
     // A hidden dialog keeps its children's resizes pending; edits lay out their text by their
     // size, so it is delivered now.
     QResizeEvent resized(widget->size(), QSize());

@@ -106,6 +106,21 @@ TEST(TemplateDialogBuild, PlacesEveryControlByDialogUnitsAndSizesTheDialog) {
   EXPECT_EQ(dialog.Control(999), nullptr);
 }
 
+TEST(TemplateDialogBuild, ADropDownListIsAsTallAsItsTextNotItsDroppedList) {
+  const DialogTemplate one{7, dlg_class::kGrayDialog, "Drop", {0, 0, 100, 80}, "MS Sans Serif", 8,
+                           ws::kPopup | ws::kCaption,
+                           {{104, dlg_class::kComboBox, "", {6, 21, 69, 33},
+                             kChild | ws::kTabStop | cbs::kDropDownList}}};
+  TemplateDialog dialog(nullptr, one);
+  QWidget* box = dialog.Control(104);
+  ASSERT_NE(box, nullptr);
+  const Rect want = DialogUnitsToPixels(one.controls[0].place, dialog.BaseUnits());
+  EXPECT_EQ(box->geometry().topLeft(), QPoint(want.left, want.top));
+  EXPECT_EQ(box->width(), want.Width());
+  EXPECT_EQ(box->height(), box->sizeHint().height());
+  EXPECT_LT(box->height(), want.Height());
+}
+
 TEST(TemplateDialogBuild, MakesTheControlsTheClassesName) {
   TemplateDialog dialog(nullptr, SampleTemplate(true));
   EXPECT_NE(dynamic_cast<LineEdit*>(dialog.Control(101)), nullptr);

@@ -1,5 +1,7 @@
 #include "platform/month_calendar_control.h"
 
+#include <algorithm>
+
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
@@ -112,7 +114,8 @@ void MonthCalendarControl::paintEvent(QPaintEvent*) {
 
   p.fillRect(c.heading, heading);
   QFont font = this->font();
-  font.setPixelSize(std::max(6, c.cellHeight * (Compact() ? 6 : 7) / 10));
+  // Large calendars read better with text that stops growing.
+  font.setPixelSize(std::max(6, std::min({c.cellHeight * 6 / 10, c.cellWidth * 2 / 5, 22})));
   font.setBold(true);
   p.setFont(font);
   p.setPen(Qt::white);

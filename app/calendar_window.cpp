@@ -62,8 +62,6 @@ CalendarWindow::CalendarWindow(QWidget* parent, TextGadget* dateGadget)
       dateGadget(dateGadget) {
   scheduleList->setGeometry(0, 0, 0, 0);
   setObjectName(QStringLiteral("CustomCalendarClass"));
-  style = 2;
-  format = 1;
   today = DateOf(CurrentDateTime());
   selectedDate = today;
 }

@@ -98,6 +98,22 @@ struct TableEngine::State {
     table = Table(handle);
     return table ? table_result::kOk : table_result::kBadHandle;
   }
+
+  // Runs call on the table's cursor and the buffer, or answers the failure that stops it.
+  template <typename Call>
+  TableResult WithTableAndRecord(TableHandle tableHandle, RecordHandle recordHandle, Call call) {
+    TableCursor* table = nullptr;
+    RecordBuffer* record = nullptr;
+    const TableResult result = TableAndRecord(tableHandle, recordHandle, table, record);
+    return result == table_result::kOk ? call(*table, *record) : result;
+  }
+
+  template <typename Call>
+  TableResult WithCursor(TableHandle handle, Call call) {
+    TableCursor* table = nullptr;
+    const TableResult result = Cursor(handle, table);
+    return result == table_result::kOk ? call(*table) : result;
+  }
 };
 
 TableEngine::TableEngine() : state_(std::make_unique<State>()) {}
@@ -178,14 +194,13 @@ TableResult TableEngine::CloseTable(TableHandle table) {
 }
 
 TableResult TableEngine::OpenRecord(TableHandle table, RecordHandle& record) {
-  TableCursor* cursor = nullptr;
-  const TableResult result = state_->Cursor(table, cursor);
-  if (result != table_result::kOk) return result;
-  const RecordHandle free = FreeHandle(state_->records, state_->lastRecord);
-  if (free == 0) return table_result::kTooManyHandles;
-  state_->records.emplace(free, RecordBuffer{table, RowValues(cursor->Definition().fields.size())});
-  record = free;
-  return table_result::kOk;
+  return state_->WithCursor(table, [&](TableCursor& cursor) {
+    const RecordHandle free = FreeHandle(state_->records, state_->lastRecord);
+    if (free == 0) return table_result::kTooManyHandles;
+    state_->records.emplace(free, RecordBuffer{table, RowValues(cursor.Definition().fields.size())});
+    record = free;
+    return table_result::kOk;
+  });
 }
 
 TableResult TableEngine::CloseRecord(RecordHandle record) {
@@ -276,76 +291,59 @@ TableResult TableEngine::GetLong(RecordHandle record, int field, std::int32_t& v
 }
 
 TableResult TableEngine::FetchCurrent(TableHandle table, RecordHandle record) {
-  TableCursor* cursor = nullptr;
-  RecordBuffer* buffer = nullptr;
-  const TableResult result = state_->TableAndRecord(table, record, cursor, buffer);
-  if (result != table_result::kOk) return result;
-  return cursor->Fetch(buffer->values);
+  return state_->WithTableAndRecord(table, record, [&](TableCursor& cursor, RecordBuffer& buffer) {
+    return cursor.Fetch(buffer.values);
+  });
 }
 
 TableResult TableEngine::InsertRecord(TableHandle table, RecordHandle record) {
-  TableCursor* cursor = nullptr;
-  RecordBuffer* buffer = nullptr;
-  const TableResult result = state_->TableAndRecord(table, record, cursor, buffer);
-  if (result != table_result::kOk) return result;
-  return cursor->Insert(buffer->values);
+  return state_->WithTableAndRecord(table, record, [&](TableCursor& cursor, RecordBuffer& buffer) {
+    return cursor.Insert(buffer.values);
+  });
 }
 
 TableResult TableEngine::UpdateCurrent(TableHandle table, RecordHandle record) {
-  TableCursor* cursor = nullptr;
-  RecordBuffer* buffer = nullptr;
-  const TableResult result = state_->TableAndRecord(table, record, cursor, buffer);
-  if (result != table_result::kOk) return result;
-  return cursor->Update(buffer->values);
+  return state_->WithTableAndRecord(table, record, [&](TableCursor& cursor, RecordBuffer& buffer) {
+    return cursor.Update(buffer.values);
+  });
 }
 
 TableResult TableEngine::DeleteCurrent(TableHandle table) {
-  TableCursor* cursor = nullptr;
-  const TableResult result = state_->Cursor(table, cursor);
-  if (result != table_result::kOk) return result;
-  return cursor->Delete();
+  return state_->WithCursor(table, [&](TableCursor& cursor) {
+    return cursor.Delete();
+  });
 }
 
 TableResult TableEngine::FindByKey(TableHandle table, RecordHandle record, int keyFieldCount,
                                    SearchMode mode) {
-  TableCursor* cursor = nullptr;
-  RecordBuffer* buffer = nullptr;
-  const TableResult result = state_->TableAndRecord(table, record, cursor, buffer);
-  if (result != table_result::kOk) return result;
-  if (keyFieldCount < 1 || keyFieldCount > cursor->Definition().keyFieldCount) {
-    return table_result::kBadKeyDefinition;
-  }
-  return cursor->FindKey(buffer->values, keyFieldCount, mode == SearchMode::kNext);
+  return state_->WithTableAndRecord(table, record, [&](TableCursor& cursor, RecordBuffer& buffer) {
+    if (keyFieldCount < 1 || keyFieldCount > cursor.Definition().keyFieldCount) {
+      return table_result::kBadKeyDefinition;
+    }
+    return cursor.FindKey(buffer.values, keyFieldCount, mode == SearchMode::kNext);
+  });
 }
 
 TableResult TableEngine::FindByField(TableHandle table, RecordHandle record, int field,
                                      SearchMode mode) {
-  TableCursor* cursor = nullptr;
-  RecordBuffer* buffer = nullptr;
-  const TableResult result = state_->TableAndRecord(table, record, cursor, buffer);
-  if (result != table_result::kOk) return result;
-  if (field < 1 || std::size_t(field) > buffer->values.size()) {
-    return table_result::kBadFieldNumber;
-  }
-  return cursor->FindField(buffer->values, field - 1, mode == SearchMode::kNext);
+  return state_->WithTableAndRecord(table, record, [&](TableCursor& cursor, RecordBuffer& buffer) {
+    if (field < 1 || std::size_t(field) > buffer.values.size()) {
+      return table_result::kBadFieldNumber;
+    }
+    return cursor.FindField(buffer.values, field - 1, mode == SearchMode::kNext);
+  });
 }
 
 TableResult TableEngine::GoFirst(TableHandle table) {
-  TableCursor* cursor = nullptr;
-  const TableResult result = state_->Cursor(table, cursor);
-  return result != table_result::kOk ? result : cursor->First();
+  return state_->WithCursor(table, [](TableCursor& cursor) { return cursor.First(); });
 }
 
 TableResult TableEngine::GoNext(TableHandle table) {
-  TableCursor* cursor = nullptr;
-  const TableResult result = state_->Cursor(table, cursor);
-  return result != table_result::kOk ? result : cursor->Next();
+  return state_->WithCursor(table, [](TableCursor& cursor) { return cursor.Next(); });
 }
 
 TableResult TableEngine::GoPrevious(TableHandle table) {
-  TableCursor* cursor = nullptr;
-  const TableResult result = state_->Cursor(table, cursor);
-  return result != table_result::kOk ? result : cursor->Previous();
+  return state_->WithCursor(table, [](TableCursor& cursor) { return cursor.Previous(); });
 }
 
 TableEngine& SharedTableEngine() {

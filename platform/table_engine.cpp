@@ -197,7 +197,8 @@ TableResult TableEngine::OpenRecord(TableHandle table, RecordHandle& record) {
   return state_->WithCursor(table, [&](TableCursor& cursor) {
     const RecordHandle free = FreeHandle(state_->records, state_->lastRecord);
     if (free == 0) return table_result::kTooManyHandles;
-    state_->records.emplace(free, RecordBuffer{table, RowValues(cursor.Definition().fields.size())});
+    const std::size_t fields = cursor.Definition().fields.size();
+    state_->records.emplace(free, RecordBuffer{table, RowValues(fields)});
     record = free;
     return table_result::kOk;
   });

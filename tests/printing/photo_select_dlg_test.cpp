@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -73,21 +75,16 @@ TEST(PhotoSelectDlg, LastBoxClickedWinsAndOkKeepsIt) {
 }
 
 TEST(PhotoSelectDlg, CancelAndEscapeWriteZero) {
-  {
+  const std::function<void(PhotoSelectDlg&)> closings[] = {
+      [](PhotoSelectDlg& dialog) { Click(dialog, dlg_id::kCancel); },
+      [](PhotoSelectDlg& dialog) { PressKey(&dialog, Qt::Key_Escape); },
+  };
+  for (const auto& close : closings) {
     std::int16_t style = 0;
     PhotoSelectDlg dialog(nullptr, style);
     dialog.Setup();
     Click(dialog, 104);
-    Click(dialog, dlg_id::kCancel);
-    EXPECT_TRUE(dialog.Ended());
-    EXPECT_EQ(style, 0);
-  }
-  {
-    std::int16_t style = 0;
-    PhotoSelectDlg dialog(nullptr, style);
-    dialog.Setup();
-    Click(dialog, 106);
-    PressKey(&dialog, Qt::Key_Escape);
+    close(dialog);
     EXPECT_TRUE(dialog.Ended());
     EXPECT_EQ(style, 0);
   }

@@ -3,9 +3,9 @@
 #include <array>
 
 #include "addressbook/address_box_text.h"
-#include "platform/dialog_edit.h"
-#include "platform/help.h"
-#include "platform/message_box.h"
+#include "platform/dialogs/dialog_edit.h"
+#include "platform/system/help.h"
+#include "platform/dialogs/message_box.h"
 #include "resources/dialog_templates.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "addressbook/address_modes.h"
 #include "addressbook/address_record.h"
 #include "addressbook/address_table.h"
-#include "platform/dialog_builder.h"
+#include "platform/dialogs/dialog_builder.h"
 #include "schedule/cal_edit.h"
 
 namespace address_box {

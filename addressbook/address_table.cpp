@@ -3,7 +3,7 @@
 #include <array>
 
 #include "addressbook/name_match.h"
-#include "platform/message_box.h"
+#include "platform/dialogs/message_box.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "addressbook/address_record.h"
-#include "platform/table_engine.h"
+#include "platform/tables/table_engine.h"
 
 class QWidget;
 

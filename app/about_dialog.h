@@ -1,7 +1,7 @@
 // The About box: product name, version and the maker's notice.
 #pragma once
 
-#include "platform/dialog_builder.h"
+#include "platform/dialogs/dialog_builder.h"
 
 class AboutDlg : public TemplateDialog {
  public:

@@ -5,7 +5,7 @@
 #include <QScreen>
 
 #include "app/calendar_window.h"
-#include "platform/bitmap_resource.h"
+#include "platform/drawing/bitmap_resource.h"
 #include "resources/commands.h"
 #include "resources/main_menu.h"
 #include "resources/resource_init.h"

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/frame_window.h"
+#include "platform/system/frame_window.h"
 
 class CalendarWindow;
 

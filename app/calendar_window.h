@@ -12,9 +12,9 @@
 #include "app/photo_list.h"
 #include "app/settings.h"
 #include "app/vbx_wrappers.h"
-#include "platform/frame_window.h"
-#include "platform/printer.h"
-#include "platform/vbx_picture.h"
+#include "platform/system/frame_window.h"
+#include "platform/printer/printer.h"
+#include "platform/controls/vbx_picture.h"
 #include "schedule/calendar_date.h"
 #include "schedule/schedule_list_box.h"
 

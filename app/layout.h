@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/geometry.h"
+#include "platform/drawing/geometry.h"
 
 inline constexpr int kTwipsPerPixel = 15;
 

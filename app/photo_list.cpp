@@ -5,8 +5,8 @@
 #include "app/settings.h"
 #include "imaging/photo_factory.h"
 #include "imaging/photo_kind.h"
-#include "platform/directory_listing.h"
-#include "platform/wait_cursor.h"
+#include "platform/system/directory_listing.h"
+#include "platform/system/wait_cursor.h"
 
 void PhotoList::BuildPhotoList(const std::string& prefix) {
   fileList.clear();

@@ -5,7 +5,7 @@
 #include <climits>
 #include <filesystem>
 
-#include "platform/profile_file.h"
+#include "platform/system/profile_file.h"
 
 namespace {
 constexpr std::size_t kNumberBufferSize = 10;

@@ -1,8 +1,8 @@
 // The main window's month calendar and clock controls, with the properties set at set-up.
 #pragma once
 
-#include "platform/analog_clock_control.h"
-#include "platform/month_calendar_control.h"
+#include "platform/controls/analog_clock_control.h"
+#include "platform/controls/month_calendar_control.h"
 
 class TVbxMh3dCalendar : public MonthCalendarControl {
  public:

@@ -2,7 +2,7 @@
 
 #include "app/layout.h"
 #include "imaging/photo.h"
-#include "platform/wait_cursor.h"
+#include "platform/system/wait_cursor.h"
 
 void PaintCalendarWindow(DrawingContext& dc, const WindowPaintState& s) {
   if (!s.photoListed) return;

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "addressbook/address_table.h"
-#include "platform/message_box.h"
-#include "platform/table_engine_sqlite.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/tables/table_engine_sqlite.h"
 #include "bench/paired_timing.h"
 #include "bench/store_bench_support.h"
 

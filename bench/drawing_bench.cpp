@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "imaging/photo.h"
-#include "platform/painter_context.h"
+#include "platform/drawing/painter_context.h"
 #include "bench/paired_timing.h"
 
 namespace {

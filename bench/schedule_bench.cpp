@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/message_box.h"
-#include "platform/table_engine_sqlite.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/tables/table_engine_sqlite.h"
 #include "schedule/calendar_date.h"
 #include "schedule/schedule_table.h"
 #include "bench/paired_timing.h"

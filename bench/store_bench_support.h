@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/table_engine_sqlite.h"
+#include "platform/tables/table_engine_sqlite.h"
 
 // Ends the benchmark program when a step of its set-up failed.
 inline void Check(bool ok, const char* what) {

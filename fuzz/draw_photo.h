@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "imaging/photo.h"
-#include "platform/painter_context.h"
+#include "platform/drawing/painter_context.h"
 
 // A photo holding a bitmap a decoder made outside a photo object.
 class DecodedPhoto : public TPhoto {

@@ -5,10 +5,10 @@
 #include <cctype>
 #include <filesystem>
 
-#include "platform/dialog_controls.h"
-#include "platform/directory_listing.h"
-#include "platform/file_system_places.h"
-#include "platform/help.h"
+#include "platform/dialogs/dialog_controls.h"
+#include "platform/system/directory_listing.h"
+#include "platform/system/file_system_places.h"
+#include "platform/system/help.h"
 #include "resources/dialog_templates.h"
 
 namespace {

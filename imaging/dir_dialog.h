@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog_builder.h"
+#include "platform/dialogs/dialog_builder.h"
 
 class ListBox;
 class ComboBox;

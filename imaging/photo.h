@@ -8,9 +8,9 @@
 #include <span>
 
 #include "imaging/dib_block.h"
-#include "platform/device_bitmap.h"
-#include "platform/geometry.h"
-#include "platform/palette.h"
+#include "platform/drawing/device_bitmap.h"
+#include "platform/drawing/geometry.h"
+#include "platform/drawing/palette.h"
 
 class DrawingContext;
 

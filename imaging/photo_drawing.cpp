@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "imaging/photo.h"
-#include "platform/drawing_context.h"
-#include "platform/message_box.h"
-#include "platform/packed_dib.h"
+#include "platform/drawing/drawing_context.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/drawing/packed_dib.h"
 
 namespace {
 

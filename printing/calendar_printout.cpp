@@ -1,7 +1,7 @@
 #include "printing/calendar_printout.h"
 
 #include "imaging/photo.h"
-#include "platform/drawing_context.h"
+#include "platform/drawing/drawing_context.h"
 #include "printing/month_calendar.h"
 #include "printing/month_drawing.h"
 #include "printing/page_blocks.h"

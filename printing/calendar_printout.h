@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/printer.h"
+#include "platform/printer/printer.h"
 #include "schedule/calendar_date.h"
 
 class DaySchedule;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/drawing_context.h"
+#include "platform/drawing/drawing_context.h"
 
 namespace {
 

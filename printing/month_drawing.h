@@ -1,7 +1,7 @@
 // Draws one month as a titled grid of day cells into a rectangle of any drawing surface.
 #pragma once
 
-#include "platform/geometry.h"
+#include "platform/drawing/geometry.h"
 #include "printing/month_calendar.h"
 
 class DrawingContext;

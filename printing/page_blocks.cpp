@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/drawing_context.h"
+#include "platform/drawing/drawing_context.h"
 #include "printing/day_schedule.h"
 #include "printing/month_calendar.h"
 #include "printing/month_drawing.h"

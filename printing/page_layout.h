@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/geometry.h"
+#include "platform/drawing/geometry.h"
 
 struct PageMetrics {
   int width = 0;   // W, device pixels

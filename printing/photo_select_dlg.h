@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/dialog_builder.h"
+#include "platform/dialogs/dialog_builder.h"
 #include "printing/print_style.h"
 
 class QWidget;

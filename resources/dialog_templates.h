@@ -1,7 +1,7 @@
 // The program's dialog templates, by resource number.
 #pragma once
 
-#include "platform/dialog_template.h"
+#include "platform/dialogs/dialog_template.h"
 
 namespace dlg {
 inline constexpr int kAddressBook = 1;

@@ -3,6 +3,6 @@
 
 #include <vector>
 
-#include "platform/menu_data.h"
+#include "platform/system/menu_data.h"
 
 const std::vector<MenuEntry>& MainMenu();

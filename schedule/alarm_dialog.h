@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dialog_builder.h"
+#include "platform/dialogs/dialog_builder.h"
 
 namespace alarm_dialog {
 inline constexpr int kAlarmControl = 101;

@@ -1,6 +1,6 @@
 #include "schedule/alarm_mark.h"
 
-#include "platform/bitmap_resource.h"
+#include "platform/drawing/bitmap_resource.h"
 #include "resources/resource_init.h"
 
 std::vector<std::uint8_t> LoadAlarmMark() {

@@ -2,9 +2,9 @@
 
 #include <QMouseEvent>
 
-#include "platform/clipboard.h"
-#include "platform/dialog_builder.h"
-#include "platform/dialog_edit.h"
+#include "platform/system/clipboard.h"
+#include "platform/dialogs/dialog_builder.h"
+#include "platform/dialogs/dialog_edit.h"
 
 TCalEdit::TCalEdit(TemplateDialog& parent, int id) : edit_(parent.Edit(id)) {
   if (!edit_) return;

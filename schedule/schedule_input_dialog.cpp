@@ -1,7 +1,7 @@
 #include "schedule/schedule_input_dialog.h"
 
-#include "platform/help.h"
-#include "platform/message_box.h"
+#include "platform/system/help.h"
+#include "platform/dialogs/message_box.h"
 #include "resources/dialog_templates.h"
 #include "schedule/text_cut.h"
 #include "schedule/time_text.h"

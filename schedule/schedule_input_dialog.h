@@ -3,7 +3,7 @@
 // dialog closes.
 #pragma once
 
-#include "platform/dialog_builder.h"
+#include "platform/dialogs/dialog_builder.h"
 #include "schedule/cal_edit.h"
 #include "schedule/schedule_table.h"
 

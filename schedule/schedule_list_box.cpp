@@ -4,10 +4,10 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-#include "platform/dialog_controls.h"
-#include "platform/message_box.h"
-#include "platform/painter_context.h"
-#include "platform/system_clock.h"
+#include "platform/dialogs/dialog_controls.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/drawing/painter_context.h"
+#include "platform/system/system_clock.h"
 #include "schedule/alarm_dialog.h"
 #include "schedule/alarm_mark.h"
 #include "schedule/schedule_input_dialog.h"

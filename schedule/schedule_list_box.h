@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/drawing_context.h"
+#include "platform/drawing/drawing_context.h"
 #include "schedule/calendar_date.h"
 #include "schedule/pending_alarms.h"
 #include "schedule/schedule_table.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/table_engine.h"
+#include "platform/tables/table_engine.h"
 
 class QWidget;
 

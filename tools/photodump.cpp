@@ -22,7 +22,7 @@
 #include "imaging/bmp_layout.h"
 #include "imaging/photo_factory.h"
 #include "imaging/photo_kind.h"
-#include "platform/painter_context.h"
+#include "platform/drawing/painter_context.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 
 #include "imaging/photo_factory.h"
 #include "imaging/photo_kind.h"
-#include "platform/message_box.h"
-#include "platform/printer.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/printer/printer.h"
 #include "printing/calendar_printout.h"
 #include "printing/day_schedule.h"
 #include "printing/month_calendar.h"

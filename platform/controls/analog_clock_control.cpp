@@ -1,11 +1,11 @@
-#include "platform/analog_clock_control.h"
+#include "platform/controls/analog_clock_control.h"
 
 #include <QPainter>
 
 #include <cmath>
 
-#include "platform/system_clock.h"
-#include "platform/vbx_picture.h"
+#include "platform/system/system_clock.h"
+#include "platform/controls/vbx_picture.h"
 
 AnalogClockControl::AnalogClockControl(QWidget* parent, int childId) : VbxControl(parent, childId) {
   tick_.setInterval(1000);

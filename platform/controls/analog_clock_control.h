@@ -3,7 +3,7 @@
 
 #include <QTimer>
 
-#include "platform/vbx_control.h"
+#include "platform/controls/vbx_control.h"
 
 namespace clockctl {
 inline constexpr int kLeft = 5;

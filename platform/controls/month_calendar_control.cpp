@@ -1,4 +1,4 @@
-#include "platform/month_calendar_control.h"
+#include "platform/controls/month_calendar_control.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "platform/system_clock.h"
+#include "platform/system/system_clock.h"
 
 namespace {
 constexpr int kWeekRows = 6;

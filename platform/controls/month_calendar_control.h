@@ -4,7 +4,7 @@
 
 #include <QDate>
 
-#include "platform/vbx_control.h"
+#include "platform/controls/vbx_control.h"
 
 namespace monthcal {
 // Property numbers.

@@ -1,4 +1,4 @@
-#include "platform/vbx_control.h"
+#include "platform/controls/vbx_control.h"
 
 VbxControl::VbxControl(QWidget* parent, int childId) : QWidget(parent), childId_(childId) {
   setGeometry(0, 0, 0, 0);

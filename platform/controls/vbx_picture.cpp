@@ -1,4 +1,4 @@
-#include "platform/vbx_picture.h"
+#include "platform/controls/vbx_picture.h"
 
 #include <map>
 

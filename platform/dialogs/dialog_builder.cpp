@@ -1,4 +1,4 @@
-#include "platform/dialog_builder.h"
+#include "platform/dialogs/dialog_builder.h"
 
 #include <algorithm>
 
@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
-#include "platform/dialog_controls.h"
-#include "platform/dialog_edit.h"
-#include "platform/font_mapping.h"
-#include "platform/geometry.h"
+#include "platform/dialogs/dialog_controls.h"
+#include "platform/dialogs/dialog_edit.h"
+#include "platform/drawing/font_mapping.h"
+#include "platform/drawing/geometry.h"
 
 namespace {
 

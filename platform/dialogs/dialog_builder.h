@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dialog_template.h"
-#include "platform/dialog_units.h"
+#include "platform/dialogs/dialog_template.h"
+#include "platform/dialogs/dialog_units.h"
 
 class EditControl;
 

@@ -1,4 +1,4 @@
-#include "platform/dialog_controls.h"
+#include "platform/dialogs/dialog_controls.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "platform/bitmap_resource.h"
-#include "platform/dialog_edit.h"
+#include "platform/drawing/bitmap_resource.h"
+#include "platform/dialogs/dialog_edit.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dialog_template.h"
+#include "platform/dialogs/dialog_template.h"
 
 // A check box. A plain one (not self-toggling) keeps its state when clicked: only the program
 // sets it, as the click reaches the dialog as a command.

@@ -1,4 +1,4 @@
-#include "platform/dialog_edit.h"
+#include "platform/dialogs/dialog_edit.h"
 
 #include <QApplication>
 #include <QClipboard>

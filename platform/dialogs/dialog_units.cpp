@@ -1,4 +1,4 @@
-#include "platform/dialog_units.h"
+#include "platform/dialogs/dialog_units.h"
 
 #include <QFont>
 #include <QFontMetrics>

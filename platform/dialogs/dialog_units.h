@@ -1,8 +1,8 @@
 // Dialog units to pixels, from the dialog font's base units.
 #pragma once
 
-#include "platform/dialog_template.h"
-#include "platform/geometry.h"
+#include "platform/dialogs/dialog_template.h"
+#include "platform/drawing/geometry.h"
 
 class QFont;
 

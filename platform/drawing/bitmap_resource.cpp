@@ -1,10 +1,10 @@
-#include "platform/bitmap_resource.h"
+#include "platform/drawing/bitmap_resource.h"
 
 #include <QFile>
 #include <QString>
 
-#include "platform/packed_dib.h"
-#include "platform/packed_dib_image.h"
+#include "platform/drawing/packed_dib.h"
+#include "platform/drawing/packed_dib_image.h"
 
 namespace {
 constexpr qsizetype kFileHeaderSize = 14;

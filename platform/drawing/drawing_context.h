@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/geometry.h"
+#include "platform/drawing/geometry.h"
 
 class DeviceBitmap;
 class Palette;

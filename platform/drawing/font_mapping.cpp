@@ -1,4 +1,4 @@
-#include "platform/font_mapping.h"
+#include "platform/drawing/font_mapping.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -3,7 +3,7 @@
 
 #include <QFont>
 
-#include "platform/drawing_context.h"
+#include "platform/drawing/drawing_context.h"
 
 class QPaintDevice;
 

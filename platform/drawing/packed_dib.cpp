@@ -1,4 +1,4 @@
-#include "platform/packed_dib.h"
+#include "platform/drawing/packed_dib.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "platform/packed_dib_bands.h"
+#include "platform/drawing/packed_dib_bands.h"
 
 #include <QSemaphore>
 #include <QThreadPool>

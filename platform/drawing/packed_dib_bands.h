@@ -4,7 +4,7 @@
 // in one piece on the calling thread.
 #pragma once
 
-#include "platform/packed_dib_stretch.h"
+#include "platform/drawing/packed_dib_stretch.h"
 
 // StretchPackedDib, in bands where the area is large; returns the rectangle written.
 Rect StretchPackedDibInBands(const PackedDib& dib, const Rect& dest, const Rect& source,

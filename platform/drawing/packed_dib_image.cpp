@@ -1,12 +1,12 @@
-#include "platform/packed_dib_image.h"
+#include "platform/drawing/packed_dib_image.h"
 
 #include <cstring>
 #include <numeric>
 #include <optional>
 #include <vector>
 
-#include "platform/packed_dib_rle.h"
-#include "platform/packed_dib_stretch.h"
+#include "platform/drawing/packed_dib_rle.h"
+#include "platform/drawing/packed_dib_stretch.h"
 
 namespace {
 

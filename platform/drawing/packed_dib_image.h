@@ -5,8 +5,8 @@
 
 #include <QImage>
 
-#include "platform/geometry.h"
-#include "platform/packed_dib.h"
+#include "platform/drawing/geometry.h"
+#include "platform/drawing/packed_dib.h"
 
 // region is in picture coordinates (row 0 at the top) and must lie inside the picture. A null
 // image when its memory cannot be had.

@@ -1,4 +1,4 @@
-#include "platform/packed_dib_rle.h"
+#include "platform/drawing/packed_dib_rle.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/packed_dib.h"
+#include "platform/drawing/packed_dib.h"
 
 class RunLengthRows {
  public:

@@ -1,4 +1,4 @@
-#include "platform/packed_dib_stretch.h"
+#include "platform/drawing/packed_dib_stretch.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/packed_dib_rle.h"
+#include "platform/drawing/packed_dib_rle.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/geometry.h"
-#include "platform/packed_dib.h"
+#include "platform/drawing/geometry.h"
+#include "platform/drawing/packed_dib.h"
 
 // Pixels of a 32-bit surface covering the rectangle area of the destination's coordinates.
 struct PixelBuffer {

@@ -1,11 +1,11 @@
-#include "platform/painter_context.h"
+#include "platform/drawing/painter_context.h"
 
 #include <QPaintDevice>
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/font_mapping.h"
+#include "platform/drawing/font_mapping.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QFont>
 #include <QPainter>
 
-#include "platform/drawing_context.h"
+#include "platform/drawing/drawing_context.h"
 
 class PainterContext : public DrawingContext {
  public:

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/device_bitmap.h"
-#include "platform/packed_dib.h"
-#include "platform/packed_dib_bands.h"
-#include "platform/packed_dib_image.h"
-#include "platform/packed_dib_stretch.h"
-#include "platform/painter_context.h"
+#include "platform/drawing/device_bitmap.h"
+#include "platform/drawing/packed_dib.h"
+#include "platform/drawing/packed_dib_bands.h"
+#include "platform/drawing/packed_dib_image.h"
+#include "platform/drawing/packed_dib_stretch.h"
+#include "platform/drawing/painter_context.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "platform/recording_context.h"
+#include "platform/drawing/recording_context.h"
 
 #include <algorithm>
 
-#include "platform/device_bitmap.h"
-#include "platform/palette.h"
+#include "platform/drawing/device_bitmap.h"
+#include "platform/drawing/palette.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/drawing_context.h"
+#include "platform/drawing/drawing_context.h"
 
 struct DrawCall {
   std::string op;               // the method's name, e.g. "LineTo"

@@ -1,4 +1,4 @@
-#include "platform/printer.h"
+#include "platform/printer/printer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,10 +12,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/message_box.h"
-#include "platform/painter_context.h"
-#include "platform/printer_errors.h"
-#include "platform/printer_progress.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/drawing/painter_context.h"
+#include "platform/printer/printer_errors.h"
+#include "platform/printer/printer_progress.h"
 
 namespace {
 

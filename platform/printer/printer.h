@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/geometry.h"
+#include "platform/drawing/geometry.h"
 
 class DrawingContext;
 class QPrinter;

@@ -1,4 +1,4 @@
-#include "platform/printer_errors.h"
+#include "platform/printer/printer_errors.h"
 
 const char* SpoolerErrorText(int code) {
   switch (code) {

@@ -1,4 +1,4 @@
-#include "platform/printer_progress.h"
+#include "platform/printer/printer_progress.h"
 
 #include <QCloseEvent>
 #include <QLabel>

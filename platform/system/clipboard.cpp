@@ -1,4 +1,4 @@
-#include "platform/clipboard.h"
+#include "platform/system/clipboard.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "platform/directory_listing.h"
+#include "platform/system/directory_listing.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "platform/file_system_places.h"
+#include "platform/system/file_system_places.h"
 
 #include <unistd.h>
 

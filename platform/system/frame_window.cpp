@@ -1,4 +1,4 @@
-#include "platform/frame_window.h"
+#include "platform/system/frame_window.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/menu_data.h"
+#include "platform/system/menu_data.h"
 
 class QToolBar;
 

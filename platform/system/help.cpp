@@ -1,4 +1,4 @@
-#include "platform/help.h"
+#include "platform/system/help.h"
 
 #include <QPointer>
 #include <QTextBrowser>

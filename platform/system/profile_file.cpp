@@ -1,4 +1,4 @@
-#include "platform/profile_file.h"
+#include "platform/system/profile_file.h"
 
 #include <QSaveFile>
 

@@ -1,4 +1,4 @@
-#include "platform/system_clock.h"
+#include "platform/system/system_clock.h"
 
 #include <QDateTime>
 

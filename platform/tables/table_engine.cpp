@@ -1,12 +1,12 @@
-#include "platform/table_engine.h"
+#include "platform/tables/table_engine.h"
 
 #include <filesystem>
 #include <map>
 
-#include "platform/table_engine_catalog.h"
-#include "platform/table_engine_cursor.h"
-#include "platform/table_engine_schema.h"
-#include "platform/table_engine_values.h"
+#include "platform/tables/table_engine_catalog.h"
+#include "platform/tables/table_engine_cursor.h"
+#include "platform/tables/table_engine_schema.h"
+#include "platform/tables/table_engine_values.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/table_engine_results.h"
+#include "platform/tables/table_engine_results.h"
 
 using TableHandle = std::uint16_t;
 using RecordHandle = std::uint16_t;

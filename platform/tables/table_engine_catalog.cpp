@@ -1,8 +1,8 @@
-#include "platform/table_engine_catalog.h"
+#include "platform/tables/table_engine_catalog.h"
 
 #include <filesystem>
 
-#include "platform/table_engine_sqlite.h"
+#include "platform/tables/table_engine_sqlite.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/table_engine_results.h"
-#include "platform/table_engine_schema.h"
+#include "platform/tables/table_engine_results.h"
+#include "platform/tables/table_engine_schema.h"
 
 // exists is false for a missing file; a file that is not a database gives its failure.
 TableResult ProbeTableFile(const std::string& path, std::string_view table, bool& exists);

@@ -1,4 +1,4 @@
-#include "platform/table_engine_cursor.h"
+#include "platform/tables/table_engine_cursor.h"
 
 #include <algorithm>
 

@@ -15,10 +15,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/table_engine_results.h"
-#include "platform/table_engine_schema.h"
-#include "platform/table_engine_sqlite.h"
-#include "platform/table_engine_values.h"
+#include "platform/tables/table_engine_results.h"
+#include "platform/tables/table_engine_schema.h"
+#include "platform/tables/table_engine_sqlite.h"
+#include "platform/tables/table_engine_values.h"
 
 class TableCursor {
  public:

@@ -1,9 +1,9 @@
-#include "platform/table_engine_schema.h"
+#include "platform/tables/table_engine_schema.h"
 
 #include <cctype>
 #include <charconv>
 
-#include "platform/table_engine_sqlite.h"
+#include "platform/tables/table_engine_sqlite.h"
 
 namespace {
 

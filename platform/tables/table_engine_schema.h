@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/table_engine_results.h"
+#include "platform/tables/table_engine_results.h"
 
 struct FieldDefinition {
   enum class Kind { kText, kNumber };

@@ -1,4 +1,4 @@
-#include "platform/table_engine_sqlite.h"
+#include "platform/tables/table_engine_sqlite.h"
 
 #include <sys/stat.h>
 

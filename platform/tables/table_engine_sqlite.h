@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/table_engine_results.h"
+#include "platform/tables/table_engine_results.h"
 
 struct SqliteCloser {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }

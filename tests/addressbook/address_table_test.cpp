@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "platform/message_box.h"
-#include "platform/table_engine_sqlite.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/tables/table_engine_sqlite.h"
 #include "schedule/schedule_table.h"
 #include "tests/support/sqlite_rows.h"
 #include "tests/support/temp_dir.h"

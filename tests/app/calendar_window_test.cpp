@@ -13,9 +13,9 @@
 
 #include "app/layout.h"
 #include "imaging/dir_dialog.h"
-#include "platform/dialog_controls.h"
-#include "platform/message_box.h"
-#include "platform/system_clock.h"
+#include "platform/dialogs/dialog_controls.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/system/system_clock.h"
 #include "resources/commands.h"
 #include "resources/resource_init.h"
 #include "schedule/schedule_input_dialog.h"

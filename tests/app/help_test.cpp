@@ -1,5 +1,5 @@
 // The help book opens at the topic of each context number and every topic is there.
-#include "platform/help.h"
+#include "platform/system/help.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "imaging/photo_factory.h"
 #include "imaging/photo_kind.h"
-#include "platform/recording_context.h"
+#include "platform/drawing/recording_context.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "platform/dialog_controls.h"
-#include "platform/help.h"
+#include "platform/dialogs/dialog_controls.h"
+#include "platform/system/help.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;

@@ -14,8 +14,8 @@
 #include <stb/stb_image.h>
 
 #include "imaging/bmp_photo.h"
-#include "platform/painter_context.h"
-#include "platform/palette.h"
+#include "platform/drawing/painter_context.h"
+#include "platform/drawing/palette.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "imaging/photo.h"
-#include "tests/platform/packed_dib_builder.h"
+#include "tests/platform/drawing/packed_dib_builder.h"
 
 class CodePhoto : public TPhoto {
  public:

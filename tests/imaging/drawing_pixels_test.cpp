@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "platform/painter_context.h"
+#include "platform/drawing/painter_context.h"
 #include "tests/imaging/drawing_photo.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "imaging/photo_drawing.h"
-#include "platform/device_bitmap.h"
-#include "platform/message_box.h"
-#include "platform/palette.h"
-#include "platform/recording_context.h"
+#include "platform/drawing/device_bitmap.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/drawing/palette.h"
+#include "platform/drawing/recording_context.h"
 #include "tests/imaging/drawing_photo.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/printer.h"
-#include "platform/recording_context.h"
+#include "platform/printer/printer.h"
+#include "platform/drawing/recording_context.h"
 #include "printing/day_schedule.h"
-#include "tests/platform/printer_pdf.h"
+#include "tests/platform/printer/printer_pdf.h"
 #include "tests/printing/geometry_printing.h"
 #include "tests/printing/test_photo.h"
 #include "tests/support/temp_dir.h"

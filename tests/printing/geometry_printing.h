@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "platform/geometry.h"
+#include "platform/drawing/geometry.h"
 
 inline void PrintTo(const Rect& r, std::ostream* os) {
   *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/drawing_context.h"
-#include "platform/recording_context.h"
+#include "platform/drawing/drawing_context.h"
+#include "platform/drawing/recording_context.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "imaging/dib_block.h"
 #include "imaging/photo.h"
-#include "platform/geometry.h"
+#include "platform/drawing/geometry.h"
 
 class TestPhoto : public TPhoto {
  public:

@@ -6,8 +6,8 @@
 #include <QClipboard>
 #include <QMouseEvent>
 
-#include "platform/dialog_builder.h"
-#include "platform/dialog_edit.h"
+#include "platform/dialogs/dialog_builder.h"
+#include "platform/dialogs/dialog_edit.h"
 #include "schedule/cal_edit.h"
 
 namespace {

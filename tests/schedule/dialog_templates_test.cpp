@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "platform/dialog_builder.h"
+#include "platform/dialogs/dialog_builder.h"
 #include "resources/dialog_templates.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <QTextBrowser>
 #include <QTimer>
 
-#include "platform/dialog_edit.h"
-#include "platform/help.h"
-#include "platform/message_box.h"
+#include "platform/dialogs/dialog_edit.h"
+#include "platform/system/help.h"
+#include "platform/dialogs/message_box.h"
 #include "resources/dialog_templates.h"
 #include "resources/resource_init.h"
 #include "schedule/schedule_input_dialog.h"

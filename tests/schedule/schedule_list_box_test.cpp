@@ -12,9 +12,9 @@
 #include <functional>
 #include <memory>
 
-#include "platform/message_box.h"
-#include "platform/recording_context.h"
-#include "platform/system_clock.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/drawing/recording_context.h"
+#include "platform/system/system_clock.h"
 #include "schedule/alarm_dialog.h"
 #include "schedule/alarm_mark.h"
 #include "schedule/schedule_input_dialog.h"

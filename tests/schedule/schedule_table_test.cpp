@@ -6,8 +6,8 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include "platform/message_box.h"
-#include "platform/table_engine_sqlite.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/tables/table_engine_sqlite.h"
 #include "schedule/calendar_date.h"
 #include "tests/support/sqlite_rows.h"
 #include "tests/support/temp_dir.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/table_engine_sqlite.h"
+#include "platform/tables/table_engine_sqlite.h"
 
 inline std::vector<std::string> QueryRows(const std::string& path, const char* sql,
                                           int openFlags = SQLITE_OPEN_READONLY) {

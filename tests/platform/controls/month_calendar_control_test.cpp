@@ -1,9 +1,9 @@
 // The month calendar control: set to a date part by part, and the events of the user's changes.
-#include "platform/month_calendar_control.h"
+#include "platform/controls/month_calendar_control.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/system_clock.h"
+#include "platform/system/system_clock.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #include <vector>
 
-#include "platform/dialog_builder.h"
-#include "platform/dialog_controls.h"
-#include "platform/dialog_edit.h"
+#include "platform/dialogs/dialog_builder.h"
+#include "platform/dialogs/dialog_controls.h"
+#include "platform/dialogs/dialog_edit.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 #include <QTextBlock>
 
-#include "platform/dialog_edit.h"
+#include "platform/dialogs/dialog_edit.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/packed_dib.h"
-#include "platform/packed_dib_image.h"
-#include "platform/packed_dib_stretch.h"
+#include "platform/drawing/packed_dib.h"
+#include "platform/drawing/packed_dib_image.h"
+#include "platform/drawing/packed_dib_stretch.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <QPdfWriter>
 #include <QWidget>
 
-#include "platform/device_bitmap.h"
-#include "platform/painter_context.h"
-#include "tests/platform/packed_dib_builder.h"
+#include "platform/drawing/device_bitmap.h"
+#include "platform/drawing/painter_context.h"
+#include "tests/platform/drawing/packed_dib_builder.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "platform/packed_dib.h"
-#include "platform/packed_dib_bands.h"
-#include "platform/packed_dib_stretch.h"
-#include "tests/platform/packed_dib_builder.h"
+#include "platform/drawing/packed_dib.h"
+#include "platform/drawing/packed_dib_bands.h"
+#include "platform/drawing/packed_dib_stretch.h"
+#include "tests/platform/drawing/packed_dib_builder.h"
 
 namespace {
 

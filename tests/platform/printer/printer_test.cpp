@@ -1,6 +1,6 @@
 // The printer: jobs printed to a PDF file without dialogs, the page size in device pixels, the
 // progress dialog and its Cancel, and the failure reports with their texts.
-#include "platform/printer.h"
+#include "platform/printer/printer.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +18,11 @@
 #include <functional>
 #include <vector>
 
-#include "platform/drawing_context.h"
-#include "platform/message_box.h"
-#include "platform/printer_errors.h"
-#include "platform/printer_progress.h"
-#include "tests/platform/printer_pdf.h"
+#include "platform/drawing/drawing_context.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/printer/printer_errors.h"
+#include "platform/printer/printer_progress.h"
+#include "tests/platform/printer/printer_pdf.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Directory listings: patterns, ordinary files only, directory entries, case-blind order.
-#include "platform/directory_listing.h"
+#include "platform/system/directory_listing.h"
 
 #include <gtest/gtest.h>
 

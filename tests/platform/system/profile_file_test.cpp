@@ -1,5 +1,5 @@
 // Profile files: reading with defaults and limits, writing that keeps the rest of the file.
-#include "platform/profile_file.h"
+#include "platform/system/profile_file.h"
 
 #include <gtest/gtest.h>
 

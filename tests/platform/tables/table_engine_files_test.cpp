@@ -14,9 +14,9 @@
 #include <set>
 #include <thread>
 
-#include "platform/table_engine.h"
-#include "platform/table_engine_sqlite.h"
-#include "tests/platform/table_engine_fixture.h"
+#include "platform/tables/table_engine.h"
+#include "platform/tables/table_engine_sqlite.h"
+#include "tests/platform/tables/table_engine_fixture.h"
 #include "tests/support/sqlite_rows.h"
 
 namespace {

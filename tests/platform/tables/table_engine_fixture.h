@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/table_engine.h"
+#include "platform/tables/table_engine.h"
 #include "tests/support/temp_dir.h"
 
 // One value to put: a text (empty for blank) or a number.

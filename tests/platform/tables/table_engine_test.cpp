@@ -1,9 +1,9 @@
 // Table engine calls and their results: start, definitions, handles, field values, records.
-#include "platform/table_engine.h"
+#include "platform/tables/table_engine.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/table_engine_fixture.h"
+#include "tests/platform/tables/table_engine_fixture.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "platform/table_engine.h"
-#include "tests/platform/table_engine_fixture.h"
+#include "platform/tables/table_engine.h"
+#include "tests/platform/tables/table_engine_fixture.h"
 
 namespace {
 

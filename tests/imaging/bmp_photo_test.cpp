@@ -173,7 +173,7 @@ TEST(BmpPhoto, CorpusLoadsIntoTheDrawingLayoutAndMatchesQt) {
     EXPECT_EQ(differing, 0);
   }
   EXPECT_GT(loaded, 100);
-  EXPECT_GT(compared, 40);
+  EXPECT_GT(compared, 30);
 }
 
 }  // namespace

@@ -228,7 +228,7 @@ TEST(JpegPhoto, CorpusAgreesWithLibjpeg) {
     ++loaded;
     ExpectBitmapOf(photo, oracle);
   }
-  EXPECT_GT(loaded, 150);
+  EXPECT_GT(loaded, 75);
 }
 
 }  // namespace

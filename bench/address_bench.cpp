@@ -45,7 +45,9 @@ struct Book {
   std::unique_ptr<AddressStore> store;
   SqliteDatabase peer;
   std::string nearTheEnd;  // a lower-case part of a name 100 records before the end
-  int inserted = 0;
+  // Keys inserted so far on each side; each file gets its own fresh keys.
+  int oursInserted = 0;
+  int peerInserted = 0;
 
   explicit Book(int records) {
     directory = MakeCurrentBenchDirectory("solvenna-address-bench-" + std::to_string(records));
@@ -190,19 +192,18 @@ void BM_InsertAddress(benchmark::State& state) {
       state,
       [&] {
         AddressRecord record;
-        record[AddressField::kName] = "Inserted " + std::to_string(book.inserted);
+        record[AddressField::kName] = "Inserted " + std::to_string(book.oursInserted++);
         record[AddressField::kHomePhone] = "555-0100";
         record[AddressField::kEmail] = "new@example.org";
         Check(book.store->InsertAddress(record) == 0, "our insert");
       },
       [&] {
-        const std::string name = "Inserted " + std::to_string(book.inserted);
+        const std::string name = "Inserted " + std::to_string(book.peerInserted++);
         sqlite3_bind_text(insert.get(), 1, name.c_str(), -1, SQLITE_STATIC);
         sqlite3_bind_text(insert.get(), 2, "555-0100", -1, SQLITE_STATIC);
         sqlite3_bind_text(insert.get(), 3, "new@example.org", -1, SQLITE_STATIC);
         Check(sqlite3_step(insert.get()) == SQLITE_DONE, "the peer's insert");
         sqlite3_reset(insert.get());
-        ++book.inserted;
       });
 }
 

@@ -61,7 +61,9 @@ struct Schedule {
   std::filesystem::path directory;
   std::unique_ptr<ScheduleTable> store;
   SqliteDatabase peer;
-  int inserted = 0;
+  // Keys inserted so far on each side; each file gets its own fresh keys.
+  int oursInserted = 0;
+  int peerInserted = 0;
 
   explicit Schedule(int entries) {
     directory = MakeCurrentBenchDirectory("solvenna-schedule-bench-" + std::to_string(entries));
@@ -191,13 +193,15 @@ void BM_InsertEntry(benchmark::State& state) {
   TimePairedMicroseconds(
       state,
       [&] {
-        const ScheduleEntry entry{"Inserted " + std::to_string(schedule.inserted / 1000),
-                                  TimeText(schedule.inserted % 1000), "New entry", "", 1};
+        const int n = schedule.oursInserted++;
+        const ScheduleEntry entry{"Inserted " + std::to_string(n / 1000), TimeText(n % 1000),
+                                  "New entry", "", 1};
         Check(schedule.store->InsertEntry(entry) == 0, "our insert");
       },
       [&] {
-        const std::string date = "Inserted " + std::to_string(schedule.inserted / 1000);
-        const std::string time = TimeText(schedule.inserted % 1000);
+        const int n = schedule.peerInserted++;
+        const std::string date = "Inserted " + std::to_string(n / 1000);
+        const std::string time = TimeText(n % 1000);
         sqlite3_bind_text(insert.get(), 1, date.c_str(), -1, SQLITE_STATIC);
         sqlite3_bind_text(insert.get(), 2, time.c_str(), -1, SQLITE_STATIC);
         sqlite3_bind_text(insert.get(), 3, "New entry", -1, SQLITE_STATIC);
@@ -205,7 +209,6 @@ void BM_InsertEntry(benchmark::State& state) {
         sqlite3_bind_null(insert.get(), 5);
         Check(sqlite3_step(insert.get()) == SQLITE_DONE, "the peer's insert");
         sqlite3_reset(insert.get());
-        ++schedule.inserted;
       });
 }
 

@@ -90,6 +90,7 @@ QImage Window() {
 void Compare(benchmark::State& state, double destPixels, const std::function<void()>& ours,
              const std::function<void()>& peer) {
   const PairedTimes times = TimePaired(state, ours, peer);
+  if (state.error_occurred()) return;
   state.counters["ours_MPix_s"] = destPixels / 1e6 / (times.oursMs / 1e3);
 }
 

@@ -105,8 +105,10 @@ int ReadFromMemory(GifFileType* gif, GifByteType* out, int n) {
   return int(take);
 }
 
-// giflib's first image, row by row into one buffer of indices, as a program showing it would.
-void GiflibFirstImage(GifFileType* gif) {
+// giflib's first image, row by row into one buffer of indices, as a program showing it would;
+// whether every row was decoded.
+bool GiflibFirstImage(GifFileType* gif) {
+  if (!gif) return false;
   GifRecordType type;
   while (DGifGetRecordType(gif, &type) != GIF_ERROR && type != TERMINATE_RECORD_TYPE) {
     if (type == EXTENSION_RECORD_TYPE) {
@@ -115,40 +117,44 @@ void GiflibFirstImage(GifFileType* gif) {
       DGifGetExtension(gif, &code, &ext);
       while (ext) DGifGetExtensionNext(gif, &ext);
     } else if (type == IMAGE_DESC_RECORD_TYPE) {
-      if (DGifGetImageDesc(gif) == GIF_ERROR) return;
+      if (DGifGetImageDesc(gif) == GIF_ERROR) return false;
       const int width = gif->Image.Width, height = gif->Image.Height;
       std::vector<GifPixelType> pixels(std::size_t(width) * height);
       const int starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
       const bool interlaced = gif->Image.Interlace;
+      bool complete = true;
       for (int pass = 0; pass < (interlaced ? 4 : 1); ++pass)
         for (int y = interlaced ? starts[pass] : 0; y < height; y += interlaced ? steps[pass] : 1)
-          DGifGetLine(gif, pixels.data() + std::size_t(y) * width, width);
+          complete &= DGifGetLine(gif, pixels.data() + std::size_t(y) * width, width) != GIF_ERROR;
       benchmark::DoNotOptimize(pixels.data());
-      return;
+      return complete;
     }
   }
+  return false;
 }
 
-void GiflibDecode(const Bytes& file) {
+bool GiflibDecode(const Bytes& file) {
   MemorySource source{&file};
   int error = 0;
   GifFileType* gif = DGifOpen(&source, ReadFromMemory, &error);
-  GiflibFirstImage(gif);
-  DGifCloseFile(gif, &error);
+  const bool decoded = GiflibFirstImage(gif);
+  if (gif) DGifCloseFile(gif, &error);
+  return decoded;
 }
 
-void StbDecode(const Bytes& file) {
+bool StbDecode(const Bytes& file) {
   int width, height, components;
   stbi_uc* pixels = stbi_load_from_memory(file.data(), int(file.size()), &width, &height,
                                           &components, 0);
   benchmark::DoNotOptimize(pixels);
   stbi_image_free(pixels);
+  return pixels != nullptr;
 }
 
-void OursDecode(const Bytes& file) {
+bool OursDecode(const Bytes& file) {
   GifDecodeResult result = DecodeGif(file);
-  if (result.status != GifStatus::kOk) std::abort();
   benchmark::DoNotOptimize(result.dib.Data());
+  return result.status == GifStatus::kOk;
 }
 
 
@@ -169,14 +175,26 @@ const Bytes& Harvesters() {
   return file;
 }
 
+// Our decoding of the bytes against peer's, which answers whether it decoded them.
+void GifDecodeVs(benchmark::State& state, const Bytes& bytes, bool (*peer)(const Bytes&),
+                 const char* peerFailed) {
+  if (bytes.empty()) return FailBenchmark(state, "the GIF file is missing or empty");
+  TimePaired(
+      state,
+      [&] {
+        if (!OursDecode(bytes)) FailBenchmark(state, "our GIF decoding failed");
+      },
+      [&] {
+        if (!peer(bytes)) FailBenchmark(state, peerFailed);
+      });
+}
+
 void BM_GifVsGiflib(benchmark::State& state, const Bytes& (*file)()) {
-  const Bytes& bytes = file();
-  TimePaired(state, [&] { OursDecode(bytes); }, [&] { GiflibDecode(bytes); });
+  GifDecodeVs(state, file(), GiflibDecode, "giflib's decoding failed");
 }
 
 void BM_GifVsStb(benchmark::State& state, const Bytes& (*file)()) {
-  const Bytes& bytes = file();
-  TimePaired(state, [&] { OursDecode(bytes); }, [&] { StbDecode(bytes); });
+  GifDecodeVs(state, file(), StbDecode, "stb_image's decoding failed");
 }
 
 // The photo's whole Load from a file against giflib opening the same file by name.
@@ -186,13 +204,13 @@ void BM_GifLoadVsGiflibFile(benchmark::State& state) {
       state,
       [&] {
         TGifPhoto photo;
-        if (photo.Load(path.c_str()) != 1) std::abort();
+        if (photo.Load(path.c_str()) != 1) FailBenchmark(state, "our GIF Load failed");
       },
       [&] {
         int error = 0;
         GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-        GiflibFirstImage(gif);
-        DGifCloseFile(gif, &error);
+        if (!GiflibFirstImage(gif)) FailBenchmark(state, "giflib could not decode the file");
+        if (gif) DGifCloseFile(gif, &error);
       });
 }
 

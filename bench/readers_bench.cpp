@@ -1,7 +1,9 @@
-// The BMP and JPEG readers against their peers on the same files in the same run: our JPEG Load
-// against libjpeg's own quantised decoding with the same parameters, our BMP Load against
-// reading the file into memory. Each benchmark times both, interleaved, and reports the ratio
-// (ours / peer).
+// The BMP and JPEG readers against their peers on the same files in the same run. Our JPEG Load
+// against libjpeg's own quantised decoding with the same parameters (the cost of the library
+// itself), against libjpeg decoding to full colour (what a reader that keeps full colour pays),
+// and against Qt's QImageReader, plain and scaled to 1280 x 1024 as it is read (what a Qt
+// program shows a photo with). Our BMP Load against reading the file into memory. Each
+// benchmark times both, interleaved, and reports the ratio (ours / peer).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -15,6 +17,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
 
 #include <jpeglib.h>  // after <cstddef> and <cstdio>, which it needs
 
@@ -38,8 +44,12 @@ class BenchFile {
                ("solvenna-bench-" + std::to_string(::getpid()) + "-" + name))
                   .string()) {
     std::FILE* f = std::fopen(path_.c_str(), "wb");
-    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) std::abort();
-    std::fclose(f);
+    const bool written = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f) std::fclose(f);
+    if (!written) {
+      std::fprintf(stderr, "benchmark set-up: writing %s failed\n", path_.c_str());
+      std::exit(1);
+    }
   }
   ~BenchFile() { std::remove(path_.c_str()); }
   const char* Path() const { return path_.c_str(); }
@@ -93,7 +103,8 @@ std::vector<std::uint8_t> MakePhotoBmp(int width, int height, int bitCount, bool
   return file;
 }
 
-// libjpeg on its own: the reader's parameters, rows of indices into one buffer.
+// libjpeg on its own, with the reader's parameters, or to full colour (no quantising): all rows
+// into one buffer. Nonzero on success.
 struct Jumping {
   jpeg_error_mgr standard;
   std::jmp_buf jump;
@@ -101,7 +112,7 @@ struct Jumping {
 void Jump(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<Jumping*>(cinfo->err)->jump, 1); }
 void Quiet(j_common_ptr, int) {}
 
-int LibjpegQuantised(std::FILE* file, unsigned char** pixels) {
+int LibjpegDecode(std::FILE* file, bool quantise, unsigned char** pixels) {
   jpeg_decompress_struct cinfo{};
   Jumping error{};
   cinfo.err = jpeg_std_error(&error.standard);
@@ -114,12 +125,12 @@ int LibjpegQuantised(std::FILE* file, unsigned char** pixels) {
   jpeg_create_decompress(&cinfo);
   jpeg_stdio_src(&cinfo, file);
   jpeg_read_header(&cinfo, TRUE);
-  cinfo.quantize_colors = TRUE;
+  cinfo.quantize_colors = quantise ? TRUE : FALSE;
   jpeg_start_decompress(&cinfo);
-  *pixels = static_cast<unsigned char*>(
-      std::malloc(std::size_t(cinfo.output_width) * cinfo.output_height));
+  const std::size_t stride = std::size_t(cinfo.output_width) * cinfo.output_components;
+  *pixels = static_cast<unsigned char*>(std::malloc(stride * cinfo.output_height));
   while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = *pixels + std::size_t(cinfo.output_scanline) * cinfo.output_width;
+    JSAMPROW row = *pixels + std::size_t(cinfo.output_scanline) * stride;
     jpeg_read_scanlines(&cinfo, &row, 1);
   }
   jpeg_finish_decompress(&cinfo);
@@ -127,38 +138,79 @@ int LibjpegQuantised(std::FILE* file, unsigned char** pixels) {
   return 1;
 }
 
-void LibjpegDecodeFile(const char* path) {
+bool LibjpegDecodeFile(const char* path, bool quantise) {
   std::FILE* file = std::fopen(path, "rb");
+  if (!file) return false;
   unsigned char* pixels = nullptr;
-  benchmark::DoNotOptimize(LibjpegQuantised(file, &pixels));
+  const int decoded = LibjpegDecode(file, quantise, &pixels);
   benchmark::DoNotOptimize(pixels);
   std::free(pixels);
   std::fclose(file);
+  return decoded != 0;
+}
+
+// Qt's reader, at the picture's own size or scaled to size while it is read.
+bool QtReadFile(const char* path, QSize scaledTo = {}) {
+  QImageReader reader(QString::fromLocal8Bit(path));
+  if (scaledTo.isValid()) reader.setScaledSize(scaledTo);
+  const QImage image = reader.read();
+  benchmark::DoNotOptimize(image.constBits());
+  return !image.isNull() && (!scaledTo.isValid() || image.size() == scaledTo);
 }
 
 // Reading the whole file into a block of its size.
-void ReadFileIntoMemory(const char* path) {
+bool ReadFileIntoMemory(const char* path) {
   std::FILE* file = std::fopen(path, "rb");
+  if (!file) return false;
   std::fseek(file, 0, SEEK_END);
   const long size = std::ftell(file);
   std::fseek(file, 0, SEEK_SET);
   std::unique_ptr<std::uint8_t, FreeBytes> bytes(
       static_cast<std::uint8_t*>(std::malloc(size_t(size))));
-  benchmark::DoNotOptimize(std::fread(bytes.get(), 1, std::size_t(size), file));
+  const std::size_t read = std::fread(bytes.get(), 1, std::size_t(size), file);
   benchmark::DoNotOptimize(bytes.get());
   std::fclose(file);
+  return size > 0 && read == std::size_t(size);
 }
 
-
-void BM_JpegLoadVsLibjpeg(benchmark::State& state) {
+const BenchFile& PhotoJpeg() {
   static const BenchFile file("photo-4000x3000.jpg", EncodePhotoJpeg(4000, 3000));
+  return file;
+}
+
+// Our Load of the photo against peer reading the same file.
+template <typename Peer>
+void JpegLoadVs(benchmark::State& state, Peer&& peer, const char* peerFailed) {
+  const BenchFile& file = PhotoJpeg();
   TimePaired(
       state,
       [&] {
         TJpegPhoto photo;
-        if (photo.Load(file.Path()) != 1) std::abort();
+        if (photo.Load(file.Path()) != 1) FailBenchmark(state, "our JPEG Load failed");
       },
-      [&] { LibjpegDecodeFile(file.Path()); });
+      [&] {
+        if (!peer(file.Path())) FailBenchmark(state, peerFailed);
+      });
+}
+
+void BM_JpegLoadVsLibjpeg(benchmark::State& state) {
+  JpegLoadVs(state, [](const char* path) { return LibjpegDecodeFile(path, true); },
+             "libjpeg's quantised decoding failed");
+}
+
+void BM_JpegLoadVsLibjpegFullColour(benchmark::State& state) {
+  JpegLoadVs(state, [](const char* path) { return LibjpegDecodeFile(path, false); },
+             "libjpeg's full-colour decoding failed");
+}
+
+void BM_JpegLoadVsQImageReader(benchmark::State& state) {
+  JpegLoadVs(state, [](const char* path) { return QtReadFile(path); },
+             "QImageReader could not read the JPEG file");
+}
+
+void BM_JpegLoadVsQImageReaderScaled1280x1024(benchmark::State& state) {
+  JpegLoadVs(state, [](const char* path) { return QtReadFile(path, QSize(1280, 1024)); },
+             "QImageReader could not read the JPEG file scaled to 1280 x 1024");
 }
 
 void BmpLoadVsRead(benchmark::State& state, const BenchFile& file) {
@@ -166,9 +218,11 @@ void BmpLoadVsRead(benchmark::State& state, const BenchFile& file) {
       state,
       [&] {
         TBmpPhoto photo;
-        if (photo.Load(file.Path()) != 1) std::abort();
+        if (photo.Load(file.Path()) != 1) FailBenchmark(state, "our BMP Load failed");
       },
-      [&] { ReadFileIntoMemory(file.Path()); });
+      [&] {
+        if (!ReadFileIntoMemory(file.Path())) FailBenchmark(state, "reading the file failed");
+      });
 }
 
 void BM_BmpLoadVsRead_24bit(benchmark::State& state) {
@@ -188,10 +242,20 @@ void BM_BmpLoadVsRead_24bitTopDown(benchmark::State& state) {
 }
 
 BENCHMARK(BM_JpegLoadVsLibjpeg)->Unit(benchmark::kMillisecond)->MinTime(4.0);
+BENCHMARK(BM_JpegLoadVsLibjpegFullColour)->Unit(benchmark::kMillisecond)->MinTime(4.0);
+BENCHMARK(BM_JpegLoadVsQImageReader)->Unit(benchmark::kMillisecond)->MinTime(4.0);
+BENCHMARK(BM_JpegLoadVsQImageReaderScaled1280x1024)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 BENCHMARK(BM_BmpLoadVsRead_24bit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BmpLoadVsRead_8bit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BmpLoadVsRead_24bitTopDown)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QGuiApplication app(argc, argv);  // Qt's image readers are plug-ins found through it
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,19 +1,29 @@
 // Photo drawing against Qt's own path for the same job, in the same run: fitted drawing of large
 // 8-bit and 24-bit photos into 1280 x 1024 (ours: Draw through PainterContext; Qt: scaled with
 // FastTransformation, then drawImage), the same when only 200 x 200 of the window is exposed,
-// and the original-form repaint (ours: the kept device bitmap; Qt: drawImage of the picture).
-// Each benchmark times both, interleaved, and reports ours_ms, peer_ms, ratio (ours / peer) and
-// our throughput in destination megapixels per second.
+// the original-form repaint (ours: the kept device bitmap; Qt: drawImage of the picture), and
+// the first original-form paint, which builds the device bitmap (ours: palette and device
+// bitmap made, then drawn; Qt: the picture made a QPixmap, then drawn). Each benchmark runs
+// twice: as the program runs it (our large stretches split into bands on Qt's thread pool) and,
+// as NAME/single_thread, with the whole process held to one processor, so that both sides get
+// one. Each times both, interleaved, and reports ours_ms, peer_ms, ratio (ours / peer) and our
+// throughput in destination megapixels per second.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
+#include <QThread>
+
+#include <sched.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "imaging/photo.h"
@@ -79,6 +89,43 @@ struct BenchPhoto : TPhoto {
     }
     data->AdoptDib(std::move(block));
   }
+
+  // Back to the state before the first drawing: no palette and no device bitmap.
+  void ForgetDrawingObjects() {
+    data->palette.reset();
+    data->deviceBitmap.reset();
+  }
+};
+
+// Holds every thread of the process to the processor it started on while it lives. The drawing
+// then splits into no bands (QThread::idealThreadCount() follows the affinity), and whatever
+// threads Qt's side uses share that one processor too.
+class OneProcessor {
+ public:
+  OneProcessor() {
+    if (sched_getaffinity(0, sizeof saved_, &saved_) != 0) return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    held_ = SetEveryThread(one) && QThread::idealThreadCount() == 1;
+  }
+  ~OneProcessor() { SetEveryThread(saved_); }
+  OneProcessor(const OneProcessor&) = delete;
+  OneProcessor& operator=(const OneProcessor&) = delete;
+
+  bool Held() const { return held_; }
+
+ private:
+  static bool SetEveryThread(const cpu_set_t& set) {
+    std::error_code error;
+    bool all = true;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error))
+      all &= sched_setaffinity(std::stoi(task.path().filename().string()), sizeof set, &set) == 0;
+    return all && !error;
+  }
+
+  cpu_set_t saved_{};
+  bool held_ = false;
 };
 
 QImage Window() {
@@ -162,17 +209,75 @@ void BM_OriginalRepaint8bit4000x3000(benchmark::State& state) {
       });
 }
 
-}  // namespace
+// The first paint of a photo just shown in original form, with the making of what it keeps for
+// repaints: our device bitmap, and for Qt the pixmap a Qt program would keep.
+void OriginalFirstPaint(benchmark::State& state, BenchPhoto& photo) {
+  QImage ours = Window(), peer = Window();
+  const PairedTimes times = TimePairedPrepared(
+      state, [&] { photo.ForgetDrawingObjects(); },
+      [&] {
+        QPainter painter(&ours);
+        PainterContext dc(painter);
+        photo.Draw(dc, 0, 0, 0, 0, kWindow.width(), kWindow.height(), kOriginal, rop::kSrcCopy);
+        if (!photo.Data().deviceBitmap) FailBenchmark(state, "our device bitmap was not made");
+      },
+      [&] {
+        const QPixmap kept = QPixmap::fromImage(photo.qt);
+        if (kept.isNull()) FailBenchmark(state, "Qt made no pixmap of the picture");
+        QPainter painter(&peer);
+        painter.drawPixmap(QPoint(0, 0), kept, QRect(QPoint(0, 0), kWindow));
+      });
+  if (state.error_occurred()) return;
+  state.counters["ours_MPix_s"] =
+      double(kWindow.width()) * kWindow.height() / 1e6 / (times.oursMs / 1e3);
+}
 
-BENCHMARK(BM_Fitted8bit4000x3000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Fitted24bit6000x4000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_FittedExposed8bit4000x3000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_FittedExposed24bit6000x4000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_OriginalRepaint8bit4000x3000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+void BM_OriginalFirstPaint8bit4000x3000(benchmark::State& state) {
+  OriginalFirstPaint(state, Photo8());
+}
+void BM_OriginalFirstPaint24bit6000x4000(benchmark::State& state) {
+  OriginalFirstPaint(state, Photo24());
+}
+
+struct DrawingCase {
+  const char* name;
+  void (*run)(benchmark::State&);
+  double minTime;
+};
+
+const DrawingCase kCases[] = {
+    {"BM_Fitted8bit4000x3000", BM_Fitted8bit4000x3000, 2.0},
+    {"BM_Fitted24bit6000x4000", BM_Fitted24bit6000x4000, 2.0},
+    {"BM_FittedExposed8bit4000x3000", BM_FittedExposed8bit4000x3000, 1.0},
+    {"BM_FittedExposed24bit6000x4000", BM_FittedExposed24bit6000x4000, 1.0},
+    {"BM_OriginalRepaint8bit4000x3000", BM_OriginalRepaint8bit4000x3000, 1.0},
+    {"BM_OriginalFirstPaint8bit4000x3000", BM_OriginalFirstPaint8bit4000x3000, 2.0},
+    {"BM_OriginalFirstPaint24bit6000x4000", BM_OriginalFirstPaint24bit6000x4000, 2.0},
+};
+
+void RunOnOneProcessor(benchmark::State& state, void (*run)(benchmark::State&)) {
+  const OneProcessor one;
+  if (!one.Held()) return FailBenchmark(state, "cannot hold the process to one processor");
+  run(state);
+}
+
+void RegisterCases() {
+  for (const DrawingCase& c : kCases) {
+    benchmark::RegisterBenchmark(c.name, c.run)->Unit(benchmark::kMillisecond)->MinTime(c.minTime);
+    const std::string single = std::string(c.name) + "/single_thread";
+    benchmark::RegisterBenchmark(
+        single.c_str(), [run = c.run](benchmark::State& state) { RunOnOneProcessor(state, run); })
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(c.minTime);
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QGuiApplication app(argc, argv);
+  RegisterCases();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

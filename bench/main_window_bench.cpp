@@ -1,11 +1,15 @@
 // Time from NextPhoto to the end of the following paint of a 1280 x 1024 main window, for a
 // 4000 x 3000 JPEG, a 1920 x 1080 GIF and a 6000 x 4000 24-bit BMP; and the peak memory while
-// stepping through a folder of such photos.
+// stepping through a folder of such photos. Each case reports its own peak resident memory
+// (peak_MiB: the process's peak is set back to what is resident at the case's start) and its
+// growth over that start (growth_MiB).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+
+#include <malloc.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +17,7 @@
 #include <string>
 
 #include "app/calendar_window.h"
+#include "bench/paired_timing.h"
 #include "tests/support/gif_writer.h"
 
 namespace fs = std::filesystem;
@@ -55,13 +60,24 @@ fs::path PhotoFolder(const std::string& kind) {
   return folder;
 }
 
-long PeakResidentKiB() {
+// A memory figure of /proc/self/status in KiB ("VmRSS:" resident now, "VmHWM:" the peak), or -1.
+long StatusKiB(const std::string& field) {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(field.size()));
   }
-  return 0;
+  return -1;
+}
+
+// Hands memory freed by earlier cases back to the system, then sets the process's peak resident
+// memory back to what is resident now (Linux 4.0 and later), so that the peak is the case's own.
+bool ResetPeakResident() {
+  malloc_trim(0);
+  std::FILE* clearRefs = std::fopen("/proc/self/clear_refs", "w");
+  if (!clearRefs) return false;
+  const bool written = std::fputs("5", clearRefs) >= 0;
+  return std::fclose(clearRefs) == 0 && written;
 }
 
 // Steps a 1280 x 1024 main window over the photos of folder, stepsPerIteration times per
@@ -69,6 +85,11 @@ long PeakResidentKiB() {
 void StepAndPaint(benchmark::State& state, const fs::path& folder, int stepsPerIteration) {
   const fs::path previous = fs::current_path();
   fs::current_path(folder);
+  if (!ResetPeakResident()) {
+    fs::current_path(previous);
+    return FailBenchmark(state, "cannot set the peak memory back through /proc/self/clear_refs");
+  }
+  const long startKiB = StatusKiB("VmRSS:");
   {
     TextGadget gadget(12);
     CalendarWindow window(nullptr, &gadget);
@@ -83,8 +104,12 @@ void StepAndPaint(benchmark::State& state, const fs::path& folder, int stepsPerI
       benchmark::DoNotOptimize(surface.constBits());
     }
   }
-  state.counters["peak_MiB"] = double(PeakResidentKiB()) / 1024.0;
+  const long peakKiB = StatusKiB("VmHWM:");
   fs::current_path(previous);
+  if (startKiB < 0 || peakKiB < 0)
+    return FailBenchmark(state, "no memory figures in /proc/self/status");
+  state.counters["peak_MiB"] = double(peakKiB) / 1024.0;
+  state.counters["growth_MiB"] = double(peakKiB - startKiB) / 1024.0;
 }
 
 void NextPhotoToPainted(benchmark::State& state, const std::string& kind) {

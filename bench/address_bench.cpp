@@ -106,9 +106,15 @@ struct Book {
   }
 };
 
-Book& BookOf(int records) {
+// The open fixtures by size. They are closed at the end of main, while the table engine and
+// the message box recorder still exist, not by the destructors run at exit.
+std::map<int, std::unique_ptr<Book>>& Books() {
   static std::map<int, std::unique_ptr<Book>> books;
-  auto& book = books[records];
+  return books;
+}
+
+Book& BookOf(int records) {
+  auto& book = Books()[records];
   if (!book) book = std::make_unique<Book>(records);
   return *book;
 }
@@ -221,6 +227,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  Books().clear();
   std::filesystem::current_path(start);
   if (!boxes.Shown().empty()) {
     std::fprintf(stderr, "address_bench: the store showed \"%s\"\n", boxes.Shown()[0].text.c_str());

@@ -117,9 +117,15 @@ struct Schedule {
   }
 };
 
-Schedule& ScheduleOf(int entries) {
+// The open fixtures by size. They are closed at the end of main, while the table engine and
+// the message box recorder still exist, not by the destructors run at exit.
+std::map<int, std::unique_ptr<Schedule>>& Schedules() {
   static std::map<int, std::unique_ptr<Schedule>> schedules;
-  auto& schedule = schedules[entries];
+  return schedules;
+}
+
+Schedule& ScheduleOf(int entries) {
+  auto& schedule = Schedules()[entries];
   if (!schedule) schedule = std::make_unique<Schedule>(entries);
   return *schedule;
 }
@@ -268,6 +274,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  Schedules().clear();
   std::filesystem::current_path(start);
   if (!boxes.Shown().empty()) {
     std::fprintf(stderr, "schedule_bench: the store showed \"%s\"\n",

@@ -78,7 +78,7 @@ CalendarWindow::~CalendarWindow() {
   if (slideTimerId != 0) killTimer(slideTimerId);
 }
 
-void CalendarWindow::SetUp() {
+void CalendarWindow::SetUp(int clockInterval) {
   scheduleList->SetupWindow();
   SetDateGadgetText();
 
@@ -107,7 +107,7 @@ void CalendarWindow::SetUp() {
   ShowScheduleOf(selectedDate);
   scheduleList->RebuildAlarms();
 
-  clockTimerId = startTimer(kClockInterval);
+  clockTimerId = startTimer(clockInterval);
   slideTimerId = 0;
   slideInterval = 0;
   setFocusPolicy(Qt::StrongFocus);

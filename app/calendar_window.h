@@ -27,8 +27,9 @@ class CalendarWindow : public QWidget, public CommandTarget {
   CalendarWindow(QWidget* parent, TextGadget* dateGadget);
   ~CalendarWindow() override;
 
-  // Runs once the window exists and before the frame is first shown.
-  void SetUp();
+  // Runs once the window exists and before the frame is first shown. The clock timer ticks
+  // every clockInterval ms (tests ask for short ticks).
+  void SetUp(int clockInterval = kClockInterval);
 
   void OnCommand(int command) override;
   CommandState QueryCommandState(int command) override;

@@ -287,6 +287,14 @@ void TScheduleListBox::CheckAlarms(int hour, int minute) {
   // The alarm leaves the list before its notice opens, so a tick during the notice cannot
   // show it again.
   alarms_.RemoveEarliest();
+  // The notice's modal loop must not run inside the clock timer's handler: a timer does not
+  // fire again while its handler runs, so every later tick (alarms, a new day, the clock
+  // text) would wait for the notice. It opens once the tick is over.
+  QMetaObject::invokeMethod(this, [this, title] { ShowAlarmNotice(title); },
+                            Qt::QueuedConnection);
+}
+
+void TScheduleListBox::ShowAlarmNotice(const std::string& title) {
   const SystemDateTime now = CurrentDateTime();
   TAlarmDialog notice(window(), now.hour, now.minute, title);
   notice.Execute();

@@ -73,7 +73,8 @@ class TScheduleListBox : public QListWidget {
   void RemoveAlarm(int hour, int minute, int pmFlag);
   void RemoveAlarmOfSelected();
   bool IsAlarmDue(int hour, int minute, std::string& title) const;
-  // The alarm step of the clock tick: the earliest due alarm leaves the list and is shown.
+  // The alarm step of the clock tick: the earliest due alarm leaves the list, and its notice
+  // opens (modally, with the clock read then) as soon as the running handler has returned.
   void CheckAlarms(int hour, int minute);
   const PendingAlarmList& PendingAlarms() const { return alarms_; }
 
@@ -92,6 +93,7 @@ class TScheduleListBox : public QListWidget {
   int PositionOf(std::string_view date, std::string_view time) const;
   void RemoveItem(int position);
   void ShowCorrupted();
+  void ShowAlarmNotice(const std::string& title);
 
   ScheduleTable store_;
   bool setUp_ = false;

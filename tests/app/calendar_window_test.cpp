@@ -6,9 +6,12 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/layout.h"
@@ -18,6 +21,7 @@
 #include "platform/system/system_clock.h"
 #include "resources/commands.h"
 #include "resources/resource_init.h"
+#include "schedule/alarm_dialog.h"
 #include "schedule/schedule_input_dialog.h"
 #include "tests/support/temp_dir.h"
 
@@ -211,16 +215,69 @@ TEST_F(CalendarWindowTest, TheScheduleListFollowsTheSelectedDayAndAlarmsOnlyToda
 
   // The alarm rings at its minute, once.
   clock.Set({2026, 12, 22, 14, 30, 10});
-  QTimer::singleShot(0, [] {
-    if (auto* dialog = dynamic_cast<TemplateDialog*>(QApplication::activeModalWidget())) dialog->Command(1);
-  });
   w.OnTimer(w.ClockTimerId());
   EXPECT_TRUE(w.ScheduleList().PendingAlarms().Alarms().empty());
+  AnswerNextDialog(1);  // the notice, which opens once the tick is over
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
   // At midnight the list shows the new day.
   clock.Set({2026, 12, 23, 0, 0, 5});
   w.OnTimer(w.ClockTimerId());
   EXPECT_EQ(w.ScheduleList().Date(), (CalendarDate{2026, 23, 12}));
+}
+
+// The window's own clock timer, at a short interval: a notice left open holds back no tick, so
+// the next minute's alarm opens a second notice over the first.
+TEST_F(CalendarWindowTest, ClockTicksGoOnWhileAnAlarmNoticeIsOpen) {
+  clock.Set({2026, 12, 22, 5, 0, 0});
+  {
+    ScheduleTable store(nullptr);
+    ASSERT_EQ(store.OpenStore(), 0);
+    ASSERT_EQ(store.InsertEntry({"December 22, 2026", "05:00AM", "Early call", "", 1}), 0);
+    ASSERT_EQ(store.InsertEntry({"December 22, 2026", "05:01AM", "Second call", "", 1}), 0);
+    store.CloseStore();
+  }
+  window = std::make_unique<CalendarWindow>(nullptr, &gadget);
+  window->SetUp(20);
+  window->show();
+
+  std::vector<QPointer<TAlarmDialog>> notices;  // in the order they opened
+  std::vector<std::string> texts;
+  std::size_t mostOpenAtOnce = 0;
+  QElapsedTimer elapsed;
+  elapsed.start();
+  auto openNotices = [&] {
+    return std::count_if(notices.begin(), notices.end(),
+                         [](const QPointer<TAlarmDialog>& n) { return n && n->isVisible(); });
+  };
+  // Runs inside whichever modal loop is running; it is the test's only driver.
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* notice = dynamic_cast<TAlarmDialog*>(top);
+      if (!notice || !notice->isVisible() ||
+          std::find(notices.begin(), notices.end(), notice) != notices.end()) {
+        continue;
+      }
+      notices.emplace_back(notice);
+      texts.push_back(notice->ControlText(alarm_dialog::kText));
+      // The first notice stays open while the next minute comes.
+      if (notices.size() == 1) clock.Set({2026, 12, 22, 5, 1, 0});
+    }
+    mostOpenAtOnce = std::max(mostOpenAtOnce, std::size_t(openNotices()));
+    if (notices.size() == 2 || elapsed.elapsed() > 3000) {
+      for (auto it = notices.rbegin(); it != notices.rend(); ++it) {
+        if (*it && (*it)->isVisible()) (*it)->Command(alarm_dialog::kOkButton);
+      }
+    }
+  });
+  watch.start(5);
+  while ((notices.size() < 2 || openNotices() > 0) && elapsed.elapsed() < 5000) {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"05:00AM : Early call", "05:01AM : Second call"}));
+  EXPECT_EQ(mostOpenAtOnce, 2u) << "the second notice opens over the first";
 }
 
 TEST_F(CalendarWindowTest, DirCommandCancelledStillRebuildsTheList) {

@@ -129,6 +129,7 @@ TEST(EndToEnd, AUserSessionAndItsRestart) {
     });
     clock.Set({2026, 12, 22, 10, 15, 3});
     w.OnTimer(w.ClockTimerId());
+    QApplication::processEvents();  // the notice opens once the tick is over
     EXPECT_TRUE(rang);
 
     // Two addresses, then a search by part of a name.

@@ -131,7 +131,8 @@ class ScheduleListTest : public ::testing::Test {
 
   static void Select(TScheduleListBox& list, int position) { list.item(position)->setSelected(true); }
 
-  // Runs the clock tick's alarm step, answering each notice; the notices' texts.
+  // Runs the clock tick's alarm step and then the events it queued, answering each notice;
+  // the notices' texts.
   static Texts Tick(TScheduleListBox& list, int hour, int minute) {
     Texts notices;
     ModalAnswerer answer([&](QWidget* modal) {
@@ -141,6 +142,7 @@ class ScheduleListTest : public ::testing::Test {
       notice->ControlAs<QPushButton>(alarm_dialog::kOkButton)->click();
     });
     list.CheckAlarms(hour, minute);
+    QApplication::processEvents();
     return notices;
   }
 
@@ -544,6 +546,7 @@ TEST_F(ScheduleListTest, ATickDuringANoticeShowsOnlyLaterAlarmsOverIt) {
     notice->ControlAs<QPushButton>(alarm_dialog::kOkButton)->click();
   });
   list->CheckAlarms(10, 0);
+  QApplication::processEvents();
   EXPECT_EQ(pendingWhileOpen, (Texts{"10:1 Second"}));
   EXPECT_EQ(notices, (Texts{"10:00AM : First", "tick: 10:01AM : Second"}));
 }

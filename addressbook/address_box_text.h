@@ -6,7 +6,7 @@
 #include <string_view>
 
 // The text a box gives for the table: a one-line box its first line, a multi-line box its whole
-// text with CR LF breaks; cut to the table's 254 bytes, never inside a character or a break.
+// text with CR LF breaks; cut to the table's 254 characters, never inside a character or a break.
 std::string StoredTextOfBox(std::string_view boxText, bool multiLine);
 
 // The text a box shows for a stored one: CR LF breaks (and lone CRs) become plain breaks.

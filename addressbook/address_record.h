@@ -20,8 +20,8 @@ enum class AddressField {
 
 inline constexpr int kAddressFieldCount = 9;
 
-// Texts read from the table or a box hold at most this many bytes (a 255-byte buffer with its
-// terminator).
+// Texts read from the table or a box hold at most this many characters (a 255-character buffer
+// with its terminator).
 inline constexpr std::size_t kAddressTextLimit = 254;
 
 struct AddressRecord {

@@ -4,6 +4,7 @@
 
 #include "addressbook/name_match.h"
 #include "platform/dialogs/message_box.h"
+#include "platform/tables/text_width.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ int AddressStore::WriteAddressField(AddressField field, std::string_view text) {
   TableResult result = table_result::kOk;
   if (text.empty()) {
     result = engine_.PutBlank(record_, FieldNumber(field));
-  } else if (text.size() > kAddressTextLimit) {
+  } else if (TextWidth(text) > kAddressTextLimit) {
     // A text that could be stored but not read back into the read buffer is refused here.
     result = table_result::kTextTooLong;
   } else {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/dialogs/message_box.h"
+#include "platform/tables/text_width.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ int ScheduleTable::PutField(ScheduleField field, std::string_view text) {
   TableResult result = table_result::kOk;
   if (text.empty()) {
     result = engine_.PutBlank(record_, number);
-  } else if (BufferSize(field) != 0 && text.size() >= BufferSize(field)) {
+  } else if (BufferSize(field) != 0 && TextWidth(text) >= BufferSize(field)) {
     // A text that could be stored but not read back into its buffer is refused here.
     result = table_result::kTextTooLong;
   } else {

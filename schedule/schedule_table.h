@@ -27,7 +27,7 @@ enum class ScheduleField { kDate = 1, kTime = 2, kTitle = 3, kAlarm = 4, kNote =
 
 inline constexpr std::string_view kScheduleTableName = "schedule";
 
-// Read buffer sizes of the text fields, terminator included.
+// Read buffer sizes of the text fields in characters, terminator included.
 inline constexpr std::size_t kDateTextSize = 20;
 inline constexpr std::size_t kTimeTextSize = 20;
 inline constexpr std::size_t kTitleSize = 80;

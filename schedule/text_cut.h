@@ -5,5 +5,5 @@
 #include <string>
 #include <string_view>
 
-// The first maxBytes bytes of text at most, never ending inside a UTF-8 character.
-std::string CutText(std::string_view text, std::size_t maxBytes);
+// The first maxCharacters characters of text at most, never ending inside a character.
+std::string CutText(std::string_view text, std::size_t maxCharacters);

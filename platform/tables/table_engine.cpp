@@ -7,6 +7,7 @@
 #include "platform/tables/table_engine_cursor.h"
 #include "platform/tables/table_engine_schema.h"
 #include "platform/tables/table_engine_values.h"
+#include "platform/tables/text_width.h"
 
 namespace {
 
@@ -223,7 +224,7 @@ TableResult TableEngine::PutText(RecordHandle record, int field, std::string_vie
   const TableResult result = state_->Field(record, field, buffer, definition);
   if (result != table_result::kOk) return result;
   if (definition->kind != FieldDefinition::Kind::kText) return table_result::kWrongFieldType;
-  if (text.size() > std::size_t(definition->width)) return table_result::kTextTooLong;
+  if (TextWidth(text) > std::size_t(definition->width)) return table_result::kTextTooLong;
   FieldValue& value = buffer->values[std::size_t(field - 1)];
   value.kind = text.empty() ? FieldValue::Kind::kBlank : FieldValue::Kind::kText;
   value.text.assign(text);
@@ -267,7 +268,7 @@ TableResult TableEngine::GetText(RecordHandle record, int field, std::size_t buf
   if (result != table_result::kOk) return result;
   if (definition->kind != FieldDefinition::Kind::kText) return table_result::kWrongFieldType;
   const FieldValue& value = buffer->values[std::size_t(field - 1)];
-  if (value.text.size() >= bufferSize) return table_result::kBufferTooSmall;
+  if (TextWidth(value.text) >= bufferSize) return table_result::kBufferTooSmall;
   text.assign(value.text);
   return table_result::kOk;
 }

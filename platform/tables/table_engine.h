@@ -37,7 +37,7 @@ class TableEngine {
   TableResult Start(std::string_view clientName, int mode);
 
   TableResult TableExists(std::string_view table, bool& exists);
-  // fieldTypes are "A1" to "A255" (text of at most that many bytes) or "N".
+  // fieldTypes are "A1" to "A255" (text of at most that many characters) or "N".
   TableResult CreateTable(std::string_view table, std::span<const std::string_view> fieldNames,
                           std::span<const std::string_view> fieldTypes);
   // The key is the first fields of the table: fieldNumbers must be 1, 2, ... in order. Mode 0.
@@ -55,12 +55,13 @@ class TableEngine {
   // Makes every field of the buffer blank.
   TableResult EmptyRecord(RecordHandle record);
 
-  // Fields count from 1. An empty text is stored as a blank field.
+  // Fields count from 1. An empty text is stored as a blank field. Texts are UTF-8; widths and
+  // buffer sizes count characters (platform/tables/text_width.h).
   TableResult PutText(RecordHandle record, int field, std::string_view text);
   TableResult PutBlank(RecordHandle record, int field);
   TableResult PutLong(RecordHandle record, int field, std::int32_t value);
   TableResult IsBlank(RecordHandle record, int field, bool& blank);
-  // kBufferTooSmall when the text and its terminator need more than bufferSize bytes.
+  // kBufferTooSmall when the text and its terminator need more than bufferSize characters.
   TableResult GetText(RecordHandle record, int field, std::size_t bufferSize, std::string& text);
   // A blank number reads as 0.
   TableResult GetLong(RecordHandle record, int field, std::int32_t& value);

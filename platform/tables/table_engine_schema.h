@@ -16,7 +16,7 @@ struct FieldDefinition {
   enum class Kind { kText, kNumber };
   std::string name;
   Kind kind = Kind::kText;
-  int width = 0;  // most bytes a text field holds; 0 for numbers
+  int width = 0;  // most characters a text field holds; 0 for numbers
   friend bool operator==(const FieldDefinition&, const FieldDefinition&) = default;
 };
 

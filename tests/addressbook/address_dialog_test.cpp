@@ -166,6 +166,17 @@ TEST_F(AddressDlgTest, NewSavesTheTypedRecordWithItsLineBreaks) {
   EXPECT_EQ(saved[AddressField::kWorkPhone], "555");
 }
 
+TEST_F(AddressDlgTest, FieldsTakeTheirWidthInCharactersOfAnyScript) {
+  auto dialog = Open();
+  Click(*dialog, kNewOk);
+  Type(Box(*dialog, kName), QStringLiteral("Ольга Петрова"));
+  Type(Box(*dialog, kCompany), QStringLiteral("Северсталь Групп"));  // 16 of Company's 25
+  Click(*dialog, kNewOk);
+  EXPECT_EQ(boxes.Texts(), Texts{});
+  EXPECT_EQ(Book(), Texts{"Ольга Петрова"});
+  EXPECT_EQ(dialog->ControlText(kCompany), "Северсталь Групп");
+}
+
 TEST_F(AddressDlgTest, NewWithOnlyAPhoneNumberIsRefusedAndTheNumberIsGone) {
   Fill({Person("Baker")});
   auto dialog = Open();

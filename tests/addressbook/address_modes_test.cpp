@@ -36,10 +36,11 @@ TEST(AddressBoxText, LineBreaksAreCrLfInTheTableAndPlainInTheBoxes) {
   EXPECT_EQ(BoxTextOfStored("a\r\nb", false), "a");
 }
 
-TEST(AddressBoxText, TextsAreCutTo254BytesNeverInsideACharacterOrABreak) {
+TEST(AddressBoxText, TextsAreCutTo254CharactersNeverInsideABreak) {
   EXPECT_EQ(StoredTextOfBox(std::string(300, 'x'), false), std::string(254, 'x'));
   EXPECT_EQ(StoredTextOfBox(std::string(253, 'x') + "\n" + "y", true), std::string(253, 'x'));
-  EXPECT_EQ(StoredTextOfBox(std::string(253, 'x') + "\xC3\xA9", false), std::string(253, 'x'));
+  EXPECT_EQ(StoredTextOfBox(std::string(253, 'x') + "\xC3\xA9\xC3\xA9", false),
+            std::string(253, 'x') + "\xC3\xA9");
 }
 
 }  // namespace

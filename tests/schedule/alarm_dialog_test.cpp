@@ -74,7 +74,9 @@ TEST(TAlarmDialog, ATitleOfSeventyNineCharactersIsShownWhole) {
   while (words.size() + 8 <= 79) words += "Meeting ";
   words.resize(79, 'x');
   const std::string unbroken(79, 'W');
-  for (const std::string& title : {words, unbroken}) {
+  const std::string cyrillic =
+      QStringLiteral("Встреча ").repeated(10).left(79).toStdString();
+  for (const std::string& title : {words, unbroken, cyrillic}) {
     TAlarmDialog dialog(nullptr, 14, 30, title);
     const QSize before = dialog.size();
     dialog.Setup();

@@ -134,17 +134,25 @@ TEST(ScheduleInputDlg, CancelEscapeAndClosingEmptyTheTime) {
   }
 }
 
-TEST(ScheduleInputDlg, ResultsAreCutToTheCallersBuffers) {
-  ScheduleEntry values = Values();
-  ScheduleInputDlg dialog(nullptr, values);
-  dialog.Setup();
-  dialog.SetControlText(kTitle, std::string(100, 't'));
-  dialog.SetControlText(kNote, std::string(300, 'n'));
-  dialog.SetControlText(kTime, "9:30pm" + std::string(30, ' ') + "x");
-  dialog.Command(dlg_id::kOk);
-  EXPECT_EQ(values.time, "21:30PM");
-  EXPECT_EQ(values.title, std::string(79, 't'));
-  EXPECT_EQ(values.note, std::string(254, 'n'));
+TEST(ScheduleInputDlg, ResultsAreCutToTheCallersBuffersInCharacters) {
+  auto repeat = [](const std::string& character, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += character;
+    return text;
+  };
+  for (const std::string character : {"t", "д", "\xF0\x9F\x98\x80"}) {
+    SCOPED_TRACE(character);
+    ScheduleEntry values = Values();
+    ScheduleInputDlg dialog(nullptr, values);
+    dialog.Setup();
+    dialog.SetControlText(kTitle, repeat(character, 100));
+    dialog.SetControlText(kNote, repeat(character, 300));
+    dialog.SetControlText(kTime, "9:30pm" + std::string(30, ' ') + "x");
+    dialog.Command(dlg_id::kOk);
+    EXPECT_EQ(values.time, "21:30PM");
+    EXPECT_EQ(values.title, repeat(character, 79));
+    EXPECT_EQ(values.note, repeat(character, 254));
+  }
 }
 
 TEST(ScheduleInputDlg, TheTimeIsReadFromItsFirstNineteenCharacters) {

@@ -130,6 +130,17 @@ TEST_F(ScheduleTableTest, TextsThatWouldNotReadBackAreRefused) {
   EXPECT_EQ(Query("SELECT count(*) FROM schedule"), Texts{"0"});
 }
 
+TEST_F(ScheduleTableTest, TextLengthsCountCharacters) {
+  ScheduleTable store(nullptr, engine);
+  ASSERT_EQ(store.OpenStore(), 0);
+  std::string title;
+  for (int i = 0; i < 79; ++i) title += "ж";
+  ASSERT_EQ(store.InsertEntry(Entry("May 1, 2024", "09:00AM", title)), 0);
+  EXPECT_EQ(Day(store, "May 1, 2024"), Texts{"09:00AM " + title});
+  EXPECT_EQ(store.InsertEntry(Entry("May 1, 2024", "10:00AM", title + "ж")), 1);
+  EXPECT_EQ(boxes.Texts(), Texts{"Schedule Database Error : 9"});
+}
+
 TEST_F(ScheduleTableTest, AGarbageFileFailsTheOpeningWithItsErrorAndIsKept) {
   WriteFile("schedule.db", std::string(4096, 'x'));
   ScheduleTable store(nullptr, engine);

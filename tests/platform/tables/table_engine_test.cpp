@@ -130,6 +130,28 @@ TEST_F(TableEngineTest, FieldValuesKeepTheirTypeAndWidth) {
   EXPECT_TRUE(blank);
 }
 
+TEST_F(TableEngineTest, WidthsAndBufferSizesCountCharactersNotBytes) {
+  CreatePlan();
+  TableHandle table;
+  RecordHandle record;
+  Open("plan", table, record);
+  struct Case {
+    const char* label;
+    std::string character;
+  } cases[] = {{"two bytes", "ж"}, {"three bytes", "€"}, {"four bytes", "\xF0\x9F\x98\x80"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string twenty;
+    for (int i = 0; i < 20; ++i) twenty += c.character;
+    EXPECT_EQ(engine.PutText(record, 3, twenty), kOk) << "Title is A20";
+    EXPECT_EQ(engine.PutText(record, 3, twenty + c.character), kTextTooLong);
+    std::string text;
+    EXPECT_EQ(engine.GetText(record, 3, 20, text), kBufferTooSmall);
+    EXPECT_EQ(engine.GetText(record, 3, 21, text), kOk);
+    EXPECT_EQ(text, twenty);
+  }
+}
+
 TEST_F(TableEngineTest, RecordsRoundTripAndADuplicateKeyIsRefused) {
   CreatePlan();
   TableHandle table;

@@ -1,5 +1,6 @@
 #include "addressbook/address_dialog.h"
 
+#include <algorithm>
 #include <array>
 
 #include "addressbook/address_box_text.h"
@@ -17,6 +18,15 @@ constexpr std::array<int, kAddressFieldCount> kBoxes = {
 
 bool IsMultiLine(int box) { return box == address_box::kAddress || box == address_box::kNotes; }
 
+// What a box takes: no more than its field holds and a read gives back, with each line break
+// counted as the CR LF the table keeps.
+TextLimit BoxLimit(int number) {
+  const int box = kBoxes[std::size_t(number - 1)];
+  const std::size_t width =
+      std::min(kAddressFieldWidths[std::size_t(number - 1)], kAddressTextLimit);
+  return {int(width), IsMultiLine(box) ? 2 : 1};
+}
+
 }  // namespace
 
 int BoxOfField(AddressField field) { return kBoxes[std::size_t(field) - 1]; }
@@ -29,6 +39,9 @@ AddressDlg::AddressDlg(QWidget* parent, TableEngine& engine)
 AddressDlg::~AddressDlg() { store_.CloseAddressStore(); }
 
 void AddressDlg::SetupWindow() {
+  for (int number = 1; number <= kAddressFieldCount; ++number) {
+    Edit(kBoxes[std::size_t(number - 1)])->SetTextLimit(BoxLimit(number));
+  }
   SetBoxesReadOnly(true);
   SetModeButtons();
   if (store_.OpenAddressStore() != 0) {

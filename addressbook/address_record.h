@@ -20,6 +20,10 @@ enum class AddressField {
 
 inline constexpr int kAddressFieldCount = 9;
 
+// The width of each field of the table in characters, in field order.
+inline constexpr std::array<std::size_t, kAddressFieldCount> kAddressFieldWidths = {
+    80, 100, 25, 15, 35, 35, 35, 35, 255};
+
 // Texts read from the table or a box hold at most this many characters (a 255-character buffer
 // with its terminator).
 inline constexpr std::size_t kAddressTextLimit = 254;

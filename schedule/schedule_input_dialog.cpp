@@ -1,5 +1,6 @@
 #include "schedule/schedule_input_dialog.h"
 
+#include "platform/dialogs/dialog_edit.h"
 #include "platform/system/help.h"
 #include "platform/dialogs/message_box.h"
 #include "resources/dialog_templates.h"
@@ -14,6 +15,10 @@ ScheduleInputDlg::ScheduleInputDlg(QWidget* parent, ScheduleEntry& values)
       noteEdit_(*this, schedule_input::kNote) {}
 
 void ScheduleInputDlg::SetupWindow() {
+  // The edits take no more than the caller's buffers keep.
+  Edit(schedule_input::kTime)->SetTextLimit({int(kTimeTextSize - 1)});
+  Edit(schedule_input::kTitle)->SetTextLimit({int(kTitleSize - 1)});
+  Edit(schedule_input::kNote)->SetTextLimit({int(kNoteSize - 1)});
   SetControlText(schedule_input::kDate, values_.date);
   SetControlText(schedule_input::kTitle, values_.title);
   SetControlText(schedule_input::kTime, values_.time);

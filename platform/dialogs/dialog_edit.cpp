@@ -65,6 +65,16 @@ int WrappedHeight(const QString& text, const QFont& font, qreal width, qreal mar
 
 }  // namespace
 
+int LimitedLength(const QString& text, const TextLimit& limit) {
+  int length = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    // The second half of a surrogate pair belongs to the character before it.
+    if (text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate()) continue;
+    length += text[i] == QLatin1Char('\n') ? limit.lineBreakWidth : 1;
+  }
+  return length;
+}
+
 // Refuses every change of a LineEdit's text that would not fit its width.
 class FitWidthValidator : public QValidator {
  public:
@@ -80,8 +90,11 @@ class FitWidthValidator : public QValidator {
 LineEdit::LineEdit(QWidget* parent)
     : QLineEdit(parent), validator_(std::make_unique<FitWidthValidator>(*this)) {
   setValidator(validator_.get());
-  connect(this, &QLineEdit::textChanged, this,
-          [this](const QString& text) { acceptedWidth_ = fontMetrics().horizontalAdvance(text); });
+  // The text held is only known here: while a change is checked, text() already gives it.
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+    acceptedWidth_ = fontMetrics().horizontalAdvance(text);
+    acceptedLength_ = LimitedLength(text, limit_);
+  });
 }
 
 LineEdit::~LineEdit() = default;
@@ -91,8 +104,14 @@ std::string LineEdit::Text() const { return text().toStdString(); }
 void LineEdit::SetText(std::string_view text) {
   const QString value = ToQString(text);
   acceptedWidth_ = fontMetrics().horizontalAdvance(value);
+  acceptedLength_ = LimitedLength(value, limit_);
   setText(value);
   setModified(false);
+}
+
+void LineEdit::SetTextLimit(const TextLimit& limit) {
+  limit_ = limit;
+  acceptedLength_ = LimitedLength(text(), limit_);
 }
 
 int LineEdit::TextAreaWidth() const {
@@ -105,7 +124,9 @@ int LineEdit::TextAreaWidth() const {
 
 bool LineEdit::Accepts(const QString& text) const {
   const int width = fontMetrics().horizontalAdvance(text);
-  return width <= std::max(TextAreaWidth(), acceptedWidth_);
+  if (width > std::max(TextAreaWidth(), acceptedWidth_)) return false;
+  return limit_.characters == 0 ||
+         LimitedLength(text, limit_) <= std::max(limit_.characters, acceptedLength_);
 }
 
 void LineEdit::PasteAtCaret() {
@@ -155,10 +176,17 @@ int TextEdit::TextHeight() const {
   return WrappedHeight(toPlainText(), font(), viewport()->width(), document()->documentMargin());
 }
 
+bool TextEdit::WithinLimit(const QString& text) const {
+  return limit_.characters == 0 ||
+         LimitedLength(text, limit_) <=
+             std::max(limit_.characters, LimitedLength(acceptedText_, limit_));
+}
+
 void TextEdit::KeepToVisibleArea(int position, int removed, int added) {
   if (restoring_) return;
   const int height = TextHeight();
-  if (height <= viewport()->height() || height <= acceptedHeight_) {
+  if ((height <= viewport()->height() || height <= acceptedHeight_) &&
+      WithinLimit(toPlainText())) {
     acceptedText_ = toPlainText();
     acceptedHeight_ = height;
     return;
@@ -191,8 +219,8 @@ void TextEdit::PasteAtCaret() {
   const qreal margin = document()->documentMargin();
   const int limit = std::max(viewport()->height(), acceptedHeight_);
   const QString fitting = LongestFittingPrefix(addition, [&](const QString& prefix) {
-    return WrappedHeight(QString(current).replace(start, length, prefix), font(), width, margin) <=
-           limit;
+    const QString pasted = QString(current).replace(start, length, prefix);
+    return WrappedHeight(pasted, font(), width, margin) <= limit && WithinLimit(pasted);
   });
   QTextCursor editing = textCursor();
   editing.insertText(fitting);

@@ -177,6 +177,39 @@ TEST_F(AddressDlgTest, FieldsTakeTheirWidthInCharactersOfAnyScript) {
   EXPECT_EQ(dialog->ControlText(kCompany), "Северсталь Групп");
 }
 
+TEST_F(AddressDlgTest, EachBoxTakesNoMoreThanItsFieldSoATypedRecordIsNeverRefused) {
+  // Narrow letters: each box's width would show more than its field holds.
+  const QString narrow = QStringLiteral("il.").repeated(40);
+  struct Case {
+    int box;
+    AddressField field;
+    QString typed;
+    std::string stored;
+  } cases[] = {
+      {kTitle, AddressField::kTitle, narrow, narrow.left(15).toStdString()},
+      {kCompany, AddressField::kCompany, narrow, narrow.left(25).toStdString()},
+      {kEmail, AddressField::kEmail, narrow, narrow.left(35).toStdString()},
+      {kHomePhone, AddressField::kHomePhone, narrow, narrow.left(35).toStdString()},
+      // Each line break is kept as CR LF and counts two of Address's 100.
+      {kAddress, AddressField::kAddress, narrow.left(60) + "\n" + narrow,
+       (narrow.left(60) + "\r\n" + narrow.left(38)).toStdString()},
+  };
+  auto dialog = Open();
+  Click(*dialog, kNewOk);
+  Type(Box(*dialog, kName), QStringLiteral("Ann Smith"));
+  for (const Case& c : cases) Type(Box(*dialog, c.box), c.typed);
+  Click(*dialog, kNewOk);
+  EXPECT_EQ(boxes.Texts(), Texts{});
+
+  AddressStore store(nullptr, engine);
+  ASSERT_EQ(store.OpenAddressStore(), 0);
+  ASSERT_EQ(store.GoFirstAddress(), 0);
+  AddressRecord saved;
+  ASSERT_EQ(store.FetchCurrentAddress(saved), FetchOutcome::kDone);
+  EXPECT_EQ(saved[AddressField::kName], "Ann Smith");
+  for (const Case& c : cases) EXPECT_EQ(saved[c.field], c.stored) << c.box;
+}
+
 TEST_F(AddressDlgTest, NewWithOnlyAPhoneNumberIsRefusedAndTheNumberIsGone) {
   Fill({Person("Baker")});
   auto dialog = Open();

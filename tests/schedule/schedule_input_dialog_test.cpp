@@ -15,6 +15,7 @@
 #include "resources/resource_init.h"
 #include "schedule/schedule_input_dialog.h"
 #include "schedule/time_text.h"
+#include "tests/support/key_typing.h"
 
 namespace {
 
@@ -153,6 +154,23 @@ TEST(ScheduleInputDlg, ResultsAreCutToTheCallersBuffersInCharacters) {
     EXPECT_EQ(values.title, repeat(character, 79));
     EXPECT_EQ(values.note, repeat(character, 254));
   }
+}
+
+TEST(ScheduleInputDlg, TheEditsTakeNoMoreThanTheCallersBuffersKeep) {
+  ScheduleEntry values = Values();
+  values.title.clear();
+  values.note.clear();
+  ScheduleInputDlg dialog(nullptr, values);
+  dialog.Setup();
+  dialog.show();
+  // Narrow letters: the title's width and the note's lines would show more.
+  const QString narrow = QStringLiteral("il ").repeated(100);
+  TypeText(dialog.Edit(kTitle)->Widget(), narrow);
+  TypeText(dialog.Edit(kNote)->Widget(), narrow);
+  EXPECT_EQ(dialog.ControlText(kTitle), narrow.left(79).toStdString());
+  EXPECT_EQ(dialog.ControlText(kNote), narrow.left(254).toStdString());
+  TypeText(dialog.Edit(kTime)->Widget(), QStringLiteral("9:30 pm") + QString(20, QLatin1Char(' ')));
+  EXPECT_EQ(dialog.ControlText(kTime), "9:30 pm" + std::string(12, ' '));
 }
 
 TEST(ScheduleInputDlg, TheTimeIsReadFromItsFirstNineteenCharacters) {

@@ -128,6 +128,44 @@ TEST_F(DialogEditTest, NoteWrapsAndTakesNoMoreLinesThanItsHeightShows) {
   EXPECT_EQ(wrapped.TextHeight(), wrapped.LaidOutBottom());
 }
 
+TEST_F(DialogEditTest, ATextLimitHoldsTypingAndPastingToThatManyCharacters) {
+  LineEdit edit(&window_);
+  edit.setGeometry(10, 10, 380, 24);
+  edit.show();
+  edit.SetTextLimit({5});
+  Type(&edit, QStringLiteral("abcdefgh"));
+  EXPECT_EQ(edit.Text(), "abcde") << "the width would show more";
+  // Characters, not UTF-16 units: three characters outside the BMP still fit beside two.
+  edit.SetText("ab");
+  edit.setCursorPosition(2);
+  QApplication::clipboard()->setText(QStringLiteral("\U0001F600\U0001F601\U0001F602\U0001F603"));
+  edit.PasteAtCaret();
+  EXPECT_EQ(edit.Text(), "ab\U0001F600\U0001F601\U0001F602");
+  // Text the program sets is whole; the user may only shorten it.
+  edit.SetText("abcdefg");
+  Type(&edit, QStringLiteral("x"));
+  EXPECT_EQ(edit.Text(), "abcdefg");
+  PressKey(&edit, Qt::Key_Backspace);
+  EXPECT_EQ(edit.Text(), "abcdef");
+
+  // A multi-line edit can count a line break as the two characters CR LF.
+  TextEdit note(&window_);
+  note.setGeometry(10, 50, 380, 200);
+  note.show();
+  note.SetTextLimit({10, 2});
+  Type(&note, QStringLiteral("abcd\nefghij"));
+  EXPECT_EQ(note.Text(), "abcd\nefgh");
+  QApplication::clipboard()->setText(QStringLiteral("xyz"));
+  note.PasteAtCaret();
+  EXPECT_EQ(note.Text(), "abcd\nefgh");
+  QTextCursor start = note.textCursor();
+  start.setPosition(0);
+  note.setTextCursor(start);
+  PressKey(&note, Qt::Key_Delete);
+  note.PasteAtCaret();
+  EXPECT_EQ(note.Text(), "xbcd\nefgh");
+}
+
 TEST_F(DialogEditTest, RefusedTypingKeepsTheEarlierTextAndCaret) {
   TextEdit note(&window_);
   note.setGeometry(10, 10, 200, 60);

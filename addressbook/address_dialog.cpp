@@ -185,7 +185,12 @@ void AddressDlg::NewOrInsert() {
   }
   if (mode_ != AddressMode::kNew) return;
   BackToBrowse();
-  if (AnyBoxChanged()) store_.InsertAddress(CollectBoxes());
+  if (AnyBoxChanged() && store_.InsertAddress(CollectBoxes()) == kAddressStoreBusy) {
+    // Another program holds the table (its error is shown): the boxes stay as typed, for
+    // another "Ok" once it lets go.
+    EnterMode(AddressMode::kNew, false);
+    return;
+  }
   ShowCurrentAddress();
   SetBoxesReadOnly(true);
 }
@@ -198,7 +203,10 @@ void AddressDlg::UpdateOrSave() {
   if (mode_ != AddressMode::kUpdate) return;
   BackToBrowse();
   if (AnyBoxChanged()) {
-    store_.UpdateCurrentAddress(CollectBoxes());
+    if (store_.UpdateCurrentAddress(CollectBoxes()) == kAddressStoreBusy) {
+      EnterMode(AddressMode::kUpdate, false);  // kept for another try, as in New
+      return;
+    }
     ClearChangedMarks();
   }
   ShowCurrentAddress();

@@ -180,11 +180,11 @@ int AddressStore::InsertAddress(const AddressRecord& record) {
   if (result == table_result::kOk) return 0;
   if (result == table_result::kKeyExists) {
     Show("Duplicate records in the database");
-  } else {
-    // The typed record is not kept, so the user must hear that it was not stored.
-    ReportAddressError(result);
+    return 1;
   }
-  return 1;
+  // The user must hear that the record was not stored.
+  ReportAddressError(result);
+  return result == table_result::kBusy ? kAddressStoreBusy : 1;
 }
 
 int AddressStore::UpdateCurrentAddress(const AddressRecord& record) {
@@ -197,6 +197,7 @@ int AddressStore::UpdateCurrentAddress(const AddressRecord& record) {
     Show("Click on New Button to add record");
   } else {
     ReportAddressError(result);
+    if (result == table_result::kBusy) return kAddressStoreBusy;
   }
   return 1;
 }

@@ -12,6 +12,8 @@ class QWidget;
 
 inline constexpr std::string_view kAddressTableName = "rolodex";
 
+inline constexpr int kAddressStoreBusy = 2;
+
 enum class FetchOutcome { kDone, kEmpty, kFailed, kCorrupted };
 enum class SearchOutcome { kFound, kNotFound, kNoFurtherRecord, kFailed };
 enum class SearchStart { kFirstRecord, kAfterCurrent };
@@ -48,7 +50,9 @@ class AddressStore {
 
   // The record into the buffer, Name first; an empty Name is refused. 0 or 1.
   int PutAddressRecord(const AddressRecord& record);
-  // 0 when the record was stored, else 1 (its message already shown).
+  // 0 when the record was stored, kAddressStoreBusy when another program holds the table for
+  // the moment (reported; the same record may be saved again), else 1 (its message already
+  // shown).
   int InsertAddress(const AddressRecord& record);
   int UpdateCurrentAddress(const AddressRecord& record);
   // The engine's result, reported when not 0.

@@ -22,6 +22,20 @@ QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+// Runs the input dialog over entry and stores what comes back with save. While the store is
+// busy (another program holds the table for the moment; save has shown its error), the dialog
+// opens again with what was typed, to be saved again or cancelled. The last save's result, or
+// nothing when the input was cancelled.
+template <typename Save>
+std::optional<TableResult> InputAndSave(QWidget* parent, ScheduleEntry& entry, Save save) {
+  for (;;) {
+    if (!RunScheduleInput(parent, entry)) return std::nullopt;
+    const TableResult result = save(entry);
+    if (result != table_result::kBusy) return result;
+    entry.time = ToDisplayTime(entry.time);
+  }
+}
+
 CalendarDate Today() {
   const SystemDateTime now = CurrentDateTime();
   return {std::int16_t(now.year), std::uint8_t(now.day), std::uint8_t(now.month)};
@@ -188,12 +202,15 @@ void TScheduleListBox::EditSelectedEntry() {
   }
   ScheduleEntry edited = stored;
   edited.time = ToDisplayTime(stored.time);
-  if (!RunScheduleInput(window(), edited)) return;
-
   // The dialog's clock ticks may have moved the table's current record: find it again, and
   // change the list and the alarms only once the table holds the new values.
-  if (store_.FindEntryByKey(stored.date, stored.time) != 0 ||
-      store_.UpdateCurrentEntry(edited) != 0) {
+  const std::optional<TableResult> saved =
+      InputAndSave(window(), edited, [&](const ScheduleEntry& values) {
+        const TableResult found = store_.FindEntryByKey(stored.date, stored.time);
+        return found != table_result::kOk ? found : store_.UpdateCurrentEntry(values);
+      });
+  if (!saved) return;
+  if (*saved != table_result::kOk) {
     ShowCorrupted();
     return;
   }
@@ -221,8 +238,9 @@ void TScheduleListBox::AddScheduleEntry() {
   if (!storeReady_) return;
   ScheduleEntry entry;
   entry.date = FormatDateText(date_);
-  if (!RunScheduleInput(window(), entry)) return;
-  if (store_.InsertEntry(entry) != 0) return;
+  const std::optional<TableResult> saved = InputAndSave(
+      window(), entry, [this](const ScheduleEntry& values) { return store_.InsertEntry(values); });
+  if (saved != table_result::kOk) return;
   // The day shown may have changed while the dialog was open; the entry keeps the day it was
   // typed for.
   if (ShowsDay(entry.date)) AddEntry(entry);

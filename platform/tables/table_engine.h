@@ -7,6 +7,9 @@
 // the searches move it in ascending key order. Every change is committed before the call
 // returns. Record handles are buffers of one record's field values, bound to one table.
 //
+// A file that another program holds for longer than a moment gives kBusy at once, with nothing
+// changed, so that the caller can keep what it was storing and try again later.
+//
 // The engine serves one thread. Walks read records ahead in batches; the engine sees at once the
 // changes made through any of its handles, while a change made by another program shows from
 // the next batch it reads.

@@ -68,8 +68,10 @@ TableResult OpenWritableFile(const std::string& path, bool create, SqliteDatabas
   const TableResult result = OpenSqliteFile(path, flags, opened);
   if (result != table_result::kOk) return result;
   if (sqlite3_db_readonly(opened.get(), "main") == 1) return table_result::kReadOnly;
-  // Another program holding the file briefly (the sqlite3 tool, say) is waited for a little.
-  sqlite3_busy_timeout(opened.get(), 2000);
+  // Another program holding the file for a moment (its commit, say) is waited for, briefly: the
+  // window does not answer meanwhile. A longer hold gives kBusy, and the caller keeps what it
+  // was storing for another try.
+  sqlite3_busy_timeout(opened.get(), kBusyWaitMilliseconds);
   db = std::move(opened);
   return table_result::kOk;
 }

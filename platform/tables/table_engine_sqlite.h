@@ -47,6 +47,9 @@ class StatementReset {
   sqlite3_stmt* statement_;
 };
 
+// How long a call waits for a table file that another program holds before it gives kBusy.
+inline constexpr int kBusyWaitMilliseconds = 200;
+
 // Opens a table file for reading and writing, creating it when create is set. A file that
 // cannot be written (SQLite finds it read-only, or its owner write bit is clear, which is what
 // makes a file read-only on this desktop even for a user whom the system lets write anyway)

@@ -17,6 +17,7 @@
 #include "resources/dialog_templates.h"
 #include "resources/resource_init.h"
 #include "tests/support/key_typing.h"
+#include "tests/support/held_write.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -208,6 +209,38 @@ TEST_F(AddressDlgTest, EachBoxTakesNoMoreThanItsFieldSoATypedRecordIsNeverRefuse
   ASSERT_EQ(store.FetchCurrentAddress(saved), FetchOutcome::kDone);
   EXPECT_EQ(saved[AddressField::kName], "Ann Smith");
   for (const Case& c : cases) EXPECT_EQ(saved[c.field], c.stored) << c.box;
+}
+
+TEST_F(AddressDlgTest, ARecordTypedWhileTheBookIsBusyStaysInTheBoxesForAnotherOk) {
+  Fill({Person("Baker", "1")});
+  auto dialog = Open();
+  auto other = std::make_unique<HeldWriteTransaction>("rolodex.db");
+  Click(*dialog, kNewOk);
+  Type(Box(*dialog, kName), QStringLiteral("Smith"));
+  Type(Box(*dialog, kWorkPhone), QStringLiteral("555"));
+  Click(*dialog, kNewOk);
+  EXPECT_EQ(boxes.Texts(), Texts{"Address Database Error : 18"});
+  EXPECT_EQ(dialog->Mode(), AddressMode::kNew);
+  EXPECT_EQ(dialog->ControlText(kName), "Smith");
+  EXPECT_EQ(dialog->ControlText(kWorkPhone), "555");
+  EXPECT_FALSE(dialog->Edit(kName)->IsReadOnly());
+  other.reset();
+  Click(*dialog, kNewOk);
+  EXPECT_EQ(dialog->Mode(), AddressMode::kBrowse);
+  EXPECT_EQ(Book(), (Texts{"Baker", "Smith"}));
+
+  // The same for a change: it stays typed in Update.
+  other = std::make_unique<HeldWriteTransaction>("rolodex.db");
+  Click(*dialog, kUpdateOk);
+  Type(Box(*dialog, kWorkPhone), QStringLiteral("6"));
+  Click(*dialog, kUpdateOk);
+  EXPECT_EQ(dialog->Mode(), AddressMode::kUpdate);
+  EXPECT_EQ(dialog->ControlText(kWorkPhone), "5556");
+  other.reset();
+  Click(*dialog, kUpdateOk);
+  EXPECT_EQ(dialog->Mode(), AddressMode::kBrowse);
+  EXPECT_EQ(dialog->ControlText(kWorkPhone), "5556");
+  EXPECT_EQ(boxes.Texts(), (Texts{"Address Database Error : 18", "Address Database Error : 18"}));
 }
 
 TEST_F(AddressDlgTest, NewWithOnlyAPhoneNumberIsRefusedAndTheNumberIsGone) {

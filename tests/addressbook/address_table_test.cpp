@@ -183,11 +183,11 @@ TEST_F(AddressStoreTest, ARecordWithAnUnreadableFieldGivesTheRestAndCorrupted) {
   EXPECT_EQ(boxes.Texts(), (Texts{"Address Database Error : 10", "Address Database corrupted"}));
 }
 
-TEST_F(AddressStoreTest, AnInsertTheEngineCannotMakeIsReported) {
+TEST_F(AddressStoreTest, AnInsertTheEngineCannotMakeIsReportedAndABusyOneWorthAnotherTry) {
   SqliteDatabase other;
   ASSERT_EQ(OpenSqliteFile("rolodex.db", SQLITE_OPEN_READWRITE, other), kOk);
   ASSERT_EQ(ExecuteSql(other.get(), "BEGIN EXCLUSIVE"), kOk);
-  EXPECT_EQ(store.InsertAddress(Person("Smith")), 1);
+  EXPECT_EQ(store.InsertAddress(Person("Smith")), kAddressStoreBusy);
   EXPECT_EQ(boxes.Texts(), Texts{"Address Database Error : 18"});
 }
 

@@ -19,6 +19,7 @@
 #include "schedule/alarm_mark.h"
 #include "schedule/schedule_input_dialog.h"
 #include "schedule/schedule_list_box.h"
+#include "tests/support/held_write.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -549,6 +550,43 @@ TEST_F(ScheduleListTest, ATickDuringANoticeShowsOnlyLaterAlarmsOverIt) {
   QApplication::processEvents();
   EXPECT_EQ(pendingWhileOpen, (Texts{"10:1 Second"}));
   EXPECT_EQ(notices, (Texts{"10:00AM : First", "tick: 10:01AM : Second"}));
+}
+
+// Another program holding the table: what was typed comes back in the input dialog, to be
+// saved once the table is free, for an added and for an edited entry alike.
+TEST_F(ScheduleListTest, AnEntryTypedWhileTheTableIsBusyIsKeptForAnotherTry) {
+  Seed({{kDay, "08:00AM", "Breakfast", "", 0}});
+  auto list = StartList();
+  auto other = std::make_unique<HeldWriteTransaction>("schedule.db");
+  Texts shown;
+  ModalAnswerer modal([&](QWidget* m) {
+    auto* dialog = dynamic_cast<ScheduleInputDlg*>(m);
+    if (!dialog) return Cancel(m);
+    shown.push_back(dialog->ControlText(schedule_input::kTime) + " " +
+                    dialog->ControlText(schedule_input::kTitle));
+    if (shown.size() == 1) {
+      dialog->SetControlText(schedule_input::kTime, "9:00am");
+      dialog->SetControlText(schedule_input::kTitle, "Dentist");
+    } else if (shown.size() == 3) {
+      dialog->SetControlText(schedule_input::kTitle, "Late breakfast");
+    } else {
+      other.reset();
+    }
+    dialog->Command(dlg_id::kOk);
+  });
+  list->AddScheduleEntry();
+  EXPECT_EQ(shown, (Texts{" ", "09:00AM Dentist"}));
+  EXPECT_EQ(Stored(kDay), (Texts{"08:00AM Breakfast 0", "09:00AM Dentist 0"}));
+  EXPECT_EQ(Lines(*list), (Texts{"08:00AM Breakfast", "09:00AM Dentist"}));
+
+  other = std::make_unique<HeldWriteTransaction>("schedule.db");
+  Select(*list, 0);
+  list->EditSelectedEntry();
+  EXPECT_EQ(shown, (Texts{" ", "09:00AM Dentist", "08:00AM Breakfast", "08:00AM Late breakfast"}));
+  EXPECT_EQ(Stored(kDay), (Texts{"08:00AM Late breakfast 0", "09:00AM Dentist 0"}));
+  EXPECT_EQ(Lines(*list), (Texts{"08:00AM Late breakfast", "09:00AM Dentist"}));
+  EXPECT_EQ(boxes_.Texts(),
+            (Texts{"Schedule Database Error : 18", "Schedule Database Error : 18"}));
 }
 
 }  // namespace

@@ -21,15 +21,17 @@ constexpr std::array<std::string_view, kAddressFieldCount> kFieldTypes = {
     "A80", "A100", "A25", "A15", "A35", "A35", "A35", "A35", "A255"};
 constexpr std::array<int, 1> kKeyFields = {1};
 
+// The dialog's boxes take the widths of kAddressFieldWidths: they must be the table's.
 constexpr bool TypesHaveTheFieldWidths() {
   for (std::size_t i = 0; i < kFieldTypes.size(); ++i) {
     std::size_t width = 0;
-    for (const char digit : kFieldTypes[i].substr(1)) width = width * 10 + std::size_t(digit - '0');
+    for (const char digit : kFieldTypes[i].substr(1)) width = width * 10 + (digit - '0');
     if (width != kAddressFieldWidths[i]) return false;
   }
   return true;
 }
 static_assert(TypesHaveTheFieldWidths());
+
 constexpr std::size_t kReadBufferSize = kAddressTextLimit + 1;
 
 // The order in which a record is written after its Name.

@@ -12,6 +12,7 @@ class QWidget;
 
 inline constexpr std::string_view kAddressTableName = "rolodex";
 
+// What a save answers when another program holds the table for the moment.
 inline constexpr int kAddressStoreBusy = 2;
 
 enum class FetchOutcome { kDone, kEmpty, kFailed, kCorrupted };

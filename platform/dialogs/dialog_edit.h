@@ -43,6 +43,7 @@ class EditControl {
   virtual void CopySelection() = 0;
   // Puts the clipboard's text at the caret, replacing the selection; nothing when read-only.
   virtual void PasteAtCaret() = 0;
+  // Holds the user's typing and pasting to limit from now on.
   virtual void SetTextLimit(const TextLimit& limit) = 0;
 };
 

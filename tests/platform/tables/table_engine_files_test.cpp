@@ -152,17 +152,21 @@ TEST_F(TableEngineTest, EveryInsertThatReturnedSurvivesAKilledProcess) {
       }
     }
     close(pipeEnds[1]);
+    // The kill comes a while after the first acknowledged insert, however slowly a loaded
+    // machine starts the child.
+    std::set<std::string> reported;
+    char day[11];
+    const bool started = read(pipeEnds[0], day, sizeof day) == ssize_t(sizeof day);
+    if (started) reported.insert(day);
     std::this_thread::sleep_for(
         std::chrono::milliseconds(std::uniform_int_distribution<int>(20, 150)(random)));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
+    ASSERT_TRUE(started) << "child made no insert";
     ASSERT_TRUE(WIFSIGNALED(status)) << "child ended on its own with " << WEXITSTATUS(status);
-    std::set<std::string> reported;
-    char day[11];
     while (read(pipeEnds[0], day, sizeof day) == ssize_t(sizeof day)) reported.insert(day);
     close(pipeEnds[0]);
-    ASSERT_FALSE(reported.empty());
 
     TableHandle table;
     RecordHandle record;

@@ -14,7 +14,9 @@
 class DeviceBitmap;
 class Palette;
 
-enum class PenStyle { Solid, Null };
+// Solid lines are centred on the path they follow; an inside-frame pen keeps a rectangle's
+// outline within the rectangle.
+enum class PenStyle { Solid, Null, InsideFrame };
 
 struct Pen {
   PenStyle style = PenStyle::Solid;

@@ -86,17 +86,25 @@ void PainterContext::LineTo(int x, int y) {
   // The end point is not drawn: stop one step short along the longer axis.
   const int endX = start.x + (dx * (steps - 1)) / steps;
   const int endY = start.y + (dy * (steps - 1)) / steps;
+  const int w = std::max(1, pen_.width);
+  if (dx == 0 || dy == 0) {
+    // A straight line is a band of the pen's width centred on its pixels, its ends squared.
+    const int half = w / 2;
+    painter_.fillRect(QRect(std::min(start.x, endX) - half, std::min(start.y, endY) - half,
+                            std::abs(endX - start.x) + w, std::abs(endY - start.y) + w),
+                      ToQColor(pen_.color));
+    return;
+  }
   ApplyPen();
   painter_.setBrush(Qt::NoBrush);
-  if (pen_.width <= 1) {
+  if (w == 1) {
     painter_.drawLine(start.x, start.y, endX, endY);
   } else {
-    // A wide pen covers the line's pixels and widens to the right and below, as a run of
-    // filled squares would.
     QPen pen = painter_.pen();
     pen.setCapStyle(Qt::SquareCap);
     painter_.setPen(pen);
-    const double offset = (pen_.width % 2 == 0) ? 0.0 : 0.5;
+    // Centred on the pixels: an odd width's middle is the pixel's centre.
+    const double offset = (w % 2 == 0) ? 0.0 : 0.5;
     painter_.drawLine(QPointF(start.x + offset, start.y + offset),
                       QPointF(endX + offset, endY + offset));
   }
@@ -109,17 +117,31 @@ void PainterContext::Rectangle(const Rect& rect) {
                       ToQColor(brush_.color));
   }
   if (pen_.style == PenStyle::Null) return;
-  ApplyPen();
-  painter_.setBrush(Qt::NoBrush);
-  const int w = std::max(1, pen_.width);
   const QColor color = ToQColor(pen_.color);
-  // The outline lies inside the rectangle, as the old API draws it with an inside frame.
-  painter_.fillRect(QRect(rect.left, rect.top, rect.Width(), std::min(w, rect.Height())), color);
-  painter_.fillRect(QRect(rect.left, rect.bottom - w, rect.Width(), std::min(w, rect.Height())),
-                    color);
-  painter_.fillRect(QRect(rect.left, rect.top, std::min(w, rect.Width()), rect.Height()), color);
-  painter_.fillRect(QRect(rect.right - w, rect.top, std::min(w, rect.Width()), rect.Height()),
-                    color);
+  const int w = std::max(1, pen_.width);
+  if (pen_.style == PenStyle::InsideFrame) {
+    const int bandW = std::min(w, rect.Width());
+    const int bandH = std::min(w, rect.Height());
+    painter_.fillRect(QRect(rect.left, rect.top, rect.Width(), bandH), color);
+    painter_.fillRect(QRect(rect.left, rect.bottom - bandH, rect.Width(), bandH), color);
+    painter_.fillRect(QRect(rect.left, rect.top, bandW, rect.Height()), color);
+    painter_.fillRect(QRect(rect.right - bandW, rect.top, bandW, rect.Height()), color);
+    return;
+  }
+  // A solid pen is centred on the outline's pixels (the first and last row and column), so
+  // a wide pen reaches as far outside the rectangle as inside and neighbours sharing an edge
+  // share one line.
+  const int half = w / 2;
+  const int left = rect.left - half;
+  const int top = rect.top - half;
+  const int right = rect.right - 1 - half;    // first column of the right edge's band
+  const int bottom = rect.bottom - 1 - half;  // first row of the bottom edge's band
+  const int spanW = right + w - left;
+  const int spanH = bottom + w - top;
+  painter_.fillRect(QRect(left, top, spanW, w), color);
+  painter_.fillRect(QRect(left, bottom, spanW, w), color);
+  painter_.fillRect(QRect(left, top, w, spanH), color);
+  painter_.fillRect(QRect(right, top, w, spanH), color);
 }
 
 void PainterContext::FillRect(const Rect& rect, ColorRef color) {
@@ -173,13 +195,13 @@ int PainterContext::DrawText(std::string_view text, Rect& rect, unsigned format)
     rect.bottom = rect.top + height;
     return height;
   }
+  painter_.save();
+  // The background is clipped with the text: it never covers what lies beyond the rectangle.
+  if (!(format & dt::kNoClip)) painter_.setClipRect(box, Qt::IntersectClip);
   if (bkMode_ == BkMode::Opaque && !s.isEmpty()) {
-    const QRect drawn = metrics.boundingRect(box, flags, s);
-    painter_.fillRect(drawn, ToQColor(bkColor_));
+    painter_.fillRect(metrics.boundingRect(box, flags, s), ToQColor(bkColor_));
   }
   painter_.setPen(ToQColor(textColor_));
-  painter_.save();
-  if (!(format & dt::kNoClip)) painter_.setClipRect(box, Qt::IntersectClip);
   painter_.drawText(box, flags, s);
   painter_.restore();
   return height;

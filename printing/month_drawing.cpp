@@ -3,23 +3,30 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/drawing/drawing_context.h"
+#include "printing/print_units.h"
 
 namespace {
 
-FontSpec TitleFont(int tmH, bool small) {
-  return {kMonthTitleFace, small ? tmH - 8 : tmH + 4, kFwBold, true};
-}
+// A font height asked for is never 0, which would mean the device's default size.
+int AtLeastOne(int height) { return std::max(1, height); }
 
-FontSpec CellFont(int tmH, bool small) {
-  return {kMonthCellFace, small ? tmH - 4 : tmH + 2, kFwBold, true};
-}
+int TitleHeight(int tmH, bool small) { return AtLeastOne(small ? tmH - 8 : tmH + 4); }
+int CellHeight(int tmH, bool small) { return AtLeastOne(small ? tmH - 4 : tmH + 2); }
+
+FontSpec TitleFont(int height) { return {kMonthTitleFace, height, kFwBold, true}; }
+FontSpec CellFont(int height) { return {kMonthCellFace, height, kFwBold, true}; }
 
 std::string TitleText(const MonthCalendar& calendar, bool small) {
   std::string title(MonthName(calendar.month));
   if (!small) title += " " + std::to_string(calendar.year);
   return title;
+}
+
+std::string HeadingText(int weekday, bool small) {
+  return small ? std::string(1, WeekdayName(weekday)[0]) : WeekdayName(weekday);
 }
 
 // The day number as exactly two characters, left-aligned ("%-2d").
@@ -29,16 +36,145 @@ std::string DayText(int day) {
   return text;
 }
 
+// The days in the order their cells are drawn: 1, 2, 14, ... 30 in September 1752.
+std::vector<int> DaysOf(const MonthCalendar& calendar) {
+  const bool changeover = calendar.IsChangeoverSeptember();
+  const int last = changeover ? 30 : calendar.Length();
+  std::vector<int> days;
+  for (int day = 1; day <= last; day = (changeover && day == 2) ? 14 : day + 1) {
+    days.push_back(day);
+  }
+  return days;
+}
+
 constexpr unsigned kTitleFormat = dt::kCenter | dt::kSingleLine | dt::kNoPrefix;
 constexpr unsigned kCellFormat = dt::kLeft | dt::kTop | dt::kSingleLine | dt::kNoPrefix;
+
+// The month's small lengths, designed in pixels at 300 dpi, on the device.
+struct MonthLengths {
+  int pen = 2;      // the grid's line width
+  int gap = 2;      // below the title's top and the weekday heading
+  int dayLeft = 2;  // a day number's distance from its cell's left and top lines
+  int dayTop = 1;
+  int penInside = 1;  // how far a line reaches into the cells it borders
+};
+
+MonthLengths LengthsFor(Size dpi) {
+  MonthLengths m;
+  m.pen = DeviceLength(kMonthPenWidth, dpi.cy);
+  m.gap = DeviceLength(2, dpi.cy);
+  // A line is centred on its pixels: it covers pen - pen / 2 pixels on the cell's side.
+  m.penInside = m.pen - m.pen / 2;
+  m.dayLeft = std::max(DeviceLength(2, dpi.cx), m.penInside);
+  m.dayTop = std::max(DeviceLength(1, dpi.cy), m.penInside);
+  return m;
+}
+
+struct MonthFonts {
+  int title = 0;
+  int cell = 0;
+};
+
+// Widest and tallest extent of texts in the current font.
+Size LargestExtent(DrawingContext& dc, const std::vector<std::string>& texts) {
+  Size largest;
+  for (const auto& text : texts) {
+    const Size extent = dc.GetTextExtent(text);
+    largest.cx = std::max(largest.cx, extent.cx);
+    largest.cy = std::max(largest.cy, extent.cy);
+  }
+  return largest;
+}
+
+// Measures a month drawn with given font heights and tells whether every text stays clear of
+// the lines around it: the title within the frame, each weekday within its column, each day
+// number within its cell.
+class MonthFit {
+ public:
+  MonthFit(DrawingContext& dc, const MonthCalendar& calendar, const Rect& rect, bool small,
+           const MonthLengths& lengths)
+      : dc_(dc), rect_(rect), lengths_(lengths), rows_(calendar.Rows()) {
+    title_ = TitleText(calendar, small);
+    for (int i = 0; i < 7; ++i) headings_.push_back(HeadingText(i, small));
+    for (int day : DaysOf(calendar)) days_.push_back(DayText(day));
+    cellW_ = rect.Width() / 7;
+  }
+
+  bool TitleFits(int height) {
+    dc_.SelectFont(TitleFont(height));
+    return dc_.GetTextExtent(title_).cx <= 7 * cellW_ - 2 * lengths_.penInside;
+  }
+
+  // The title's height is the one for the given cell font (see Fonts).
+  bool Fits(const MonthFonts& fonts) {
+    dc_.SelectFont(TitleFont(fonts.title));
+    const int titleH = dc_.GetTextExtent(title_).cy;
+    dc_.SelectFont(CellFont(fonts.cell));
+    const Size heading = LargestExtent(dc_, headings_);
+    const Size day = LargestExtent(dc_, days_);
+    const int gridTop = rect_.top + titleH + 2 * lengths_.gap + heading.cy;
+    const int rowH = (rect_.bottom - gridTop) / rows_;
+    const int roomW = cellW_ - lengths_.pen / 2 - lengths_.dayLeft;
+    const int roomH = rowH - lengths_.pen / 2 - lengths_.dayTop;
+    return heading.cx <= cellW_ - 2 * lengths_.penInside && day.cx <= roomW && day.cy <= roomH;
+  }
+
+ private:
+  DrawingContext& dc_;
+  Rect rect_;
+  MonthLengths lengths_;
+  int rows_;
+  int cellW_;
+  std::string title_;
+  std::vector<std::string> headings_;
+  std::vector<std::string> days_;
+};
+
+// Largest height in [1, high] for which fits holds, assuming it holds for all smaller heights;
+// 1 when none does.
+template <typename Fits>
+int LargestFitting(int high, Fits fits) {
+  if (fits(high)) return high;
+  int low = 1;  // taken as fitting: nothing smaller can be drawn
+  while (high - low > 1) {
+    const int middle = low + (high - low) / 2;
+    if (fits(middle)) {
+      low = middle;
+    } else {
+      high = middle;
+    }
+  }
+  return low;
+}
+
+// The fonts' heights as designed where everything fits, else shrunk until it does: the title
+// to the frame's width, and the cell font, with the title in proportion, to the columns and
+// rows of the grid.
+MonthFonts FitFonts(DrawingContext& dc, const MonthCalendar& calendar, const Rect& rect, int tmH,
+                    bool small, const MonthLengths& lengths) {
+  const FontSpec current = dc.SelectFont(TitleFont(TitleHeight(tmH, small)));
+  MonthFit fit(dc, calendar, rect, small, lengths);
+  const int titleSpec = TitleHeight(tmH, small);
+  const int cellSpec = CellHeight(tmH, small);
+  const int titleWide = LargestFitting(titleSpec, [&](int h) { return fit.TitleFits(h); });
+  auto fontsFor = [&](int cell) {
+    const int proportional = AtLeastOne(int(static_cast<long long>(titleSpec) * cell / cellSpec));
+    return MonthFonts{std::min(titleWide, proportional), cell};
+  };
+  const int cell = LargestFitting(cellSpec, [&](int h) { return fit.Fits(fontsFor(h)); });
+  dc.SelectFont(current);
+  return fontsFor(cell);
+}
 
 }  // namespace
 
 void DrawMonth(DrawingContext& dc, const MonthCalendar& calendar, const Rect& rect, int highlight,
                bool small) {
   const int tmH = dc.GetTextMetrics().height;
-  const FontSpec oldFont = dc.SelectFont(TitleFont(tmH, small));
-  const Pen oldPen = dc.SelectPen({PenStyle::Solid, kMonthPenWidth, kMonthPenColor});
+  const MonthLengths lengths = LengthsFor(dc.DevicePixelsPerInch());
+  const MonthFonts fonts = FitFonts(dc, calendar, rect, tmH, small, lengths);
+  const FontSpec oldFont = dc.SelectFont(TitleFont(fonts.title));
+  const Pen oldPen = dc.SelectPen({PenStyle::Solid, lengths.pen, kMonthPenColor});
 
   dc.FillRect(rect, kWhite);
 
@@ -47,34 +183,34 @@ void DrawMonth(DrawingContext& dc, const MonthCalendar& calendar, const Rect& re
 
   const std::string title = TitleText(calendar, small);
   Rect titleRect = rect;
-  titleRect.top += 2;
+  titleRect.top += lengths.gap;
   dc.DrawText(title, titleRect, kTitleFormat);
 
   Rect grid = rect;
-  grid.top = rect.top + dc.GetTextExtent(title).cy + 2;
+  grid.top = rect.top + dc.GetTextExtent(title).cy + lengths.gap;
   const int cellW = (grid.right - grid.left) / 7;
 
-  dc.SelectFont(CellFont(tmH, small));
+  dc.SelectFont(CellFont(fonts.cell));
   int maxBottom = grid.top;
   for (int i = 0; i < 7; ++i) {
-    const std::string name = small ? std::string(1, WeekdayName(i)[0]) : WeekdayName(i);
+    const std::string name = HeadingText(i, small);
     Rect heading{grid.left + i * cellW, grid.top, grid.left + i * cellW + cellW, grid.bottom};
     dc.DrawText(name, heading, kTitleFormat);
     dc.DrawText(name, heading, kTitleFormat | dt::kCalcRect);
     maxBottom = std::max(maxBottom, heading.bottom);
   }
 
-  grid.top = maxBottom + 2;
+  grid.top = maxBottom + lengths.gap;
   const int rowH = (rect.bottom - grid.top) / rows;
   grid.right = grid.left + 7 * cellW + 1;
   grid.bottom = grid.top + rows * rowH + 1;
   dc.Rectangle(grid);
 
-  const bool changeover = calendar.IsChangeoverSeptember();
-  const int last = changeover ? 30 : calendar.Length();
-  int day = 1;
-  for (int row = 0; row < rows && day <= last; ++row) {
-    for (int column = row == 0 ? start : 0; column < 7 && day <= last; ++column) {
+  const std::vector<int> days = DaysOf(calendar);
+  std::size_t next = 0;
+  for (int row = 0; row < rows && next < days.size(); ++row) {
+    for (int column = row == 0 ? start : 0; column < 7 && next < days.size(); ++column) {
+      const int day = days[next++];
       Rect cell{grid.left + column * cellW, grid.top + row * rowH, 0, 0};
       cell.right = cell.left + cellW + 1;  // neighbours share their border lines
       cell.bottom = cell.top + rowH + 1;
@@ -83,11 +219,9 @@ void DrawMonth(DrawingContext& dc, const MonthCalendar& calendar, const Rect& re
       } else {
         dc.Rectangle(cell);
       }
-      cell.left += 2;
-      cell.top += 1;
+      cell.left += lengths.dayLeft;
+      cell.top += lengths.dayTop;
       dc.DrawText(DayText(day), cell, kCellFormat);
-      ++day;
-      if (changeover && day == 3) day = 14;
     }
   }
 

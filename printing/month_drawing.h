@@ -10,6 +10,7 @@ class DrawingContext;
 inline constexpr const char* kMonthTitleFace = "Marquee Engraved";
 inline constexpr const char* kMonthCellFace = "Helv";
 inline constexpr ColorRef kMonthPenColor = kBlue;
+// The grid's line width in pixels at 300 dpi; it is scaled to the device's resolution.
 inline constexpr int kMonthPenWidth = 2;
 inline constexpr ColorRef kMonthHighlight = kGrey;
 

@@ -15,6 +15,10 @@ namespace {
 
 using Args = std::vector<long long>;
 
+Rect RectOfCall(const DrawCall& c) {
+  return {int(c.args[0]), int(c.args[1]), int(c.args[2]), int(c.args[3])};
+}
+
 constexpr unsigned kCellFormat = dt::kLeft | dt::kTop | dt::kSingleLine | dt::kNoPrefix;
 constexpr unsigned kCentredFormat = dt::kCenter | dt::kSingleLine | dt::kNoPrefix;
 
@@ -35,6 +39,20 @@ struct MonthFixture {
     }
     return found;
   }
+  // The calls of the drawing itself, from its pen on: the fonts tried for measuring come first.
+  std::vector<DrawCall> Drawing() const {
+    const auto& calls = dc.Calls();
+    auto pen = std::find_if(calls.begin(), calls.end(),
+                            [](const DrawCall& c) { return c.op == "SelectPen"; });
+    return {pen == calls.begin() ? pen : pen - 1, calls.end()};
+  }
+  std::vector<DrawCall> FontsDrawn() const {
+    std::vector<DrawCall> fonts;
+    for (const auto& c : Drawing()) {
+      if (c.op == "SelectFont") fonts.push_back(c);
+    }
+    return fonts;
+  }
   std::vector<std::string> DayTexts() const {
     std::vector<std::string> texts;
     for (const auto& c : TextsWithFormat(kCellFormat)) texts.push_back(c.text);
@@ -45,7 +63,7 @@ struct MonthFixture {
 TEST(DrawMonth, LargeFormGeometry) {
   MonthFixture f;
   f.Draw(1996, 2, {100, 200, 1500, 1200});
-  const auto& calls = f.dc.Calls();
+  const auto calls = f.Drawing();
 
   // Fonts and pen are set up first, then the rectangle is whitened.
   EXPECT_EQ(calls[0], (DrawCall{"SelectFont", {54, kFwBold, 1}, "Marquee Engraved"}));
@@ -83,7 +101,8 @@ TEST(DrawMonth, LargeFormGeometry) {
   EXPECT_EQ(tail[6], (DrawCall{"SelectFont", {50, kFwNormal, 0}, "MS Sans Serif"}));
   EXPECT_EQ(f.dc.CurrentPen(), Pen{});
 
-  const auto fonts = f.dc.CallsNamed("SelectFont");
+  // Everything fits: the fonts keep their designed heights.
+  const auto fonts = f.FontsDrawn();
   ASSERT_EQ(fonts.size(), 3u);
   EXPECT_EQ(fonts[1], (DrawCall{"SelectFont", {52, kFwBold, 1}, "Helv"}));
 }
@@ -157,7 +176,7 @@ TEST(DrawMonth, HighlightFillsOnlyThatDayGrey) {
 TEST(DrawMonth, SmallFormHasNameOnlyAndOneLetterWeekdays) {
   MonthFixture f;
   f.Draw(1996, 3, {0, 0, 700, 600}, 0, true);
-  const auto fonts = f.dc.CallsNamed("SelectFont");
+  const auto fonts = f.FontsDrawn();
   EXPECT_EQ(fonts[0].args, (Args{42, kFwBold, 1}));
   EXPECT_EQ(fonts[1].args, (Args{46, kFwBold, 1}));
   const auto centred = f.TextsWithFormat(kCentredFormat);
@@ -172,6 +191,94 @@ TEST(DrawMonth, GridDependsOnTheMonthAloneNotOnTheDay) {
   b.Draw(1996, 2, {100, 200, 1500, 1200}, 20);
   EXPECT_EQ(a.dc.CallsNamed("Rectangle")[0], b.dc.CallsNamed("Rectangle")[0]);
   EXPECT_EQ(a.DayTexts(), b.DayTexts());
+}
+
+TEST(DrawMonth, LinesAndGapsFollowTheResolution) {
+  struct Case {
+    int dpi;
+    int pen, gap, dayLeft, dayTop;
+  };
+  // Designed at 300 dpi: pen 2, gaps 2, day number 2 right and 1 down; never below one pixel,
+  // and a day number always clear of the half of the line inside its cell.
+  const Case cases[] = {
+      {72, 1, 1, 1, 1}, {150, 1, 1, 1, 1}, {300, 2, 2, 2, 1}, {600, 4, 4, 4, 2}, {1200, 8, 8, 8, 4},
+  };
+  for (const auto& c : cases) {
+    RecordingContext dc{{10200, 13200}, {c.dpi, c.dpi}};
+    dc.SelectFont({"MS Sans Serif", 50 * c.dpi / 300});
+    const Rect rect{0, 0, 1400 * c.dpi / 300, 1000 * c.dpi / 300};
+    DrawMonth(dc, SetCalendarMonth(1996, 2), rect, 0, false);
+    const auto pens = dc.CallsNamed("SelectPen");
+    EXPECT_EQ(pens[0].args, (Args{0, c.pen, kBlue})) << c.dpi;
+    const auto texts = dc.CallsNamed("DrawText");
+    EXPECT_EQ(texts[0].args[1], c.gap) << c.dpi;  // the title
+    const auto cells = dc.CallsNamed("Rectangle");
+    const auto day = std::find_if(texts.begin(), texts.end(),
+                                  [](const DrawCall& t) { return t.text == "1 "; });
+    ASSERT_NE(day, texts.end());
+    EXPECT_EQ(day->args[0] - cells[1].args[0], c.dayLeft) << c.dpi;
+    EXPECT_EQ(day->args[1] - cells[1].args[1], c.dayTop) << c.dpi;
+  }
+}
+
+// Every text of the month inside its place, in the recording model (a character is half its
+// cell height wide): the title between the frame's sides, each weekday in its column, each
+// day number clear of its cell's lines.
+void ExpectTextsFit(const MonthFixture& f, const std::string& what) {
+  int height = 0;
+  int pen = 1;
+  Rect cell, frame;
+  bool gridSeen = false;
+  for (const auto& c : f.Drawing()) {
+    if (c.op == "SelectFont") height = int(c.args[0]);
+    if (c.op == "SelectPen") pen = int(c.args[1]);
+    if (c.op == "FillRect" && c.args[4] == kGrey) cell = RectOfCall(c);
+    if (c.op == "FillRect" && c.args[4] == kWhite) frame = RectOfCall(c);
+    if (c.op == "Rectangle") {
+      cell = RectOfCall(c);
+      gridSeen = true;
+    }
+    if (c.op != "DrawText" || (c.args[4] & dt::kCalcRect)) continue;
+    const int width = int(c.text.size()) * std::max(1, height / 2);
+    const Rect text{int(c.args[0]), int(c.args[1]), 0, 0};
+    if (!gridSeen) {
+      EXPECT_LE(width, frame.Width() - pen) << what << ": " << c.text;
+      continue;
+    }
+    if (c.args[4] != kCellFormat) continue;
+    EXPECT_LE(text.left + width, cell.right - 1 - pen / 2) << what << ": day " << c.text;
+    EXPECT_LE(text.top + height, cell.bottom - 1 - pen / 2) << what << ": day " << c.text;
+    EXPECT_GE(text.top, cell.top + (pen - pen / 2)) << what << ": day " << c.text;
+  }
+  ASSERT_TRUE(gridSeen) << what;
+}
+
+TEST(DrawMonth, FontsShrinkUntilTheirTextsFit) {
+  struct Case {
+    const char* what;
+    int year, month;
+    Rect rect;
+    bool small;
+    bool shrunk;
+  };
+  const Case cases[] = {
+      {"room enough", 1996, 2, {0, 0, 1400, 1400}, false, false},
+      {"narrow", 1752, 9, {0, 0, 300, 2000}, false, true},
+      {"low, six rows", 2000, 1, {0, 0, 1400, 250}, false, true},
+      {"small month on a small page", 2000, 1, {25, 300, 330, 560}, true, true},
+      {"no room at all", 2000, 1, {0, 0, 70, 10}, true, true},
+  };
+  for (const auto& c : cases) {
+    MonthFixture f;
+    f.Draw(c.year, c.month, c.rect, 15, c.small);
+    const auto fonts = f.FontsDrawn();
+    ASSERT_EQ(fonts.size(), 3u) << c.what;
+    const int designed = c.small ? 46 : 52;
+    EXPECT_EQ(fonts[1].args[0] < designed, c.shrunk) << c.what;
+    EXPECT_GE(fonts[0].args[0], 1) << c.what;
+    EXPECT_GE(fonts[1].args[0], 1) << c.what;
+    if (std::string(c.what) != "no room at all") ExpectTextsFit(f, c.what);
+  }
 }
 
 }  // namespace

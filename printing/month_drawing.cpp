@@ -102,7 +102,8 @@ class MonthFit {
 
   bool TitleFits(int height) {
     dc_.SelectFont(TitleFont(height));
-    return dc_.GetTextExtent(title_).cx <= 7 * cellW_ - 2 * lengths_.penInside;
+    const int overhang = dc_.GetTextMetrics().overhang;
+    return dc_.GetTextExtent(title_).cx + overhang <= 7 * cellW_ - 2 * lengths_.penInside;
   }
 
   // The title's height is the one for the given cell font (see Fonts).
@@ -110,13 +111,15 @@ class MonthFit {
     dc_.SelectFont(TitleFont(fonts.title));
     const int titleH = dc_.GetTextExtent(title_).cy;
     dc_.SelectFont(CellFont(fonts.cell));
+    const int overhang = dc_.GetTextMetrics().overhang;
     const Size heading = LargestExtent(dc_, headings_);
     const Size day = LargestExtent(dc_, days_);
     const int gridTop = rect_.top + titleH + 2 * lengths_.gap + heading.cy;
     const int rowH = (rect_.bottom - gridTop) / rows_;
-    const int roomW = cellW_ - lengths_.pen / 2 - lengths_.dayLeft;
+    const int roomW = cellW_ - lengths_.pen / 2 - lengths_.dayLeft - overhang;
     const int roomH = rowH - lengths_.pen / 2 - lengths_.dayTop;
-    return heading.cx <= cellW_ - 2 * lengths_.penInside && day.cx <= roomW && day.cy <= roomH;
+    return heading.cx + overhang <= cellW_ - 2 * lengths_.penInside && day.cx <= roomW &&
+           day.cy <= roomH;
   }
 
  private:

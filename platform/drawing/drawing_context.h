@@ -49,6 +49,7 @@ struct TextMetrics {
   int externalLeading = 0;
   int aveCharWidth = 0;
   int maxCharWidth = 0;
+  int overhang = 0;  // how far a glyph's ink may reach beyond the text's extent (italics)
 };
 
 // DrawText format flags, with the values of the old API.

@@ -28,6 +28,17 @@ int QtAlignment(unsigned format) {
   return flags;
 }
 
+// Where a single line of text of the given size lies in box with Qt's alignment flags.
+QRect TextCell(const QRect& box, int flags, int width, int height) {
+  int x = box.left();
+  if (flags & Qt::AlignHCenter) x += (box.width() - width) / 2;
+  else if (flags & Qt::AlignRight) x += box.width() - width;
+  int y = box.top();
+  if (flags & Qt::AlignVCenter) y += (box.height() - height) / 2;
+  else if (flags & Qt::AlignBottom) y += box.height() - height;
+  return QRect(x, y, width, height);
+}
+
 }  // namespace
 
 QColor ToQColor(ColorRef color) { return QColor(RedOf(color), GreenOf(color), BlueOf(color)); }
@@ -189,7 +200,10 @@ int PainterContext::DrawText(std::string_view text, Rect& rect, unsigned format)
   const QRect needed = metrics.boundingRect(measureBox, flags & ~(Qt::AlignHCenter | Qt::AlignRight |
                                                                   Qt::AlignVCenter | Qt::AlignBottom),
                                             s);
-  const int height = s.isEmpty() ? 0 : std::max(needed.height(), metrics.height());
+  // One line is one text cell high, as GetTextExtent and GetTextMetrics tell.
+  const bool oneLine = format & dt::kSingleLine;
+  const int height =
+      s.isEmpty() ? 0 : oneLine ? metrics.height() : std::max(needed.height(), metrics.height());
   if (format & dt::kCalcRect) {
     rect.right = rect.left + needed.width();
     rect.bottom = rect.top + height;
@@ -199,7 +213,9 @@ int PainterContext::DrawText(std::string_view text, Rect& rect, unsigned format)
   // The background is clipped with the text: it never covers what lies beyond the rectangle.
   if (!(format & dt::kNoClip)) painter_.setClipRect(box, Qt::IntersectClip);
   if (bkMode_ == BkMode::Opaque && !s.isEmpty()) {
-    painter_.fillRect(metrics.boundingRect(box, flags, s), ToQColor(bkColor_));
+    painter_.fillRect(oneLine ? TextCell(box, flags, needed.width(), height)
+                              : metrics.boundingRect(box, flags, s),
+                      ToQColor(bkColor_));
   }
   painter_.setPen(ToQColor(textColor_));
   painter_.drawText(box, flags, s);
@@ -209,7 +225,9 @@ int PainterContext::DrawText(std::string_view text, Rect& rect, unsigned format)
 
 TextMetrics PainterContext::GetTextMetrics() {
   const QFontMetrics m(CurrentQFont(), painter_.device());
-  return {m.height(), m.ascent(), m.descent(), m.leading(), m.averageCharWidth(), m.maxWidth()};
+  return {m.height(),           m.ascent(),   m.descent(),
+          m.leading(),          m.averageCharWidth(), m.maxWidth(),
+          std::max(0, -m.minRightBearing())};
 }
 
 Size PainterContext::GetTextExtent(std::string_view text) {

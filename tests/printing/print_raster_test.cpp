@@ -1,0 +1,335 @@
+// Printed calendar pages as pixels, for every page style with a calendar on Letter, A4 and A6,
+// portrait and landscape, at 150, 300 and 1200 dpi: the grid's lines are as wide on paper at
+// every resolution, the cell borders beside the day numbers are unbroken, and every day number
+// shows whole inside its cell. Pages are drawn by the printout's own routine straight into
+// images at the printer's resolution (the PDF files carry the same calls), a part of the page
+// at a time, so that 1200 dpi pages stay affordable.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/drawing/painter_context.h"
+#include "platform/printer/printer.h"
+#include "printing/calendar_printout.h"
+#include "printing/day_schedule.h"
+#include "tests/printing/geometry_printing.h"
+#include "tests/printing/recording_tee.h"
+#include "tests/printing/test_photo.h"
+
+namespace {
+
+constexpr unsigned kDayFormat = dt::kLeft | dt::kTop | dt::kSingleLine | dt::kNoPrefix;
+// Largest part of a page drawn at once, in pixels.
+constexpr long long kMaxTilePixels = 16'000'000;
+
+struct Paper {
+  const char* name;
+  QPageSize::PageSizeId id;
+};
+constexpr Paper kPapers[] = {{"Letter", QPageSize::Letter}, {"A4", QPageSize::A4},
+                             {"A6", QPageSize::A6}};
+
+class TwoEntries : public DaySchedule {
+ public:
+  int EntryCount() const override { return 2; }
+  PrintedEntry Entry(int index) const override {
+    return index == 0 ? PrintedEntry{"09:05AM", "Breakfast"} : PrintedEntry{"14:30PM", "Dentist"};
+  }
+};
+
+Rect RectOf(const DrawCall& c) {
+  return {int(c.args[0]), int(c.args[1]), int(c.args[2]), int(c.args[3])};
+}
+
+Rect Grown(const Rect& r, int by) { return {r.left - by, r.top - by, r.right + by, r.bottom + by}; }
+
+Rect Intersection(const Rect& a, const Rect& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+          std::min(a.bottom, b.bottom)};
+}
+
+bool Contains(const Rect& outer, const Rect& inner) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+bool Overlaps(const Rect& a, const Rect& b) { return !Intersection(a, b).IsEmpty(); }
+
+struct DayCell {
+  Rect cell;
+  Rect text;
+  std::string day;
+  FontSpec font;
+  bool grey = false;
+};
+
+struct MonthDrawn {
+  Rect grid;
+  int pen = 0;
+  std::vector<DayCell> days;
+};
+
+// The month grids of a page as its calls drew them: each starts with the blue pen and its grid
+// rectangle, then a cell (outlined, or filled grey) and its day number per day.
+std::vector<MonthDrawn> MonthsOf(const std::vector<DrawCall>& calls) {
+  std::vector<MonthDrawn> months;
+  FontSpec font;
+  bool inMonth = false;
+  DayCell cell;
+  for (const auto& c : calls) {
+    if (c.op == "SelectFont") {
+      font = {c.text, int(c.args[0]), int(c.args[1]), c.args[2] != 0};
+    } else if (c.op == "SelectPen") {
+      inMonth = c.args[2] == kBlue;
+      if (inMonth) months.push_back({{}, int(c.args[1]), {}});
+    } else if (inMonth && c.op == "Rectangle") {
+      if (months.back().grid.IsEmpty()) {
+        months.back().grid = RectOf(c);
+      } else {
+        cell = {RectOf(c), {}, {}, {}, false};
+      }
+    } else if (inMonth && c.op == "FillRect" && c.args[4] == kGrey) {
+      cell = {RectOf(c), {}, {}, {}, true};
+    } else if (inMonth && c.op == "DrawText" && c.args[4] == kDayFormat) {
+      cell.text = RectOf(c);
+      cell.day = c.text;
+      cell.font = font;
+      months.back().days.push_back(cell);
+    }
+  }
+  return months;
+}
+
+QImage PageImage(int width, int height, int dpi) {
+  QImage image(width, height, QImage::Format_RGB32);
+  const int dotsPerMeter = int(std::lround(dpi / 0.0254));
+  image.setDotsPerMeterX(dotsPerMeter);
+  image.setDotsPerMeterY(dotsPerMeter);
+  image.fill(Qt::white);
+  return image;
+}
+
+bool IsBlue(QRgb p) { return qBlue(p) > 200 && qRed(p) < 90 && qGreen(p) < 90; }
+bool IsInk(QRgb p) { return qRed(p) < 128 && qGreen(p) < 128 && qBlue(p) < 128; }
+
+// A part of the page in page pixels, drawn by the printout.
+struct Tile {
+  Rect area;
+  QImage image;
+  QRgb At(int x, int y) const { return image.pixel(x - area.left, y - area.top); }
+  bool Holds(const Rect& r) const { return Contains(area, r); }
+  int InkIn(const Rect& r) const {
+    int ink = 0;
+    const Rect part = Intersection(r, area);
+    for (int y = part.top; y < part.bottom; ++y) {
+      const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y - area.top));
+      for (int x = part.left; x < part.right; ++x) ink += IsInk(line[x - area.left]) ? 1 : 0;
+    }
+    return ink;
+  }
+};
+
+class PrintedPage {
+ public:
+  PrintedPage(int style, QPageSize::PageSizeId paper, bool landscape, int dpi)
+      : dpi_(dpi),
+        photo_(64, 48, Rgb(255, 0, 0), Rgb(0, 160, 0)),
+        printout_("/photos/lake.bmp", CalendarDate{1996, 15, 3}, style, &photo_, printer_,
+                  &schedule_) {
+    printer_.PrintToFile("unused.pdf");
+    QPrinter& device = printer_.Device();
+    device.setResolution(dpi);
+    device.setPageSize(QPageSize(paper));
+    device.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    int first = 0, last = 0, firstSelected = 0, lastSelected = 0;
+    printout_.MeasurePage(first, last, firstSelected, lastSelected);
+    page_ = {0, 0, printout_.PageWidth(), printout_.PageHeight()};
+  }
+
+  const Rect& Page() const { return page_; }
+
+  // The page's calls, drawn with real fonts onto a surface that shows nothing.
+  std::vector<DrawCall> Record() {
+    QImage nothing = PageImage(1, 1, dpi_);
+    QPainter painter(&nothing);
+    PainterContext dc(painter, {page_.right, page_.bottom});
+    RecordingTee tee(dc);
+    printout_.DrawCalendarPage(tee);
+    return tee.Calls();
+  }
+
+  Tile Draw(const Rect& area) {
+    Tile tile{area, PageImage(area.Width(), area.Height(), dpi_)};
+    QPainter painter(&tile.image);
+    painter.translate(-area.left, -area.top);
+    // The device shows nothing beyond its printable area.
+    painter.setClipRect(QRect(0, 0, page_.right, page_.bottom));
+    PainterContext dc(painter, {page_.right, page_.bottom});
+    printout_.DrawCalendarPage(dc);
+    return tile;
+  }
+
+  // Ink pixels of a day number drawn on its own, with nothing to clip it.
+  int InkAlone(const DayCell& day) {
+    const auto key = std::make_pair(day.font.height, day.day);
+    if (auto it = inkAlone_.find(key); it != inkAlone_.end()) return it->second;
+    QImage image = PageImage(day.font.height * 4 + 40, day.font.height * 2 + 40, dpi_);
+    QPainter painter(&image);
+    PainterContext dc(painter);
+    dc.SelectFont(day.font);
+    Rect box{20, 20, image.width(), image.height()};
+    dc.DrawText(day.day, box, kDayFormat);
+    painter.end();
+    const Tile alone{{0, 0, image.width(), image.height()}, image};
+    return inkAlone_[key] = alone.InkIn(alone.area);
+  }
+
+ private:
+  int dpi_;
+  TPrinter printer_;
+  TestPhoto photo_;
+  TwoEntries schedule_;
+  CalendarPrintout printout_;
+  Rect page_;
+  std::map<std::pair<int, std::string>, int> inkAlone_;
+};
+
+// The four bands a cell's outline covers with a pen of width w centred on its edge pixels.
+std::vector<Rect> OutlineBands(const Rect& q, int w) {
+  const int half = w / 2;
+  const Rect top{q.left - half, q.top - half, q.right - 1 - half + w, q.top - half + w};
+  const Rect bottom{top.left, q.bottom - 1 - half, top.right, q.bottom - 1 - half + w};
+  const Rect left{q.left - half, q.top - half, q.left - half + w, bottom.bottom};
+  const Rect right{q.right - 1 - half, top.top, q.right - 1 - half + w, bottom.bottom};
+  return {top, bottom, left, right};
+}
+
+// Length of the run of blue pixels through (x, y), along x (vertical) or y.
+int BlueRun(const Tile& tile, int x, int y, bool vertical) {
+  auto blue = [&](int i) {
+    const int px = vertical ? x : i, py = vertical ? i : y;
+    return tile.Holds({px, py, px + 1, py + 1}) && IsBlue(tile.At(px, py));
+  };
+  const int at = vertical ? y : x;
+  if (!blue(at)) return 0;
+  int from = at, to = at;
+  while (blue(from - 1)) --from;
+  while (blue(to + 1)) ++to;
+  return to - from + 1;
+}
+
+struct Case {
+  int style;
+  int paper;
+  bool landscape;
+  int dpi;
+};
+
+std::string NameOf(const testing::TestParamInfo<Case>& info) {
+  const Case& c = info.param;
+  return "Style" + std::to_string(c.style) + "_" + kPapers[c.paper].name +
+         (c.landscape ? "_Landscape_" : "_Portrait_") + std::to_string(c.dpi) + "dpi";
+}
+
+class PrintRaster : public testing::TestWithParam<Case> {};
+
+TEST_P(PrintRaster, GridLinesDayNumbersAndBorders) {
+  const Case c = GetParam();
+  PrintedPage page(c.style, kPapers[c.paper].id, c.landscape, c.dpi);
+  const std::vector<MonthDrawn> months = MonthsOf(page.Record());
+  const bool year = c.style == 6 || c.style == 7;
+  ASSERT_EQ(months.size(), year ? 12u : 1u);
+
+  // The pen is 2 pixels at 300 dpi on paper: within one pixel at this resolution.
+  const double designed = 2.0 * c.dpi / 300.0;
+  // January, March (six rows in 1996) and December of a year; the one month otherwise.
+  const std::vector<std::size_t> checked = year ? std::vector<std::size_t>{0, 2, 11}
+                                                : std::vector<std::size_t>{0};
+  int cellsChecked = 0;
+  for (std::size_t m : checked) {
+    const MonthDrawn& month = months[m];
+    ASSERT_FALSE(month.grid.IsEmpty());
+    ASSERT_GE(month.days.size(), 28u);
+    EXPECT_LE(std::abs(month.pen - designed), 1.0) << "month " << m + 1;
+    std::vector<Rect> greys;
+    for (const auto& d : month.days) {
+      if (d.grey) greys.push_back(d.cell);
+    }
+
+    // Whole grid at once where it is small enough, else its first, a middle and its last week row.
+    const Rect whole = Intersection(Grown(month.grid, month.pen), page.Page());
+    std::vector<Rect> areas;
+    if (1LL * whole.Width() * whole.Height() <= kMaxTilePixels) {
+      areas.push_back(whole);
+    } else {
+      const std::size_t middle = month.days.size() / 2;
+      for (const DayCell* d : {&month.days.front(), &month.days[middle], &month.days.back()}) {
+        areas.push_back(Intersection(
+            Rect{whole.left, d->cell.top - month.pen, whole.right, d->cell.bottom + month.pen},
+            page.Page()));
+      }
+    }
+    for (const Rect& area : areas) {
+      const Tile tile = page.Draw(area);
+      for (const DayCell& d : month.days) {
+        if (!tile.Holds(Intersection(Grown(d.cell, month.pen), page.Page()))) continue;
+        ++cellsChecked;
+        const std::string where = "month " + std::to_string(m + 1) + " day " + d.day;
+
+        // The number shows whole: as much ink as the number alone.
+        const int alone = page.InkAlone(d);
+        const int shown = tile.InkIn({d.text.left, d.text.top, d.cell.right, d.cell.bottom});
+        EXPECT_GT(alone, 0) << where;
+        EXPECT_NEAR(shown, alone, 2 + alone / 50) << where;
+        if (d.grey) continue;
+
+        for (const Rect& band : OutlineBands(d.cell, month.pen)) {
+          const bool sharedWithGrey =
+              std::any_of(greys.begin(), greys.end(), [&](const Rect& g) { return Overlaps(g, band); });
+          if (sharedWithGrey) continue;  // the grey cell is filled over its neighbours' lines
+          const Rect onPage = Intersection(band, page.Page());
+          int broken = 0;
+          for (int y = onPage.top; y < onPage.bottom; ++y) {
+            for (int x = onPage.left; x < onPage.right; ++x) broken += IsBlue(tile.At(x, y)) ? 0 : 1;
+          }
+          EXPECT_EQ(broken, 0) << where << " band " << testing::PrintToString(band);
+          if (Contains(page.Page(), band)) {
+            const bool horizontal = band.Width() > band.Height();
+            const int run = horizontal
+                                ? BlueRun(tile, (band.left + band.right) / 2, band.top, true)
+                                : BlueRun(tile, band.left, (band.top + band.bottom) / 2, false);
+            EXPECT_LE(std::abs(run - designed), 1.0) << where << " line width " << run;
+          }
+        }
+      }
+    }
+  }
+  // At least a first and a last week row of every month looked at.
+  EXPECT_GE(cellsChecked, int(checked.size()) * 8);
+}
+
+std::vector<Case> AllCases() {
+  std::vector<Case> cases;
+  for (int style : {1, 3, 4, 6, 7}) {
+    for (int paper = 0; paper < 3; ++paper) {
+      for (bool landscape : {false, true}) {
+        for (int dpi : {150, 300, 1200}) cases.push_back({style, paper, landscape, dpi});
+      }
+    }
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PrintRaster, testing::ValuesIn(AllCases()), NameOf);
+
+}  // namespace

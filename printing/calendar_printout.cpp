@@ -1,11 +1,6 @@
 #include "printing/calendar_printout.h"
 
-#include "imaging/photo.h"
-#include "platform/drawing/drawing_context.h"
-#include "printing/month_calendar.h"
-#include "printing/month_drawing.h"
-#include "printing/page_blocks.h"
-#include "printing/page_layout.h"
+#include "printing/calendar_page.h"
 
 CalendarPrintout::CalendarPrintout(std::string title, CalendarDate date, int style, TPhoto* photo,
                                    TPrinter& printer, const DaySchedule* schedule)
@@ -25,15 +20,5 @@ void CalendarPrintout::MeasurePage(int& firstPage, int& lastPage, int& firstSele
 }
 
 void CalendarPrintout::DrawCalendarPage(DrawingContext& dc) {
-  const TextMetrics metrics = dc.GetTextMetrics();
-  const PageMetrics page{pageWidth_, pageHeight_, metrics.height, metrics.maxCharWidth};
-  const PageLayout layout = LayoutCalendarPage(style_, page);
-
-  if (layout.schedule && schedule_) DrawScheduleBlock(dc, page, *schedule_);
-  if (layout.year) DrawYearBlock(dc, page, style_, date_.year);
-  if (layout.photo && photo_) photo_->Print(dc, *layout.photo);
-  if (layout.month) {
-    DrawMonth(dc, SetCalendarMonth(date_.year, date_.month), *layout.month,
-              layout.highlightDay ? date_.day : 0, false);
-  }
+  ::DrawCalendarPage(dc, {pageWidth_, pageHeight_}, {date_, style_, photo_, schedule_});
 }

@@ -32,10 +32,11 @@ inline QImage RasterisePdfPage(const std::string& path, int dpi) {
   return QImage(prefix + ".png").convertToFormat(QImage::Format_RGB32);
 }
 
-// The text of the first page as pdftotext extracts it.
-inline std::string PdfText(const std::string& path) {
+// The text of a page (the first unless told) as pdftotext extracts it.
+inline std::string PdfText(const std::string& path, int page = 1) {
   QProcess text;
-  text.start("pdftotext", {"-f", "1", "-l", "1", "-layout", QString::fromStdString(path), "-"});
+  const QString number = QString::number(page);
+  text.start("pdftotext", {"-f", number, "-l", number, "-layout", QString::fromStdString(path), "-"});
   if (!text.waitForFinished(30000) || text.exitCode() != 0) return {};
   return text.readAllStandardOutput().toStdString();
 }

@@ -1,0 +1,45 @@
+// Where the photo of each month's page of a printed year comes from: the one photo on show, or
+// the photos of a folder taken in list order, one a month, wrapping round.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TPhoto;
+
+class MonthPhotos {
+ public:
+  virtual ~MonthPhotos() = default;
+  // The photo of month (1 to 12), valid until the next call; null when there is none.
+  virtual TPhoto* PhotoFor(int month) = 0;
+};
+
+// The same borrowed photo on every page.
+class SamePhotoEveryMonth : public MonthPhotos {
+ public:
+  explicit SamePhotoEveryMonth(TPhoto* photo) : photo_(photo) {}
+  TPhoto* PhotoFor(int) override { return photo_; }
+
+ private:
+  TPhoto* photo_;
+};
+
+// January takes paths[first], each later month the next path, wrapping round. Each photo is
+// loaded when its page is drawn and given up for the next, so one photo is held at a time. A
+// file that does not load leaves its month without a photo.
+class FolderPhotoPerMonth : public MonthPhotos {
+ public:
+  FolderPhotoPerMonth(std::vector<std::string> paths, std::size_t first);
+  ~FolderPhotoPerMonth() override;
+  TPhoto* PhotoFor(int month) override;
+
+  // The path the month's photo comes from; empty without paths.
+  std::string PathFor(int month) const;
+
+ private:
+  std::vector<std::string> paths_;
+  std::size_t first_;
+  std::unique_ptr<TPhoto> photo_;
+};

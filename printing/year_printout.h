@@ -1,0 +1,32 @@
+// A year of calendar pages: twelve pages, January to December, each with its month in a month
+// print style and its month's photo.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/printer/printer.h"
+
+class MonthPhotos;
+
+class YearPrintout : public TPrintout {
+ public:
+  static constexpr int kPages = 12;
+
+  // style is a month style (1 to 5); photos and printer are borrowed for the print.
+  YearPrintout(std::string title, std::int16_t year, int style, MonthPhotos& photos,
+               TPrinter& printer);
+
+  // The printable area of the printer's paper; pages 1 to 12.
+  void MeasurePage(int& firstPage, int& lastPage, int& firstSelected, int& lastSelected) override;
+  bool IsPrintablePage(int page) override { return page >= 1 && page <= kPages; }
+  // Page n is month n.
+  void PrintPage(int page, DrawingContext& dc) override;
+
+ private:
+  std::int16_t year_;
+  int style_;
+  MonthPhotos& photos_;
+  TPrinter& printer_;
+  Size pageSize_;
+};

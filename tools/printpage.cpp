@@ -1,9 +1,11 @@
-// Prints one calendar page to a PDF file, with no dialogs:
-//   printpage [--dpi N] [--page Letter|A4] STYLE PHOTO YYYY-MM-DD OUT.pdf
-// STYLE is a print style 1 to 7; the page is portrait, without margins, 300 dots per inch and
-// Letter unless told otherwise. In style 4 the day's schedule comes from schedule.db in the
-// current directory. Exit status: 0 printed, 1 the photo cannot be loaded, 2 wrong usage,
-// 3 the page could not be printed.
+// Prints calendar pages to a PDF file, with no dialogs, as the program prints them:
+//   printpage [OPTIONS] STYLE PHOTO YYYY-MM-DD OUT.pdf        one page, print style 1 to 7
+//   printpage --year YYYY [OPTIONS] STYLE PHOTO_DIR OUT.pdf   twelve pages, month style 1 to 5
+// OPTIONS: --dpi N (72 to 1200, default 300), --page Letter|A4|A6 (default Letter),
+// --landscape, --full-page (the whole sheet, without the printer's margins). A year's months
+// take the folder's photos one a month in list order, wrapping round. In style 4 the day's
+// schedule comes from schedule.db in the current directory. Exit status: 0 printed, 1 no photo
+// can be loaded, 2 wrong usage, 3 the pages could not be printed.
 #include <QApplication>
 #include <QPageLayout>
 #include <QPageSize>
@@ -20,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/photo_list.h"
 #include "imaging/photo_factory.h"
 #include "imaging/photo_kind.h"
 #include "platform/dialogs/message_box.h"
@@ -27,7 +30,9 @@
 #include "printing/calendar_printout.h"
 #include "printing/day_schedule.h"
 #include "printing/month_calendar.h"
+#include "printing/month_photos.h"
 #include "printing/print_style.h"
+#include "printing/year_printout.h"
 #include "schedule/calendar_date.h"
 #include "schedule/schedule_table.h"
 
@@ -45,11 +50,27 @@ constexpr int kMaxDpi = 1200;
 struct Options {
   int dpi = 300;
   QPageSize::PageSizeId page = QPageSize::Letter;
+  bool landscape = false;
+  bool fullPage = false;
+  std::optional<std::int16_t> year;  // a year of pages instead of one page
   int style = 0;
-  std::string photo;
+  std::string photo;  // the photo, or the folder of a year's photos
   CalendarDate date;
   std::string output;
 };
+
+constexpr const char* kUsage =
+    "usage: printpage [OPTIONS] STYLE PHOTO YYYY-MM-DD OUT.pdf\n"
+    "       printpage --year YYYY [OPTIONS] STYLE PHOTO_DIR OUT.pdf\n"
+    "  OPTIONS: --dpi N, --page Letter|A4|A6, --landscape, --full-page\n"
+    "  STYLE 1 to 7 (1 to 5 with --year), N %d to %d\n";
+
+std::optional<QPageSize::PageSizeId> ParsePaper(std::string_view name) {
+  if (name == "Letter") return QPageSize::Letter;
+  if (name == "A4") return QPageSize::A4;
+  if (name == "A6") return QPageSize::A6;
+  return std::nullopt;
+}
 
 std::optional<int> ParseInt(std::string_view text) {
   int value = 0;
@@ -77,34 +98,61 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
   std::vector<std::string_view> positional;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--dpi" && i + 1 < argc) {
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--dpi" && hasValue) {
       const auto dpi = ParseInt(argv[++i]);
       if (!dpi || *dpi < kMinDpi || *dpi > kMaxDpi) return std::nullopt;
       options.dpi = *dpi;
-    } else if (arg == "--page" && i + 1 < argc) {
-      const std::string_view page = argv[++i];
-      if (page == "Letter") {
-        options.page = QPageSize::Letter;
-      } else if (page == "A4") {
-        options.page = QPageSize::A4;
-      } else {
-        return std::nullopt;
-      }
+    } else if (arg == "--page" && hasValue) {
+      const auto paper = ParsePaper(argv[++i]);
+      if (!paper) return std::nullopt;
+      options.page = *paper;
+    } else if (arg == "--year" && hasValue) {
+      const auto year = ParseInt(argv[++i]);
+      if (!year || *year < 1 || *year > 9999) return std::nullopt;
+      options.year = std::int16_t(*year);
+    } else if (arg == "--landscape") {
+      options.landscape = true;
+    } else if (arg == "--full-page") {
+      options.fullPage = true;
     } else if (arg.starts_with("--")) {
       return std::nullopt;
     } else {
       positional.push_back(arg);
     }
   }
-  if (positional.size() != 4) return std::nullopt;
+  const std::size_t wanted = options.year ? 3 : 4;
+  if (positional.size() != wanted) return std::nullopt;
   const auto style = ParseInt(positional[0]);
-  const auto date = ParseDate(positional[2]);
-  if (!style || *style < kMonthBelow || *style > kYearOnly || !date) return std::nullopt;
+  const int lastStyle = options.year ? kPhotoOnly : kYearOnly;
+  if (!style || *style < kMonthBelow || *style > lastStyle) return std::nullopt;
   options.style = *style;
   options.photo = positional[1];
-  options.date = *date;
-  options.output = positional[3];
+  options.output = positional.back();
+  if (!options.year) {
+    const auto date = ParseDate(positional[2]);
+    if (!date) return std::nullopt;
+    options.date = *date;
+  }
   return options;
+}
+
+// The folder's photo files in the program's list order.
+std::vector<std::string> ListedPhotos(const std::string& folder) {
+  const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
+  PhotoList list;
+  list.BuildPhotoList(prefix);
+  std::vector<std::string> paths;
+  for (const auto& name : list.FileList()) paths.push_back(prefix + name);
+  return paths;
+}
+
+// The paper as asked for, printed within the printer's margins unless the whole sheet is.
+void UsePaper(QPrinter& device, const Options& options) {
+  device.setResolution(options.dpi);
+  device.setPageSize(QPageSize(options.page));
+  device.setPageOrientation(options.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  device.setFullPage(options.fullPage);
 }
 
 class StoredDay : public DaySchedule {
@@ -148,36 +196,40 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const std::optional<Options> options = ParseArguments(argc, argv);
   if (!options) {
-    std::fprintf(stderr,
-                 "usage: printpage [--dpi N] [--page Letter|A4] STYLE PHOTO YYYY-MM-DD OUT.pdf\n"
-                 "  STYLE 1 to 7, N %d to %d\n",
-                 kMinDpi, kMaxDpi);
+    std::fprintf(stderr, kUsage, kMinDpi, kMaxDpi);
     return kExitUsage;
-  }
-
-  std::unique_ptr<TPhoto> photo = CreatePhoto(PhotoKindOf(options->photo));
-  if (!photo || !photo->Load(options->photo.c_str())) {
-    std::fprintf(stderr, "printpage: cannot load the photo %s\n", options->photo.c_str());
-    return kExitNoPhoto;
   }
 
   // Messages of the store and the printer go to the error stream instead of a window.
   MessageBoxRecorder boxes;
-  const StoredDay day(options->style == kMonthAndSchedule ? ReadStoredDay(options->date)
-                                                          : std::vector<PrintedEntry>{});
-
   TPrinter printer;
   printer.ShowProgress(false);
   printer.PrintToFile(options->output);
-  QPrinter& device = printer.Device();
-  device.setResolution(options->dpi);
-  device.setPageSize(QPageSize(options->page));
-  device.setPageOrientation(QPageLayout::Portrait);
-  device.setFullPage(true);
+  UsePaper(printer.Device(), *options);
 
-  CalendarPrintout printout(options->photo, options->date, options->style, photo.get(), printer,
-                            &day);
-  const int result = printer.Print(nullptr, printout, false);
+  int result = kPrintDone;
+  if (options->year) {
+    std::vector<std::string> paths = ListedPhotos(options->photo);
+    if (paths.empty()) {
+      std::fprintf(stderr, "printpage: no photos in %s\n", options->photo.c_str());
+      return kExitNoPhoto;
+    }
+    const std::string title = paths.front();
+    FolderPhotoPerMonth photos(std::move(paths), 0);
+    YearPrintout printout(title, *options->year, options->style, photos, printer);
+    result = printer.Print(nullptr, printout, false);
+  } else {
+    std::unique_ptr<TPhoto> photo = CreatePhoto(PhotoKindOf(options->photo));
+    if (!photo || !photo->Load(options->photo.c_str())) {
+      std::fprintf(stderr, "printpage: cannot load the photo %s\n", options->photo.c_str());
+      return kExitNoPhoto;
+    }
+    const StoredDay day(options->style == kMonthAndSchedule ? ReadStoredDay(options->date)
+                                                            : std::vector<PrintedEntry>{});
+    CalendarPrintout printout(options->photo, options->date, options->style, photo.get(),
+                              printer, &day);
+    result = printer.Print(nullptr, printout, false);
+  }
   ReportMessages(boxes);
   return result == kPrintDone ? kExitPrinted : kExitPrintFailed;
 }

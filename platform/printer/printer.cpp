@@ -118,13 +118,11 @@ int TPrinter::RunJob(QWidget* parent, TPrintout& printout, int firstPage, int la
       break;
     }
     if (!printout.IsPrintablePage(page)) break;
-    if (pageStarted && !printer_->newPage()) {
+    if (!DrawPage(painter, printout, page, !pageStarted)) {
       code = sp::kError;
       break;
     }
     pageStarted = true;
-    PainterContext dc(painter, PageSize());
-    printout.PrintPage(page, dc);
   }
   if (code == kPrintDone && cancelled()) code = sp::kAppAbort;
 
@@ -140,6 +138,13 @@ int TPrinter::RunJob(QWidget* parent, TPrintout& printout, int firstPage, int la
   progress.reset();
   if (code != kPrintDone) Report(parent, printout, code);
   return code;
+}
+
+bool TPrinter::DrawPage(QPainter& painter, TPrintout& printout, int page, bool first) {
+  if (!first && !printer_->newPage()) return false;
+  PainterContext dc(painter, PageSize());
+  printout.PrintPage(page, dc);
+  return true;
 }
 
 void TPrinter::Report(QWidget* parent, const TPrintout& printout, int code) const {

@@ -9,6 +9,7 @@
 #include "platform/drawing/geometry.h"
 
 class DrawingContext;
+class QPainter;
 class QPrinter;
 class QWidget;
 
@@ -54,6 +55,11 @@ class TPrinter {
   // the failure.
   int Print(QWidget* parent, TPrintout& printout, bool prompt);
 
+  // Shows the printout's pages in the print preview, drawn as a job draws them, from where the
+  // user may print them. Answers kPrintDone when printed from there, else
+  // kPrintDialogCancelled.
+  int Preview(QWidget* parent, TPrintout& printout);
+
   // The printable area of the current printer and paper, in device pixels.
   Size PageSize() const;
 
@@ -68,6 +74,9 @@ class TPrinter {
 
  private:
   int RunJob(QWidget* parent, TPrintout& printout, int firstPage, int lastPage);
+  // Draws page on painter's printer, after a new sheet unless it is the first; false when no
+  // new sheet can be started.
+  bool DrawPage(QPainter& painter, TPrintout& printout, int page, bool first);
   void Report(QWidget* parent, const TPrintout& printout, int code) const;
 
   std::unique_ptr<QPrinter> printer_;

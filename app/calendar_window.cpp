@@ -10,6 +10,7 @@
 #include "app/about_dialog.h"
 #include "app/date_gadget_text.h"
 #include "app/layout.h"
+#include "app/print_commands.h"
 #include "app/window_painting.h"
 #include "imaging/dir_dialog.h"
 #include "platform/drawing/bitmap_resource.h"
@@ -181,6 +182,8 @@ void CalendarWindow::OnCommand(int command) {
     case cmd::kDir: ChangePhotoDirectory(); break;
     case cmd::kPrintCalendar: PrintCalendar(); break;
     case cmd::kPrinterSetup: printer->Setup(this); break;
+    case cmd::kPrintPreview: PreviewCalendarPage(PrintSourcesOf()); break;
+    case cmd::kPrintYear: PrintCalendarYear(PrintSourcesOf()); break;
     case cmd::kHelpContents: ShowHelpTopic(this, kHelpContents); break;
     case cmd::kAbout: AboutDlg(this).Execute(); break;
     case cmd::kAddSchedule: scheduleList->AddScheduleEntry(); break;
@@ -195,7 +198,9 @@ CommandState CalendarWindow::QueryCommandState(int command) {
     if (slide.command == command) return {true, slideInterval == slide.interval};
   }
   switch (command) {
-    case cmd::kPrintCalendar: return {photos.PhotoListed(), false};
+    case cmd::kPrintCalendar:
+    case cmd::kPrintPreview:
+    case cmd::kPrintYear: return {photos.PhotoListed(), false};
     case cmd::kPrinterSetup: return {printer != nullptr, false};
     case cmd::kFormatOriginal: return {true, format == 2};
     case cmd::kFormatFit: return {true, format == 1};
@@ -238,6 +243,10 @@ void CalendarWindow::PrintCalendar() {
   const ScheduleListEntries schedule(*scheduleList);
   CalendarPrintout printout(photos.PhotoPath(), selectedDate, printStyle, photo, *printer, &schedule);
   printer->Print(this, printout, true);
+}
+
+PrintSources CalendarWindow::PrintSourcesOf() {
+  return {this, *printer, photos, photoDirectory, selectedDate, *scheduleList};
 }
 
 bool CalendarWindow::CanClose() {

@@ -18,6 +18,8 @@
 #include "schedule/calendar_date.h"
 #include "schedule/schedule_list_box.h"
 
+struct PrintSources;
+
 class CalendarWindow : public QWidget, public CommandTarget {
   Q_OBJECT
 
@@ -75,6 +77,7 @@ class CalendarWindow : public QWidget, public CommandTarget {
   void SetDateGadgetText();
   void ChangePhotoDirectory();
   void PrintCalendar();
+  PrintSources PrintSourcesOf();
   void InvalidatePhotoArea();
   void SetStyle(int newStyle);
   void SetFormat(int newFormat);

@@ -25,4 +25,6 @@ inline constexpr int kPreviousPhoto = 2002;
 inline constexpr int kPrintCalendar = 24335;
 inline constexpr int kPrinterSetup = 24337;
 inline constexpr int kExit = 24338;
+inline constexpr int kPrintPreview = 3001;
+inline constexpr int kPrintYear = 3002;
 }  // namespace cmd

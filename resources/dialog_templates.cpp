@@ -155,6 +155,25 @@ DialogTemplate MakePrintStyle() {
           }};
 }
 
+DialogTemplate MakePrintYear() {
+  using namespace dlg_class;
+  constexpr int kNone = dlg_id::kNone;
+  return {dlg::kPrintYear, kGrayDialog, "Print Year", {25, 16, 220, 92}, kDialogFont, 8,
+          ws::kPopup | ws::kVisible | ws::kCaption | ws::kSysMenu | ds::kModalFrame,
+          {
+              Row(kNone, kBorStatic, "&Year:", 8, 10, 50, 8, kLabel),
+              Row(print_year_id::kYear, kEdit, "", 62, 8, 40, 12, kLineEdit),
+              Row(kNone, kBorStatic, "Month &style:", 8, 28, 50, 8, kLabel),
+              Row(print_year_id::kMonthStyle, kComboBox, "", 62, 26, 150, 80,
+                  kTabStop | ws::kVScroll | cbs::kDropDownList),
+              Row(print_year_id::kPhotoPerMonth, kBorCheck,
+                  "A &new photo from the folder each month", 8, 46, 204, 10,
+                  kTabStop | bs::kAutoCheckBox),
+              Row(dlg_id::kOk, kBorButton, "", 62, 62, 37, 25, kDefaultButton),
+              Row(dlg_id::kCancel, kBorButton, "", 112, 62, 37, 25, kPushButton),
+          }};
+}
+
 }  // namespace
 
 const DialogTemplate& AddressBookTemplate() {
@@ -187,10 +206,16 @@ const DialogTemplate& PrintStyleTemplate() {
   return kTemplate;
 }
 
+const DialogTemplate& PrintYearTemplate() {
+  static const DialogTemplate kTemplate = MakePrintYear();
+  return kTemplate;
+}
+
 const DialogTemplate* FindDialogTemplate(int id) {
   for (const DialogTemplate* candidate :
        {&AddressBookTemplate(), &AboutTemplate(), &PhotoDirectoryTemplate(),
-        &ScheduleInputTemplate(), &AlarmTemplate(), &PrintStyleTemplate()}) {
+        &ScheduleInputTemplate(), &AlarmTemplate(), &PrintStyleTemplate(),
+        &PrintYearTemplate()}) {
     if (candidate->id == id) return candidate;
   }
   return nullptr;

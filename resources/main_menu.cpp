@@ -13,6 +13,8 @@ MenuEntry Separator() { return {"", 0, {}, true}; }
 const std::vector<MenuEntry>& MainMenu() {
   static const std::vector<MenuEntry> menu{
       Popup("&File", {Item("&Print Calendar", cmd::kPrintCalendar),
+                      Item("Print Pre&view...", cmd::kPrintPreview),
+                      Item("Print &Year...", cmd::kPrintYear),
                       Item("P&rinter setup...", cmd::kPrinterSetup), Separator(),
                       Item("E&xit", cmd::kExit)}),
       Item("&Address", cmd::kAddress),

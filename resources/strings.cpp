@@ -1,10 +1,9 @@
 #include "resources/strings.h"
 
-#include <array>
 #include <utility>
 
 namespace {
-constexpr std::array<std::pair<int, const char*>, 12> kStrings{{
+constexpr std::pair<int, const char*> kStrings[] = {
     {101, "Photo frame with calendar"},
     {102, "Photo frame with clock and calendar"},
     {103, "Photo frame with calendar at bottom right "},
@@ -17,7 +16,9 @@ constexpr std::array<std::pair<int, const char*>, 12> kStrings{{
     {2001, "Next Photo"},
     {2002, "Previous Photo"},
     {kStrVbxInitFailure, "VBX Library init failure"},
-}};
+    {3001, "Show the calendar page as it will print"},
+    {3002, "Print a calendar page for each month of a year"},
+};
 }  // namespace
 
 const char* LoadResourceString(int id) {

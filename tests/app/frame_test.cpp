@@ -54,7 +54,8 @@ TEST_F(FrameTest, MenuHasEveryItemInOrder) {
   for (QAction* item : app.Frame().menuBar()->actions().front()->menu()->actions()) {
     file << (item->isSeparator() ? QStringLiteral("-") : item->text() + "=" + item->data().toString());
   }
-  EXPECT_EQ(file, (QStringList{"&Print Calendar=24335", "P&rinter setup...=24337", "-",
+  EXPECT_EQ(file, (QStringList{"&Print Calendar=24335", "Print Pre&view...=3001",
+                               "Print &Year...=3002", "P&rinter setup...=24337", "-",
                                "E&xit=24338"}));
   for (int command : {1, 2, 3, 4, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114,
                       115}) {

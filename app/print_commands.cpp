@@ -1,0 +1,48 @@
+#include "app/print_commands.h"
+
+#include <memory>
+#include <vector>
+
+#include "app/photo_list.h"
+#include "platform/printer/printer.h"
+#include "printing/calendar_printout.h"
+#include "printing/month_photos.h"
+#include "printing/photo_select_dlg.h"
+#include "printing/print_year_dlg.h"
+#include "printing/schedule_list_entries.h"
+#include "printing/year_printout.h"
+
+namespace {
+
+std::unique_ptr<MonthPhotos> PhotosOfTheYear(const PrintSources& sources, bool photoPerMonth) {
+  if (!photoPerMonth) return std::make_unique<SamePhotoEveryMonth>(sources.photos.CurrentPhoto());
+  std::vector<std::string> paths;
+  for (const auto& name : sources.photos.FileList()) paths.push_back(sources.photoDirectory + name);
+  return std::make_unique<FolderPhotoPerMonth>(std::move(paths),
+                                               std::size_t(sources.photos.PhotoIndex()));
+}
+
+}  // namespace
+
+void PreviewCalendarPage(const PrintSources& sources) {
+  TPhoto* photo = sources.photos.CurrentPhoto();
+  if (!photo) return;
+  std::int16_t printStyle = kNoPrint;
+  PhotoSelectDlg(sources.parent, printStyle).Execute();
+  if (printStyle == kNoPrint) return;
+  const ScheduleListEntries schedule(sources.scheduleList);
+  CalendarPrintout printout(sources.photos.PhotoPath(), sources.selectedDate, printStyle, photo,
+                            sources.printer, &schedule);
+  sources.printer.Preview(sources.parent, printout);
+}
+
+void PrintCalendarYear(const PrintSources& sources) {
+  if (!sources.photos.CurrentPhoto()) return;
+  YearChoice choice{sources.selectedDate.year, kMonthBelow, false};
+  PrintYearDlg(sources.parent, choice).Execute();
+  if (choice.style == kNoPrint) return;
+  const std::unique_ptr<MonthPhotos> photos = PhotosOfTheYear(sources, choice.photoPerMonth);
+  YearPrintout printout(sources.photos.PhotoPath(), choice.year, choice.style, *photos,
+                        sources.printer);
+  sources.printer.Print(sources.parent, printout, true);
+}

@@ -1,0 +1,59 @@
+#include "printing/print_year_dlg.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "platform/dialogs/dialog_controls.h"
+#include "platform/dialogs/message_box.h"
+#include "resources/dialog_templates.h"
+
+std::optional<std::int16_t> ParseYearText(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  int year = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), year);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (year < 1 || year > 9999) return std::nullopt;
+  return std::int16_t(year);
+}
+
+PrintYearDlg::PrintYearDlg(QWidget* parent, YearChoice& choice)
+    : TemplateDialog(parent, PrintYearTemplate()), choice_(choice) {}
+
+void PrintYearDlg::SetupWindow() {
+  SetControlText(print_year_id::kYear, std::to_string(choice_.year));
+  auto* styles = ControlAs<ComboBox>(print_year_id::kMonthStyle);
+  int selected = 0;
+  for (std::size_t i = 0; i < kMonthStyleItems.size(); ++i) {
+    styles->AddString(kMonthStyleItems[i].text);
+    if (kMonthStyleItems[i].style == choice_.style) selected = int(i);
+  }
+  styles->setCurrentIndex(selected);
+  SetChecked(print_year_id::kPhotoPerMonth, choice_.photoPerMonth);
+}
+
+void PrintYearDlg::Command(int id) {
+  switch (id) {
+    case dlg_id::kOk: {
+      const auto year = ParseYearText(ControlText(print_year_id::kYear));
+      if (!year) {
+        MessageBox(this, kYearRangeMessage, "", mb::kOk | mb::kIconExclamation);
+        return;
+      }
+      const int index = ControlAs<ComboBox>(print_year_id::kMonthStyle)->currentIndex();
+      choice_.year = *year;
+      choice_.style = kMonthStyleItems[std::size_t(std::max(0, index))].style;
+      choice_.photoPerMonth = IsChecked(print_year_id::kPhotoPerMonth);
+      EndDialog(dlg_id::kOk);
+      break;
+    }
+    case dlg_id::kCancel:
+      choice_.style = kNoPrint;
+      EndDialog(dlg_id::kCancel);
+      break;
+    default:
+      break;
+  }
+}

@@ -4,6 +4,7 @@
 // engine once, at its own resolution, and scaled there.
 #include <QPaintEngine>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -93,6 +94,16 @@ QImage* DirectImage(QPainter& painter, const RasterTarget& target, std::uint32_t
   }
 }
 
+// A picture shrunk, rows and columns dropped as the stretch mode does, to no more pixels than
+// the device gives it: a printer prints no finer, and a PDF file carries no pixels it cannot
+// show. A picture the device enlarges is kept whole, for the engine to scale.
+QImage AtMostDevicePixels(const QImage& picture, QSizeF onDevice) {
+  const int width = std::min(picture.width(), std::max(1, int(std::ceil(onDevice.width()))));
+  const int height = std::min(picture.height(), std::max(1, int(std::ceil(onDevice.height()))));
+  if (width == picture.width() && height == picture.height()) return picture;
+  return picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
 }  // namespace
 
 int PainterContext::StretchDIBits(const Rect& dest, const Rect& source,
@@ -137,13 +148,14 @@ int PainterContext::StretchDIBits(const Rect& dest, const Rect& source,
   }
 
   // The engine scales: give it the shown part of the picture and the matching part of dest.
-  const QImage picture = PackedDibImage(*dib, shown);
+  QImage picture = PackedDibImage(*dib, shown);
   if (picture.isNull()) return 0;
   const double sx = double(dest.Width()) / source.Width();
   const double sy = double(dest.Height()) / source.Height();
   const QRectF target(dest.left + (shown.left - source.left) * sx,
                       dest.top + (shown.top - source.top) * sy, shown.Width() * sx,
                       shown.Height() * sy);
+  picture = AtMostDevicePixels(picture, painter_.deviceTransform().mapRect(target).size());
   painter_.save();
   painter_.setCompositionMode(CompositionOf(rasterOp));
   painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);

@@ -138,19 +138,31 @@ TEST(PackedDibPainter, RepaintingPartOfAWindowDrawsThatPartAsTheWholeWould) {
   }
 }
 
-TEST(PackedDibPainter, PdfCarriesThePictureAtItsOwnResolution) {
-  QBuffer pdf;
-  pdf.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter writer(&pdf);
-    writer.setResolution(600);
-    QPainter painter(&writer);
-    PainterContext dc(painter);
-    EXPECT_EQ(dc.StretchDIBits({300, 600, 2700, 2400}, {0, 0, 127, 64}, Pattern(), rop::kSrcCopy), 64);
+TEST(PackedDibPainter, PdfCarriesThePictureAtItsOwnResolutionOrAtMostTheDevices) {
+  struct Case {
+    Rect dest;
+    const char* width;
+    const char* height;
+  };
+  const Case cases[] = {
+      {{300, 600, 2700, 2400}, "/Width 127", "/Height 64"},  // enlarged: the picture as it is
+      {{300, 600, 360, 630}, "/Width 60", "/Height 30"},     // shrunk: no more than the device's
+      {{300, 600, 400, 620}, "/Width 100", "/Height 20"},
+  };
+  for (const auto& c : cases) {
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+      QPdfWriter writer(&pdf);
+      writer.setResolution(600);
+      QPainter painter(&writer);
+      PainterContext dc(painter);
+      EXPECT_EQ(dc.StretchDIBits(c.dest, {0, 0, 127, 64}, Pattern(), rop::kSrcCopy), 64);
+    }
+    const QByteArray bytes = pdf.data();
+    EXPECT_TRUE(bytes.contains(c.width)) << c.width;
+    EXPECT_TRUE(bytes.contains(c.height)) << c.height;
   }
-  const QByteArray bytes = pdf.data();
-  EXPECT_TRUE(bytes.contains("/Width 127")) << "no 127-pixel-wide image";
-  EXPECT_TRUE(bytes.contains("/Height 64"));
 }
 
 TEST(PackedDibPainter, BlocksThatCannotBeDrawnDrawNothing) {

@@ -155,10 +155,11 @@ int LargestFitting(int high, Fits fits) {
 // rows of the grid.
 MonthFonts FitFonts(DrawingContext& dc, const MonthCalendar& calendar, const Rect& rect, int tmH,
                     bool small, const MonthLengths& lengths) {
-  const FontSpec current = dc.SelectFont(TitleFont(TitleHeight(tmH, small)));
-  MonthFit fit(dc, calendar, rect, small, lengths);
   const int titleSpec = TitleHeight(tmH, small);
   const int cellSpec = CellHeight(tmH, small);
+  // Measuring selects fonts; the one in use is put back afterwards.
+  const FontSpec current = dc.SelectFont(TitleFont(titleSpec));
+  MonthFit fit(dc, calendar, rect, small, lengths);
   const int titleWide = LargestFitting(titleSpec, [&](int h) { return fit.TitleFits(h); });
   auto fontsFor = [&](int cell) {
     const int proportional = AtLeastOne(int(static_cast<long long>(titleSpec) * cell / cellSpec));

@@ -2,8 +2,8 @@
 // portrait and landscape, at 150, 300 and 1200 dpi: the grid's lines are as wide on paper at
 // every resolution, the cell borders beside the day numbers are unbroken, and every day number
 // shows whole inside its cell. Pages are drawn by the printout's own routine straight into
-// images at the printer's resolution (the PDF files carry the same calls), a part of the page
-// at a time, so that 1200 dpi pages stay affordable.
+// images at the printer's resolution, a part of the page at a time, so that 1200 dpi pages stay
+// affordable; a printed PDF file rasterised at its resolution shows the same grid.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -23,8 +23,10 @@
 #include "printing/calendar_printout.h"
 #include "printing/day_schedule.h"
 #include "tests/printing/geometry_printing.h"
+#include "tests/platform/printer/printer_pdf.h"
 #include "tests/printing/recording_tee.h"
 #include "tests/printing/test_photo.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -179,6 +181,15 @@ class PrintedPage {
     return tile;
   }
 
+  // Prints the page to a PDF file as the program does; the top left of the printable area on
+  // the sheet, in device pixels.
+  QPoint PrintToPdf(const std::string& path) {
+    printer_.PrintToFile(path);
+    printer_.ShowProgress(false);
+    EXPECT_EQ(printer_.Print(nullptr, printout_, false), kPrintDone);
+    return printer_.Device().pageRect(QPrinter::DevicePixel).topLeft().toPoint();
+  }
+
   // Ink pixels of a day number drawn on its own, with nothing to clip it.
   int InkAlone(const DayCell& day) {
     const auto key = std::make_pair(day.font.height, day.day);
@@ -331,5 +342,28 @@ std::vector<Case> AllCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, PrintRaster, testing::ValuesIn(AllCases()), NameOf);
+
+TEST(PrintRasterPdf, ThePrintedFileShowsTheGridDrawnStraightIntoAnImage) {
+  ScopedTempCurrentDir dir;
+  for (const bool landscape : {false, true}) {
+    PrintedPage page(6, QPageSize::A6, landscape, 300);
+    const Tile drawn = page.Draw(page.Page());
+    const QPoint origin = page.PrintToPdf("page.pdf");
+    const QImage sheet = RasterisePdfPage("page.pdf", 300);
+    ASSERT_FALSE(sheet.isNull());
+    int blue = 0, differing = 0;
+    const Rect& area = page.Page();
+    for (int y = area.top; y < area.bottom; ++y) {
+      for (int x = area.left; x < area.right; ++x) {
+        const bool inImage = IsBlue(drawn.At(x, y));
+        const bool inFile = IsBlue(sheet.pixel(x + origin.x(), y + origin.y()));
+        blue += inImage ? 1 : 0;
+        differing += inImage != inFile ? 1 : 0;
+      }
+    }
+    EXPECT_GT(blue, 10000) << landscape;
+    EXPECT_LT(differing, blue / 200) << landscape;
+  }
+}
 
 }  // namespace

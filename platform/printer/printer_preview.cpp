@@ -18,8 +18,13 @@ int TPrinter::Preview(QWidget* parent, TPrintout& printout) {
       MessageBox(&dialog, kPrinterErrorText, kPrintErrorCaption, mb::kOk | mb::kIconStop);
       return;
     }
-    for (int page = first; page <= last && printout.IsPrintablePage(page); ++page) {
-      if (!DrawPage(painter, printout, page, page == first)) break;
+    bool drawn = true;
+    for (int page = first; drawn && page <= last && printout.IsPrintablePage(page); ++page) {
+      drawn = DrawPage(painter, printout, page, page == first);
+    }
+    // Printed from the preview, a page that could not be written is reported as a job's is.
+    if (!painter.end() || !drawn || target->printerState() == QPrinter::Error) {
+      Report(&dialog, printout, sp::kError);
     }
   });
   return dialog.exec() == QDialog::Accepted ? kPrintDone : kPrintDialogCancelled;

@@ -1,17 +1,20 @@
 // The print preview: it shows the calendar page drawn by the same calls, with the same page
-// size, as the page printed to a file.
+// size, as the page printed to a file, and printing from it writes that page.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QTimer>
 
 #include <vector>
 
+#include "platform/dialogs/message_box.h"
 #include "platform/printer/printer.h"
 #include "printing/calendar_printout.h"
 #include "printing/day_schedule.h"
+#include "tests/platform/printer/printer_pdf.h"
 #include "tests/printing/recording_tee.h"
 #include "tests/printing/test_photo.h"
 #include "tests/support/temp_dir.h"
@@ -49,15 +52,21 @@ class OneEntry : public DaySchedule {
   PrintedEntry Entry(int) const override { return {"14:30PM", "Dentist"}; }
 };
 
-// Closes the preview once it has drawn a page, or after a few seconds.
-void CloseThePreviewOnceDrawn(const RecordedPrintout& printout) {
-  QTimer::singleShot(0, [&printout] {
+// Closes the preview once it has drawn a page, or after a few seconds; with printOn, prints
+// from it first, as its print button does once the file or printer is chosen.
+void CloseThePreviewOnceDrawn(const RecordedPrintout& printout, QPrinter* printOn = nullptr) {
+  QTimer::singleShot(0, [&printout, printOn] {
     QElapsedTimer waited;
     waited.start();
     while (printout.pages.empty() && waited.elapsed() < 5000) {
       QApplication::processEvents(QEventLoop::AllEvents, 50);
     }
-    if (auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
+    auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+    if (!preview) return;
+    if (printOn) {
+      emit preview->paintRequested(printOn);
+      preview->accept();
+    } else {
       preview->reject();
     }
   });
@@ -65,6 +74,7 @@ void CloseThePreviewOnceDrawn(const RecordedPrintout& printout) {
 
 TEST(PrintPreview, DrawsThePageWithTheSameCallsAsThePrintedOne) {
   ScopedTempCurrentDir dir;
+  MessageBoxRecorder boxes;
   TestPhoto photo(64, 48, Rgb(255, 0, 0), Rgb(0, 160, 0));
   const OneEntry schedule;
   for (int style : {4, 6}) {
@@ -87,6 +97,25 @@ TEST(PrintPreview, DrawsThePageWithTheSameCallsAsThePrintedOne) {
     EXPECT_GT(printed.pages[0].calls.size(), 50u) << style;  // a whole page, not a stub
     EXPECT_EQ(previewed.pages[0].calls, printed.pages[0].calls) << style;
   }
+  EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST(PrintPreview, PrintingFromThePreviewWritesThePage) {
+  ScopedTempCurrentDir dir;
+  MessageBoxRecorder boxes;
+  TestPhoto photo(64, 48, Rgb(255, 0, 0), Rgb(0, 160, 0));
+  TPrinter printer;
+  printer.PrintToFile("page.pdf");
+  CalendarPrintout calendar("/photos/lake.bmp", CalendarDate{1996, 15, 3}, 1, &photo, printer,
+                            nullptr);
+  RecordedPrintout previewed(calendar);
+  CloseThePreviewOnceDrawn(previewed, &printer.Device());
+  EXPECT_EQ(printer.Preview(nullptr, previewed), kPrintDone);
+  ASSERT_EQ(previewed.pages.size(), 2u);  // shown, then printed
+  EXPECT_EQ(previewed.pages[1].calls, previewed.pages[0].calls);
+  EXPECT_EQ(PdfPageCount("page.pdf"), 1);
+  EXPECT_NE(PdfText("page.pdf").find("March 1996"), std::string::npos);
+  EXPECT_TRUE(boxes.Shown().empty());
 }
 
 }  // namespace

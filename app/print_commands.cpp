@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/photo_list.h"
+#include "app/settings.h"
 #include "platform/printer/printer.h"
 #include "printing/calendar_printout.h"
 #include "printing/month_photos.h"
@@ -17,7 +18,12 @@ namespace {
 std::unique_ptr<MonthPhotos> PhotosOfTheYear(const PrintSources& sources, bool photoPerMonth) {
   if (!photoPerMonth) return std::make_unique<SamePhotoEveryMonth>(sources.photos.CurrentPhoto());
   std::vector<std::string> paths;
-  for (const auto& name : sources.photos.FileList()) paths.push_back(sources.photoDirectory + name);
+  for (const auto& name : sources.photos.FileList()) {
+    // A path longer than the program's path buffer is not loaded, as on the screen: its month
+    // goes without a photo.
+    std::string path = sources.photoDirectory + name;
+    paths.push_back(path.size() < kPathBufferSize ? std::move(path) : std::string());
+  }
   return std::make_unique<FolderPhotoPerMonth>(std::move(paths),
                                                std::size_t(sources.photos.PhotoIndex()));
 }

@@ -28,7 +28,7 @@ class SamePhotoEveryMonth : public MonthPhotos {
 
 // January takes paths[first], each later month the next path, wrapping round. Each photo is
 // loaded when its page is drawn and given up for the next, so one photo is held at a time. A
-// file that does not load leaves its month without a photo.
+// file that does not load, or an empty path, leaves its month without a photo.
 class FolderPhotoPerMonth : public MonthPhotos {
  public:
   FolderPhotoPerMonth(std::vector<std::string> paths, std::size_t first);

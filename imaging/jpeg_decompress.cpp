@@ -1,11 +1,16 @@
 #include "imaging/jpeg_decompress.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <csetjmp>
 // libjpeg's header needs size_t and FILE declared before it.
 #include <cstddef>
 #include <cstdio>
 
 #include <jpeglib.h>
+
+#include "imaging/jpeg_budget.h"
 
 namespace {
 
@@ -26,9 +31,70 @@ void JumpBack(j_common_ptr cinfo) {
 void IgnoreMessage(j_common_ptr, int) {}
 void IgnoreOutput(j_common_ptr) {}
 
-void StopAfterTooManyScans(j_common_ptr cinfo) {
-  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans)
-    (*cinfo->err->error_exit)(cinfo);
+// The library's progress monitor, counting the blocks each scan passes over.
+struct ScanCounter {
+  jpeg_progress_mgr progress;
+  int countedScan;
+  std::uint64_t scanBlocks;
+};
+
+void StopAfterTooMuchScanning(j_common_ptr common) {
+  const auto cinfo = reinterpret_cast<j_decompress_ptr>(common);
+  auto* counter = reinterpret_cast<ScanCounter*>(cinfo->progress);
+  if (cinfo->input_scan_number > kMaxScans) (*common->err->error_exit)(common);
+  if (cinfo->input_scan_number == counter->countedScan) return;
+  counter->countedScan = cinfo->input_scan_number;
+  for (int i = 0; i < cinfo->comps_in_scan; ++i) {
+    const jpeg_component_info* component = cinfo->cur_comp_info[i];
+    counter->scanBlocks += std::uint64_t(component->width_in_blocks) * component->height_in_blocks;
+  }
+  if (counter->scanBlocks > kJpegMaxScanBlocks) (*common->err->error_exit)(common);
+}
+
+std::uint64_t FileBytes(std::FILE* file) {
+  struct stat status {};
+  if (fstat(fileno(file), &status) != 0 || status.st_size < 0) return 0;
+  return std::uint64_t(status.st_size);
+}
+
+std::uint64_t RoundUp(std::uint64_t value, std::uint64_t step) {
+  return (value + step - 1) / step * step;
+}
+
+// The coefficient buffer the library keeps for the whole picture when the file has more than
+// one scan; 0 when it decodes scan rows straight to output.
+std::uint64_t CoefficientBufferBytes(const jpeg_decompress_struct& cinfo) {
+  if (!cinfo.progressive_mode && cinfo.comps_in_scan == cinfo.num_components) return 0;
+  std::uint64_t bytes = 0;
+  for (int ci = 0; ci < cinfo.num_components; ++ci) {
+    const jpeg_component_info& component = cinfo.comp_info[ci];
+    bytes += RoundUp(component.width_in_blocks, std::uint64_t(component.h_samp_factor)) *
+             RoundUp(component.height_in_blocks, std::uint64_t(component.v_samp_factor)) *
+             DCTSIZE2 * sizeof(JCOEF);
+  }
+  return bytes;
+}
+
+// Fits the decoding into the memory budget, or answers false; the output dimensions are
+// computed on the way.
+bool PlanWithinBudget(jpeg_decompress_struct& cinfo) {
+  jpeg_calc_output_dimensions(&cinfo);
+  const std::uint64_t bitmap =
+      RoundUp(cinfo.output_width, 4) * RoundUp(cinfo.output_height, 2) + 40 + 4 * 256;
+  // Two passes need the picture in full colour; the library uses them for colour output only.
+  const std::uint64_t wholePicture =
+      cinfo.out_color_components == 3
+          ? std::uint64_t(cinfo.output_width) * 3 *
+                RoundUp(cinfo.output_height, std::uint64_t(cinfo.max_v_samp_factor))
+          : 0;
+  switch (ChooseJpegQuantisation(bitmap, CoefficientBufferBytes(cinfo), wholePicture)) {
+    case JpegQuantisation::kTwoPass: break;
+    case JpegQuantisation::kOnePass: cinfo.two_pass_quantize = FALSE; break;
+    case JpegQuantisation::kRefused: return false;
+  }
+  // Whatever the estimate missed is refused by the library rather than allocated.
+  cinfo.mem->max_memory_to_use = long(kJpegMemoryBudget - std::min(bitmap, kJpegMemoryBudget));
+  return true;
 }
 
 void SendColorMap(const jpeg_decompress_struct& cinfo, QuantisedJpegSink& sink) {
@@ -68,22 +134,23 @@ int DecompressQuantisedJpeg(std::FILE* file, QuantisedJpegSink& sink) {
   error.standard.error_exit = JumpBack;
   error.standard.emit_message = IgnoreMessage;
   error.standard.output_message = IgnoreOutput;
-  jpeg_progress_mgr progress{};
-  progress.progress_monitor = StopAfterTooManyScans;
+  ScanCounter counter{};
+  counter.progress.progress_monitor = StopAfterTooMuchScanning;
   if (setjmp(error.jump)) {
     jpeg_destroy_decompress(&cinfo);
     return 0;
   }
 
   jpeg_create_decompress(&cinfo);
-  cinfo.progress = &progress;  // creating the object clears it
+  cinfo.progress = &counter.progress;  // creating the object clears it
   jpeg_stdio_src(&cinfo, file);
   jpeg_read_header(&cinfo, TRUE);
-  if (!sink.Begin(cinfo.image_width, cinfo.image_height)) {
+  cinfo.quantize_colors = TRUE;
+  if (!JpegFileCoversPicture(FileBytes(file), cinfo.image_width, cinfo.image_height) ||
+      !PlanWithinBudget(cinfo) || !sink.Begin(cinfo.image_width, cinfo.image_height)) {
     jpeg_destroy_decompress(&cinfo);
     return 0;
   }
-  cinfo.quantize_colors = TRUE;
   jpeg_start_decompress(&cinfo);
   // The sink sized its picture by the header; with no scaling the output must match it.
   if (cinfo.output_width != cinfo.image_width || cinfo.output_height != cinfo.image_height ||

@@ -20,8 +20,9 @@ class QuantisedJpegSink {
 };
 
 // Decompresses the JPEG file open in file into sink. 1 on success; 0 when the library meets a
-// fatal error (not a JPEG, damaged, unsupported), the file has more than 1000 scans, or the sink
-// refuses. Warnings are neither shown nor fatal. The decompression object is destroyed on every
+// fatal error (not a JPEG, damaged, unsupported), the file has more than 1000 scans, costs more
+// than the limits of jpeg_budget.h allow, or the sink refuses. A picture whose full-colour copy
+// would not fit the memory budget is quantised in one pass instead of two. Warnings are neither shown nor fatal. The decompression object is destroyed on every
 // path; the file stays open.
 int DecompressQuantisedJpeg(std::FILE* file, QuantisedJpegSink& sink);
 

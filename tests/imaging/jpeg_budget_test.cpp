@@ -1,0 +1,60 @@
+// The JPEG decoding budget: which files are too short for the picture they claim, how colours
+// are reduced within the memory budget, and that real photos of the largest sizes still load.
+#include "imaging/jpeg_budget.h"
+
+#include <gtest/gtest.h>
+
+#include "imaging/jpeg_photo.h"
+#include "tests/imaging/jpeg_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+TEST(JpegBudget, FileMustHoldAByteForEvery64PixelsBeyondTheFreeSize) {
+  struct Case {
+    std::uint64_t bytes;
+    std::uint32_t width, height;
+    bool covered;
+  } const cases[] = {
+      {100, 8192, 5120, true},            // 40 Mpx: any length
+      {0, 8192, 5120, true},
+      {1500000, 12000, 8000, true},       // 96 Mpx needs 1.5 MB
+      {1499999, 12000, 8000, false},
+      {1150, 22000, 22000, false},        // the 1 KB bomb
+      {7562500, 22000, 22000, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(JpegFileCoversPicture(c.bytes, c.width, c.height), c.covered)
+        << c.bytes << " bytes for " << c.width << "x" << c.height;
+}
+
+TEST(JpegBudget, ColoursAreReducedInOnePassWhenTheFullColourCopyDoesNotFit) {
+  constexpr std::uint64_t MiB = 1 << 20;
+  // A 12000 x 8000 photo: 96 MB bitmap, 288 MB full-colour copy, 288 MB coefficients when
+  // progressive.
+  EXPECT_EQ(ChooseJpegQuantisation(96 * MiB, 0, 288 * MiB), JpegQuantisation::kTwoPass);
+  EXPECT_EQ(ChooseJpegQuantisation(96 * MiB, 288 * MiB, 288 * MiB), JpegQuantisation::kOnePass);
+  EXPECT_EQ(ChooseJpegQuantisation(484 * MiB, 0, 1452 * MiB), JpegQuantisation::kOnePass);
+  EXPECT_EQ(ChooseJpegQuantisation(484 * MiB, 1452 * MiB, 1452 * MiB), JpegQuantisation::kRefused);
+  EXPECT_EQ(ChooseJpegQuantisation(512 * MiB, 0, 0), JpegQuantisation::kTwoPass);
+}
+
+// A camera's largest pictures: baseline (two passes fit) and progressive (the coefficients
+// leave room for one pass only).
+TEST(JpegBudget, LargestRealPhotosStillLoad) {
+  const ScopedTempCurrentDir dir;
+  for (const bool progressive : {false, true}) {
+    WriteFile("camera.jpg", EncodeJpeg(
+                                12000, 8000, 3,
+                                [](int x, int y, int c) {
+                                  return std::uint8_t(c == 0 ? x / 47 : c == 1 ? y / 32 : (x ^ y));
+                                },
+                                85, progressive));
+    TJpegPhoto photo;
+    ASSERT_EQ(photo.Load("camera.jpg"), 1) << "progressive " << progressive;
+    EXPECT_EQ(photo.Width(), 12000);
+    EXPECT_EQ(photo.Height(), 8000);
+  }
+}
+
+}  // namespace

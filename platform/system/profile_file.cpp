@@ -1,13 +1,14 @@
 #include "platform/system/profile_file.h"
 
-#include <QSaveFile>
-
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <vector>
+
+#include "platform/system/file_replacement.h"
 
 namespace {
 
@@ -42,16 +43,30 @@ std::optional<std::pair<std::string_view, std::string_view>> EntryOf(std::string
   return std::make_pair(Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)));
 }
 
-std::vector<std::string> ReadLines(const std::string& path, bool& exists) {
+// The file's lines without their line ends; readable is false when the file exists but could
+// not be read in full (a missing file reads as no lines).
+std::vector<std::string> ReadLines(const std::string& path, bool& readable) {
   std::vector<std::string> lines;
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
-  exists = bool(in);
+  readable = bool(in) || errno == ENOENT;
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.push_back(std::move(line));
   }
+  if (in.bad()) readable = false;
   return lines;
+}
+
+// Whether the names and value can be written as one line that reads back as they are: no line
+// break anywhere, no "=" in the key and no "]" in the section.
+bool WritableEntry(std::string_view section, std::string_view key, std::string_view value) {
+  const auto breaksLine = [](std::string_view s) {
+    return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+  };
+  return !breaksLine(section) && !breaksLine(key) && !breaksLine(value) &&
+         key.find('=') == std::string_view::npos && section.find(']') == std::string_view::npos;
 }
 
 }  // namespace
@@ -62,8 +77,8 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
   auto fit = [size](std::string_view s) {
     return std::string(s.substr(0, size == 0 ? 0 : std::min(s.size(), size - 1)));
   };
-  bool exists = false;
-  const auto lines = ReadLines(path, exists);
+  bool readable = false;
+  const auto lines = ReadLines(path, readable);
   bool inSection = false;
   for (const auto& line : lines) {
     if (auto name = SectionOf(line)) {
@@ -80,8 +95,11 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::string& path) {
-  bool exists = false;
-  auto lines = ReadLines(path, exists);
+  if (!WritableEntry(section, key, value)) return false;
+  bool readable = false;
+  auto lines = ReadLines(path, readable);
+  // A file that is there but cannot be read would be replaced by the one entry alone.
+  if (!readable) return false;
   const std::string entryLine = std::string(key) + "=" + std::string(value);
 
   // Find the section; within it replace the key or add it after the section's last entry.
@@ -118,11 +136,5 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
 
   std::string text;
   for (const auto& line : lines) text += line + "\r\n";
-  QSaveFile out(QString::fromStdString(path));
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  if (out.write(text.data(), qint64(text.size())) != qint64(text.size())) {
-    out.cancelWriting();
-    return false;
-  }
-  return out.commit();
+  return ReplaceFileContents(path, text);
 }

@@ -12,6 +12,8 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
                                     const std::string& path);
 
 // Sets key in section to value, creating the file, section or key as needed. The file is
-// replaced atomically. Returns false when it could not be written.
+// replaced atomically. Returns false, leaving the file exactly as it was, when it could not be
+// read or written (a full disk among them), or when the entry cannot be one line: a line break
+// in any of the three, "=" in the key or "]" in the section.
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::string& path);

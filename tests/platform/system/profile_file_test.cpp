@@ -1,8 +1,17 @@
-// Profile files: reading with defaults and limits, writing that keeps the rest of the file.
+// Profile files: reading with defaults and limits, writing that keeps the rest of the file,
+// and failed writes (a full disk, entries that would break lines) that leave it untouched.
 #include "platform/system/profile_file.h"
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "platform/system/file_replacement.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -50,6 +59,102 @@ TEST(ProfileFile, WritingKeepsOtherSectionsKeysAndComments) {
 TEST(ProfileFile, AFailedWriteReportsFalseAndLeavesNoFile) {
   ScopedTempCurrentDir dir;
   EXPECT_FALSE(WritePrivateProfileString("PHOTO", "dir", "x", "no/such/dir/a.ini"));
+}
+
+constexpr char kSettings[] = "[PHOTO]\r\ndir=/pics/\r\nstyle=4\r\nformat=2\r\n";
+
+std::size_t EntriesIn(const std::filesystem::path& dir) {
+  return std::size_t(std::distance(std::filesystem::directory_iterator(dir), {}));
+}
+
+TEST(ProfileFile, EntriesThatWouldBreakTheFileAreRefused) {
+  ScopedTempCurrentDir dir;
+  WriteFile("a.ini", kSettings);
+  const struct {
+    const char* section;
+    const char* key;
+    std::string value;
+  } cases[] = {
+      {"PHOTO", "dir", "/a/\r\n[EVIL]"},
+      {"PHOTO", "dir", "/a/\nstyle=1"},
+      {"PHOTO", "dir", std::string("/a/\0b", 5)},
+      {"PHOTO", "di\nr", "x"},
+      {"PHOTO", "dir=x", "y"},
+      {"PH]OTO", "dir", "x"},
+      {"PHO\rTO", "dir", "x"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, "a.ini")) << c.value;
+    EXPECT_EQ(ReadFile("a.ini"), kSettings);
+  }
+}
+
+// Each write, the sync, the close and the rename fail in turn: the old file stays byte for
+// byte and no temporary file is left; once no step fails the new value is in.
+TEST(ProfileFile, AFailureAtAnyStepLeavesTheOldFileExactly) {
+  ScopedTempCurrentDir dir;
+  WriteFile("solven.ini", kSettings);
+  for (int failAt = 1;; ++failAt) {
+    ScopedFileOperationFailure failure(failAt);
+    const bool written = WritePrivateProfileString("PHOTO", "style", "5", "solven.ini");
+    if (!failure.Fired()) {
+      EXPECT_TRUE(written);
+      EXPECT_EQ(GetPrivateProfileString("PHOTO", "style", "", 10, "solven.ini"), "5");
+      EXPECT_GE(failAt, 4);
+      break;
+    }
+    EXPECT_FALSE(written) << "failing operation " << failAt;
+    EXPECT_EQ(ReadFile("solven.ini"), kSettings) << "failing operation " << failAt;
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u) << "failing operation " << failAt;
+  }
+}
+
+TEST(ProfileFile, WritingKeepsTheFilesPermissionsAndALinkStaysALink) {
+  ScopedTempCurrentDir dir;
+  WriteFile("real.ini", kSettings);
+  ::chmod("real.ini", 0600);
+  std::filesystem::create_symlink("real.ini", "solven.ini");
+  ASSERT_TRUE(WritePrivateProfileString("PHOTO", "style", "1", "solven.ini"));
+  EXPECT_TRUE(std::filesystem::is_symlink("solven.ini"));
+  EXPECT_EQ(GetPrivateProfileString("PHOTO", "style", "", 10, "real.ini"), "1");
+  struct stat status {};
+  ASSERT_EQ(::stat("real.ini", &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+// A small file system of its own, mounted for the test, filled to the last block.
+class FullFileSystem {
+ public:
+  explicit FullFileSystem(const std::filesystem::path& at) : path_(at) {
+    std::filesystem::create_directory(path_);
+    mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=256k") == 0;
+  }
+  ~FullFileSystem() {
+    if (mounted_) ::umount(path_.c_str());
+  }
+  bool Mounted() const { return mounted_; }
+  void Fill() const {
+    std::ofstream filler(path_ / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) {
+    }
+  }
+
+ private:
+  std::filesystem::path path_;
+  bool mounted_ = false;
+};
+
+TEST(ProfileFile, AFullDiskNeverShortensTheFile) {
+  ScopedTempCurrentDir dir;
+  const FullFileSystem disk(dir.Path() / "disk");
+  if (!disk.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+  const std::string ini = (dir.Path() / "disk" / "solven.ini").string();
+  WriteFile(ini, kSettings);
+  disk.Fill();
+  EXPECT_FALSE(WritePrivateProfileString("PHOTO", "dir", std::string(70, 'd'), ini));
+  EXPECT_EQ(ReadFile(ini), kSettings);
+  EXPECT_EQ(EntriesIn(dir.Path() / "disk"), 2u);
 }
 
 }  // namespace

@@ -25,11 +25,6 @@ inline void DrawLoadedPhoto(TPhoto& photo) {
   static QGuiApplication application(argc, argv);
   (void)platform;
 
-  // The device bitmap takes 4 bytes a pixel; small pictures reach every drawing path and keep
-  // each run fast.
-  const long long pixels = static_cast<long long>(photo.Width()) * std::abs(photo.Height());
-  if (pixels <= 0 || pixels > (1LL << 18)) return;
-
   QImage surface(64, 48, QImage::Format_RGB32);
   surface.fill(Qt::lightGray);
   QPainter painter(&surface);

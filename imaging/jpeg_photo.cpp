@@ -43,8 +43,9 @@ class JpegImageBuilder : public QuantisedJpegSink {
 }  // namespace
 
 TJpegPhoto::~TJpegPhoto() {
-  // The image data may be shared and outlive this photo; it must not keep pointing into the
-  // image that is destroyed with it.
+  // The image data may be shared and outlive this photo; neither it nor the device bitmap that
+  // views it may keep pointing into the image that is destroyed with it.
+  data->deviceBitmap.reset();
   data->BorrowDib({});
 }
 

@@ -1,16 +1,22 @@
-// A device-dependent bitmap: a packed bitmap converted once to the display's pixel format, so
-// that repainting it is a plain copy.
+// The bitmap kept for drawing a picture 1:1: a checked view of its packed bitmap, whose
+// memory belongs to the picture and must outlive the view. Copying from it converts only the
+// pixels a copy shows, so a picture of any size costs no second copy in the display's format
+// (which for the largest pictures would be gigabytes made at the first paint).
 #pragma once
 
-#include <QImage>
+#include <cstdint>
+#include <span>
 
 class DeviceBitmap {
  public:
-  explicit DeviceBitmap(QImage image) : image_(std::move(image)) {}
-  const QImage& Image() const { return image_; }
-  int Width() const { return image_.width(); }
-  int Height() const { return image_.height(); }
+  DeviceBitmap(std::span<const std::uint8_t> packedDib, int width, int height)
+      : packedDib_(packedDib), width_(width), height_(height) {}
+  std::span<const std::uint8_t> PackedDib() const { return packedDib_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
 
  private:
-  QImage image_;
+  std::span<const std::uint8_t> packedDib_;
+  int width_;
+  int height_;
 };

@@ -119,7 +119,8 @@ class DrawingContext {
   // source rectangle is in picture coordinates, row 0 at the top.
   virtual int StretchDIBits(const Rect& dest, const Rect& source,
                             std::span<const std::uint8_t> packedDib, std::uint32_t rasterOp) = 0;
-  // A device-dependent copy of a packed bitmap, or null when it cannot be made.
+  // The bitmap 1:1 copies are drawn from, or null when the packed bitmap cannot be drawn. It
+  // views the packed bitmap, which must outlive it.
   virtual std::unique_ptr<DeviceBitmap> CreateDIBitmap(std::span<const std::uint8_t> packedDib) = 0;
   virtual void BitBlt(const Rect& dest, const DeviceBitmap& source, Point sourceOrigin,
                       std::uint32_t rasterOp) = 0;

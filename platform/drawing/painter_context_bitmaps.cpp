@@ -1,7 +1,8 @@
 // The bitmap operations of PainterContext. On raster surfaces (windows, images) the packed
 // bitmap is stretched by our own nearest-neighbour routine, computing only the part of the
 // destination that is visible; on printers and PDF files the picture is handed to the paint
-// engine once, at its own resolution, and scaled there.
+// engine once, at its own resolution, and scaled there. A 1:1 copy from the kept bitmap is the
+// same stretch at scale 1.
 #include <QPaintEngine>
 
 #include <algorithm>
@@ -167,13 +168,7 @@ int PainterContext::StretchDIBits(const Rect& dest, const Rect& source,
 std::unique_ptr<DeviceBitmap> PainterContext::CreateDIBitmap(std::span<const std::uint8_t> packedDib) {
   const auto dib = PackedDib::Parse(packedDib);
   if (!dib) return nullptr;
-  QImage image(dib->Width(), dib->Height(), QImage::Format_RGB32);
-  if (image.isNull()) return nullptr;
-  const Rect whole{0, 0, dib->Width(), dib->Height()};
-  StretchPackedDibInBands(*dib, whole, whole,
-                          {reinterpret_cast<std::uint32_t*>(image.bits()),
-                           std::ptrdiff_t(image.bytesPerLine() / 4), whole});
-  return std::make_unique<DeviceBitmap>(std::move(image));
+  return std::make_unique<DeviceBitmap>(packedDib, dib->Width(), dib->Height());
 }
 
 void PainterContext::BitBlt(const Rect& dest, const DeviceBitmap& source, Point sourceOrigin,
@@ -185,9 +180,9 @@ void PainterContext::BitBlt(const Rect& dest, const DeviceBitmap& source, Point 
                     sourceOrigin.y + dest.Height()};
   const Rect copied = IntersectRects(wanted, Rect{0, 0, source.Width(), source.Height()});
   if (copied.IsEmpty()) return;
-  const ScopedComposition composition(painter_, rasterOp);
-  painter_.drawImage(QPoint(dest.left + copied.left - sourceOrigin.x,
-                            dest.top + copied.top - sourceOrigin.y),
-                     source.Image(),
-                     QRect(copied.left, copied.top, copied.Width(), copied.Height()));
+  const int left = dest.left + copied.left - sourceOrigin.x;
+  const int top = dest.top + copied.top - sourceOrigin.y;
+  // A stretch at 1:1 computes only the visible part of the copy.
+  StretchDIBits(Rect{left, top, left + copied.Width(), top + copied.Height()}, copied,
+                source.PackedDib(), rasterOp);
 }

@@ -1,6 +1,7 @@
 #include "platform/drawing/recording_context.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/drawing/device_bitmap.h"
 #include "platform/drawing/palette.h"
@@ -149,7 +150,7 @@ std::unique_ptr<DeviceBitmap> RecordingContext::CreateDIBitmap(std::span<const s
   const int width = le32(4);
   const int height = le32(8);
   if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return nullptr;
-  return std::make_unique<DeviceBitmap>(QImage(width, height, QImage::Format_RGB32));
+  return std::make_unique<DeviceBitmap>(dib, width, height);
 }
 
 void RecordingContext::BitBlt(const Rect& d, const DeviceBitmap& source, Point origin,

@@ -81,7 +81,8 @@ TEST(PackedDibPainter, DeviceBitmapCopiesOnlyWhatLiesOnTheBitmap) {
   {
     QPainter painter(&image);
     PainterContext dc(painter);
-    const auto bitmap = dc.CreateDIBitmap(Ramp());
+    const auto ramp = Ramp();  // the kept bitmap views it
+    const auto bitmap = dc.CreateDIBitmap(ramp);
     ASSERT_NE(bitmap, nullptr);
     EXPECT_EQ(bitmap->Width(), 4);
     EXPECT_EQ(bitmap->Height(), 2);

@@ -16,6 +16,7 @@
 #include "platform/drawing/painter_context.h"
 #include "platform/printer/printer_errors.h"
 #include "platform/printer/printer_progress.h"
+#include "platform/system/file_replacement.h"
 
 namespace {
 
@@ -38,6 +39,52 @@ std::string PortName(const QPrinter& printer) {
   const QString location = QPrinterInfo(printer).location();
   return location.isEmpty() ? std::string("CUPS") : location.toStdString();
 }
+
+// Whether a printed PDF file was written to its end: the print engine does not report failed
+// writes, but a file cut short by a full disk lacks the end-of-file mark.
+bool PdfWrittenInFull(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly) || file.size() < 5) return false;
+  const qint64 tail = std::min<qint64>(file.size(), 64);
+  if (!file.seek(file.size() - tail)) return false;
+  return file.read(tail).contains("%%EOF");
+}
+
+// Points a PDF job at a temporary file beside the one asked for, which a finished job moves
+// into place, so that a failed or cancelled job leaves the old file as it was.
+class PdfJobFile {
+ public:
+  explicit PdfJobFile(QPrinter& printer)
+      : printer_(printer), active_(printer.outputFormat() == QPrinter::PdfFormat) {
+    if (!active_) return;
+    path_ = printer_.outputFileName();
+    temporary_ = QString::fromStdString(TemporaryNameBeside(path_.toStdString()));
+    printer_.setOutputFileName(temporary_);
+  }
+  ~PdfJobFile() {
+    if (!active_) return;
+    printer_.setOutputFileName(path_);
+    if (!committed_) QFile::remove(temporary_);
+  }
+  PdfJobFile(const PdfJobFile&) = delete;
+  PdfJobFile& operator=(const PdfJobFile&) = delete;
+
+  // Moves the finished file into place; false (and the old file kept) when it is incomplete
+  // or cannot be synced and renamed.
+  bool Commit() {
+    if (!active_) return true;
+    committed_ = PdfWrittenInFull(temporary_) &&
+                 CommitFinishedFile(temporary_.toStdString(), path_.toStdString());
+    return committed_;
+  }
+
+ private:
+  QPrinter& printer_;
+  bool active_;
+  bool committed_ = false;
+  QString path_;
+  QString temporary_;
+};
 
 }  // namespace
 
@@ -91,6 +138,8 @@ int TPrinter::Print(QWidget* parent, TPrintout& printout, bool prompt) {
 
 int TPrinter::RunJob(QWidget* parent, TPrintout& printout, int firstPage, int lastPage) {
   printer_->setDocName(QString::fromStdString(printout.Title()));
+  const std::string port = PortName(*printer_);
+  PdfJobFile jobFile(*printer_);
   QPainter painter;
   if (!painter.begin(printer_.get())) {
     MessageBox(parent, kPrinterErrorText, kPrintErrorCaption, mb::kOk | mb::kIconStop);
@@ -100,7 +149,7 @@ int TPrinter::RunJob(QWidget* parent, TPrintout& printout, int firstPage, int la
   std::unique_ptr<PrinterProgressDialog> progress;
   if (showProgress_) {
     progress = std::make_unique<PrinterProgressDialog>(parent, printout.Title(),
-                                                       DeviceName(*printer_), PortName(*printer_));
+                                                       DeviceName(*printer_), port);
     progress->show();
   }
   // The progress dialog's Cancel is noticed between the steps of the job.
@@ -126,13 +175,10 @@ int TPrinter::RunJob(QWidget* parent, TPrintout& printout, int firstPage, int la
   }
   if (code == kPrintDone && cancelled()) code = sp::kAppAbort;
 
-  const bool aborted = code == sp::kAppAbort && printer_->abort();
+  if (code == sp::kAppAbort) printer_->abort();
   const bool ended = painter.end();
-  // A PDF file cannot be taken back by the print system: remove what a cancelled job wrote.
-  if (code == sp::kAppAbort && !aborted && printer_->outputFormat() == QPrinter::PdfFormat) {
-    QFile::remove(printer_->outputFileName());
-  }
-  if (code == kPrintDone && (!ended || printer_->printerState() == QPrinter::Error)) {
+  if (code == kPrintDone &&
+      (!ended || printer_->printerState() == QPrinter::Error || !jobFile.Commit())) {
     code = sp::kError;
   }
   progress.reset();

@@ -23,6 +23,8 @@
 #include "platform/printer/printer_errors.h"
 #include "platform/printer/printer_progress.h"
 #include "tests/platform/printer/printer_pdf.h"
+#include "platform/system/file_replacement.h"
+#include "tests/support/full_file_system.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -212,6 +214,33 @@ TEST(Printer, NoDrawingSurfaceIsAPrinterError) {
   ASSERT_EQ(boxes.Shown().size(), 1u);
   EXPECT_EQ(boxes.Shown()[0].text, "Printer error");
   EXPECT_EQ(boxes.Shown()[0].caption, "Print Error");
+}
+
+// Prints to path, where writing the file is to fail: a printer error, and the file printed
+// before stays exactly as it was.
+void ExpectFailedJobKeepsTheOldFile(const std::string& path, const std::function<void()>& spoil) {
+  MessageBoxRecorder boxes;
+  WriteFile(path, "%PDF old");
+  TPrinter printer;
+  printer.ShowProgress(false);
+  printer.PrintToFile(path);
+  BoxPrintout printout;
+  spoil();
+  EXPECT_EQ(printer.Print(nullptr, printout, false), sp::kError) << path;
+  EXPECT_EQ(ReadFile(path), "%PDF old") << path;
+  EXPECT_FALSE(std::filesystem::exists(path + ".new")) << path;
+  EXPECT_EQ(boxes.Shown().size(), 1u) << path;
+}
+
+TEST(Printer, AFileThatCannotBeFinishedKeepsTheOldOneAndIsAnError) {
+  ScopedTempCurrentDir dir;
+  {
+    const ScopedFileOperationFailure failedSync(1);
+    ExpectFailedJobKeepsTheOldFile("out.pdf", [] {});
+  }
+  const FullFileSystem disk(dir.Path() / "disk");
+  if (!disk.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+  ExpectFailedJobKeepsTheOldFile((disk.Path() / "out.pdf").string(), [&] { disk.Fill(); });
 }
 
 TEST(Printer, FailureTexts) {

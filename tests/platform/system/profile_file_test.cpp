@@ -2,16 +2,15 @@
 // and failed writes (a full disk, entries that would break lines) that leave it untouched.
 #include "platform/system/profile_file.h"
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "platform/system/file_replacement.h"
+#include "tests/support/full_file_system.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -121,29 +120,6 @@ TEST(ProfileFile, WritingKeepsTheFilesPermissionsAndALinkStaysALink) {
   ASSERT_EQ(::stat("real.ini", &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0600u);
 }
-
-// A small file system of its own, mounted for the test, filled to the last block.
-class FullFileSystem {
- public:
-  explicit FullFileSystem(const std::filesystem::path& at) : path_(at) {
-    std::filesystem::create_directory(path_);
-    mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=256k") == 0;
-  }
-  ~FullFileSystem() {
-    if (mounted_) ::umount(path_.c_str());
-  }
-  bool Mounted() const { return mounted_; }
-  void Fill() const {
-    std::ofstream filler(path_ / "filler", std::ios::binary);
-    const std::string block(4096, 'x');
-    while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) {
-    }
-  }
-
- private:
-  std::filesystem::path path_;
-  bool mounted_ = false;
-};
 
 TEST(ProfileFile, AFullDiskNeverShortensTheFile) {
   ScopedTempCurrentDir dir;

@@ -10,14 +10,14 @@
 inline constexpr std::uint64_t kJpegMemoryBudget = std::uint64_t(512) << 20;
 
 // Pictures up to this many pixels are decoded whatever the file's length.
-inline constexpr std::uint64_t kJpegPixelsAnyLength = std::uint64_t(40) << 20;
-// Beyond that, the file must hold at least a byte for every this many pixels: a real photo
-// holds far more (a camera writes 1 to 4 bits a pixel), a file claiming a picture far too
-// large for its data would otherwise cost seconds of decoding zeros.
-inline constexpr std::uint64_t kJpegPixelsPerByte = 64;
+inline constexpr std::uint64_t kJpegPixelsAnyLength = std::uint64_t(24) << 20;
+// Beyond that, the file must hold at least a byte for every this many pixels (a 12000 x 8000
+// photo 3 MB): a real photo holds far more (a camera writes 1 to 4 bits a pixel), while a file
+// claiming a picture far too large for its data would cost seconds of decoding zeros.
+inline constexpr std::uint64_t kJpegPixelsPerByte = 32;
 
 // The sum over all scans of the 8 x 8 blocks each scan passes over. Real progressive files
-// make about 10 passes over their blocks; this allows some 18 over the largest photo (12000 x 8000).
+// make about 10 passes over their blocks; this allows some 18 over a 12000 x 8000 photo.
 inline constexpr std::uint64_t kJpegMaxScanBlocks = std::uint64_t(40) << 20;
 
 // Whether a file of fileBytes bytes may be decoded as a width x height picture.

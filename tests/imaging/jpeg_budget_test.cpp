@@ -10,18 +10,19 @@
 
 namespace {
 
-TEST(JpegBudget, FileMustHoldAByteForEvery64PixelsBeyondTheFreeSize) {
+TEST(JpegBudget, FileMustHoldAByteForEvery32PixelsBeyondTheFreeSize) {
   struct Case {
     std::uint64_t bytes;
     std::uint32_t width, height;
     bool covered;
   } const cases[] = {
-      {100, 8192, 5120, true},            // 40 Mpx: any length
-      {0, 8192, 5120, true},
-      {1500000, 12000, 8000, true},       // 96 Mpx needs 1.5 MB
-      {1499999, 12000, 8000, false},
+      {100, 6144, 4096, true},            // 24 Mi pixels: any length
+      {0, 6144, 4096, true},
+      {100, 6144, 4097, false},
+      {3000000, 12000, 8000, true},       // 96 M pixels need 3 MB
+      {2999999, 12000, 8000, false},
       {1150, 22000, 22000, false},        // the 1 KB bomb
-      {7562500, 22000, 22000, true},
+      {15125000, 22000, 22000, true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(JpegFileCoversPicture(c.bytes, c.width, c.height), c.covered)
@@ -39,15 +40,20 @@ TEST(JpegBudget, ColoursAreReducedInOnePassWhenTheFullColourCopyDoesNotFit) {
   EXPECT_EQ(ChooseJpegQuantisation(512 * MiB, 0, 0), JpegQuantisation::kTwoPass);
 }
 
-// A camera's largest pictures: baseline (two passes fit) and progressive (the coefficients
-// leave room for one pass only).
+// A camera's largest pictures, with the fine grain of a real photo (which makes its file some
+// 20 MB): baseline (two passes fit) and progressive (the coefficients leave room for one pass
+// only).
 TEST(JpegBudget, LargestRealPhotosStillLoad) {
   const ScopedTempCurrentDir dir;
+  const auto grain = [](int x, int y) {
+    return int((std::uint32_t(x) * 2654435761u ^ std::uint32_t(y) * 40503u) >> 27);
+  };
   for (const bool progressive : {false, true}) {
     WriteFile("camera.jpg", EncodeJpeg(
                                 12000, 8000, 3,
-                                [](int x, int y, int c) {
-                                  return std::uint8_t(c == 0 ? x / 47 : c == 1 ? y / 32 : (x ^ y));
+                                [&](int x, int y, int c) {
+                                  const int base = c == 0 ? x / 47 : c == 1 ? y / 32 : (x + y) / 80;
+                                  return std::uint8_t(base + grain(x, y));
                                 },
                                 85, progressive));
     TJpegPhoto photo;

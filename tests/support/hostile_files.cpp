@@ -146,16 +146,17 @@ std::string ProgressiveJpegClaimingSize(int width, int height, int dataBytes) {
   return End(out);
 }
 
-std::string ProgressiveJpegWithScans(int width, int height, int scans) {
-  std::string out = JpegStart(kSof2, width, height, 1);
+std::string ProgressiveJpegWithScans(int width, int height, int components, int scans) {
+  std::string out = JpegStart(kSof2, width, height, components);
   HuffmanTable(out, 0, std::string(1, '\0'), 1);
   // Every end-of-band run symbol: symbol r << 4 stands for 2^r + (r more bits) empty blocks.
   std::string runs;
   for (int r = 0; r <= 14; ++r) runs += char(r << 4);
   HuffmanTable(out, 1, runs, 4);
+  // The DC scan covers every component; the AC scans the first (whole-size) one alone.
+  ScanHeader(out, 1, components, 0, 0);
+  ZeroData(out, BlockCount(width, height, components));
   const long long blocks = BlockCount(width, height, 1);
-  ScanHeader(out, 1, 1, 0, 0);
-  ZeroData(out, blocks);
   for (int scan = 1; scan < scans; ++scan) {
     ScanHeader(out, 1, 1, 1, 63);
     JpegBitWriter bits(out);
@@ -214,7 +215,7 @@ std::vector<HostileFile> HostileFiles() {
       {"jpeg-grey-baseline-claims-22000x22000.jpg",
        BaselineJpegClaimingSize(22000, 22000, 1, 1000)},
       {"jpeg-progressive-claims-22000x22000.jpg", ProgressiveJpegClaimingSize(22000, 22000, 1000)},
-      {"jpeg-progressive-8000x8000-990-scans.jpg", ProgressiveJpegWithScans(8000, 8000, 990)},
+      {"jpeg-progressive-8000x8000-990-scans.jpg", ProgressiveJpegWithScans(8000, 8000, 1, 990)},
       {"jpeg-arithmetic-claims-22000x22000.jpg", ArithmeticJpegClaimingSize(22000, 22000, 1000)},
       {"bmp-rle8-claims-22000x22000.bmp", Rle8BmpClaimingSize(22000, 22000)},
   };

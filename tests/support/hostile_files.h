@@ -17,9 +17,10 @@ std::string BaselineJpegClaimingSize(int width, int height, int components, int 
 // dataBytes bytes, then the end of the file.
 std::string ProgressiveJpegClaimingSize(int width, int height, int dataBytes);
 
-// A complete progressive grey JPEG: one DC scan, then scans - 1 AC scans that each pass over
-// every block (coded as runs of empty blocks, a few bytes a scan).
-std::string ProgressiveJpegWithScans(int width, int height, int scans);
+// A complete progressive JPEG (grey, or 4:2:0 colour with three components): one DC scan,
+// then scans - 1 AC scans that each pass over every block of the first component (coded as
+// runs of empty blocks, a few bytes a scan).
+std::string ProgressiveJpegWithScans(int width, int height, int components, int scans);
 
 // An arithmetic-coded sequential JPEG claiming width x height with dataBytes bytes of data.
 std::string ArithmeticJpegClaimingSize(int width, int height, int dataBytes);

@@ -2,12 +2,11 @@
 // picture, into a small surface: the drawing must survive every bitmap a reader accepts.
 #pragma once
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
-#include <cstdlib>
 
+#include "fuzz/offscreen_application.h"
 #include "imaging/photo.h"
 #include "platform/drawing/painter_context.h"
 
@@ -18,12 +17,7 @@ class DecodedPhoto : public TPhoto {
 };
 
 inline void DrawLoadedPhoto(TPhoto& photo) {
-  static int argc = 1;
-  static char name[] = "fuzz";
-  static char* argv[] = {name, nullptr};
-  static const bool platform = (setenv("QT_QPA_PLATFORM", "offscreen", 1), true);
-  static QGuiApplication application(argc, argv);
-  (void)platform;
+  EnsureOffscreenApplication();
 
   QImage surface(64, 48, QImage::Format_RGB32);
   surface.fill(Qt::lightGray);

@@ -1,14 +1,13 @@
 // Draws any bytes as a packed bitmap onto surfaces of up to 2048 x 1536 pixels, fitted and
 // 1:1 from any point, through the screen's path and the printer's; what Parse accepts must
 // draw without reading outside the block, however large the picture claims to be.
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <cstdint>
-#include <cstdlib>
 #include <span>
 
+#include "fuzz/offscreen_application.h"
 #include "platform/drawing/device_bitmap.h"
 #include "platform/drawing/packed_dib.h"
 #include "platform/drawing/painter_context.h"
@@ -23,12 +22,7 @@ int Read16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
 // size, a source point, 16 bits each, and 2 unused), then the packed bitmap: the place and size
 // of a BMP file's own file header, so that BMP files serve as seeds.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static int argc = 1;
-  static char name[] = "fuzz";
-  static char* argv[] = {name, nullptr};
-  static const bool platform = (setenv("QT_QPA_PLATFORM", "offscreen", 1), true);
-  static QGuiApplication application(argc, argv);
-  (void)platform;
+  EnsureOffscreenApplication();
 
   constexpr std::size_t kGeometry = 14;
   if (size < kGeometry) return 0;

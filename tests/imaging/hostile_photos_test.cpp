@@ -36,6 +36,7 @@ const std::map<std::string, bool> kLoads = {
     {"jpeg-progressive-claims-22000x22000.jpg", false},
     {"jpeg-arithmetic-claims-22000x22000.jpg", false},
     {"jpeg-progressive-8000x8000-990-scans.jpg", false},
+    {"jpeg-progressive-4096x4096-170-scans.jpg", false},
     {"bmp-rle8-claims-22000x22000.bmp", true},
 };
 

@@ -216,6 +216,7 @@ std::vector<HostileFile> HostileFiles() {
        BaselineJpegClaimingSize(22000, 22000, 1, 1000)},
       {"jpeg-progressive-claims-22000x22000.jpg", ProgressiveJpegClaimingSize(22000, 22000, 1000)},
       {"jpeg-progressive-8000x8000-990-scans.jpg", ProgressiveJpegWithScans(8000, 8000, 1, 990)},
+      {"jpeg-progressive-4096x4096-170-scans.jpg", ProgressiveJpegWithScans(4096, 4096, 1, 170)},
       {"jpeg-arithmetic-claims-22000x22000.jpg", ArithmeticJpegClaimingSize(22000, 22000, 1000)},
       {"bmp-rle8-claims-22000x22000.bmp", Rle8BmpClaimingSize(22000, 22000)},
   };

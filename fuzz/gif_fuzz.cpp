@@ -1,21 +1,19 @@
 // Decodes any bytes as a GIF, from memory and streamed through a small window the input
-// chooses; both must agree, and whatever decodes must be a complete 8-bit bitmap of the
-// image's size in the drawing's layout, which must draw.
+// chooses, within the real bitmap limit; both must agree, and whatever decodes must be a
+// complete 8-bit bitmap of the image's size in the drawing's layout, which must draw.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <functional>
 #include <memory>
+#include <string_view>
 
+#include "fuzz/draw_photo.h"
 #include "imaging/gif_byte_reader.h"
 #include "imaging/gif_decoder.h"
-#include "fuzz/draw_photo.h"
 #include "imaging/photo.h"
 
 namespace {
-
-// Keeps each run small; the real limit is tested by the unit tests.
-constexpr std::uint64_t kFuzzBitmapBytes = 4 << 20;
 
 void Check(bool condition) {
   if (!condition) std::abort();
@@ -31,7 +29,7 @@ void CheckBitmap(const GifDecodeResult& r) {
   const auto dib = r.dib.Bytes();
   Check(info.width > 0 && info.height > 0);
   Check(dib.size() == bih::kSize + 4 * 256 + stride * info.height);
-  Check(dib.size() <= kFuzzBitmapBytes);
+  Check(dib.size() <= kMaxBitmapBytes);
   Check(ReadLe32(dib.data()) == bih::kSize);
   Check(ReadLe32(dib.data() + bih::kWidth) == info.width);
   Check(ReadLe32(dib.data() + bih::kHeight) == info.height);
@@ -50,11 +48,34 @@ struct CloseFile {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
+// What the streamed decoding must agree with; the first bitmap is gone by then, so that a
+// picture at the limit is held only once.
+struct DecodedSummary {
+  GifStatus status;
+  std::uint32_t pixelsDecoded;
+  std::size_t bitmapBytes;
+  std::size_t bitmapHash;
+};
+
+std::size_t HashOf(const DibBlock& dib) {
+  return std::hash<std::string_view>()(
+      std::string_view(reinterpret_cast<const char*>(dib.Data()), dib.Size()));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  GifDecodeResult inMemory = DecodeGif({data, size}, kFuzzBitmapBytes);
-  CheckBitmap(inMemory);
+  DecodedSummary first{};
+  {
+    GifDecodeResult inMemory = DecodeGif({data, size});
+    CheckBitmap(inMemory);
+    first = {inMemory.status, inMemory.info.pixelsDecoded, inMemory.dib.Size(),
+             inMemory.dib.Empty() ? 0 : HashOf(inMemory.dib)};
+    if (!inMemory.dib.Empty()) {
+      DecodedPhoto photo(std::move(inMemory.dib));
+      DrawLoadedPhoto(photo);
+    }
+  }
 
   if (size == 0) return 0;
   // The last byte picks the window; GIF data rarely ends on anything but the trailer.
@@ -63,15 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fmemopen(const_cast<std::uint8_t*>(data), size, "rb"));
   Check(file != nullptr);
   GifByteReader streamed(file.get(), window);
-  const GifDecodeResult fromFile = DecodeGif(streamed, kFuzzBitmapBytes);
-  Check(fromFile.status == inMemory.status);
-  Check(fromFile.info.pixelsDecoded == inMemory.info.pixelsDecoded);
-  Check(fromFile.dib.Size() == inMemory.dib.Size());
-  Check(inMemory.dib.Empty() ||
-        std::memcmp(fromFile.dib.Data(), inMemory.dib.Data(), inMemory.dib.Size()) == 0);
-  if (!inMemory.dib.Empty()) {
-    DecodedPhoto photo(std::move(inMemory.dib));
-    DrawLoadedPhoto(photo);
-  }
+  const GifDecodeResult fromFile = DecodeGif(streamed);
+  Check(fromFile.status == first.status);
+  Check(fromFile.info.pixelsDecoded == first.pixelsDecoded);
+  Check(fromFile.dib.Size() == first.bitmapBytes);
+  Check(fromFile.dib.Empty() || HashOf(fromFile.dib) == first.bitmapHash);
   return 0;
 }

@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QScreen>
 
 #include "app/calendar_window.h"
 #include "platform/drawing/bitmap_resource.h"
+#include "resources/command_keys.h"
 #include "resources/commands.h"
 #include "resources/main_menu.h"
 #include "resources/resource_init.h"
@@ -57,7 +57,10 @@ void CalendarApp::InitMainWindow() {
   button(cmd::kDeleteSchedule, "button-delete-schedule-7");
 
   window_->SetUp();
+  for (const CommandKeys& keys : MainWindowKeys()) frame_->SetCommandKeys(keys.command, keys.keys);
   frame_->SetClient(window_, window_);
+  QObject::connect(window_, &CalendarWindow::FullScreenChanged, frame_.get(),
+                   &FrameWindow::SetFullScreen);
   QObject::connect(window_, &CalendarWindow::CommandStatesChanged, frame_.get(),
                    &FrameWindow::UpdateCommandStates);
   // Exit posts a close request, so the close query runs exactly as for the system menu.
@@ -65,9 +68,15 @@ void CalendarApp::InitMainWindow() {
                    Qt::QueuedConnection);
 }
 
+void CalendarApp::Show() {
+  if (window_->Desktop().fullScreen) {
+    frame_->SetFullScreen(true);
+  } else {
+    frame_->ShowMaximizedOnScreen();
+  }
+}
+
 int CalendarApp::Run() {
-  // Without a window manager a maximise request does nothing; take the whole screen first.
-  if (const QScreen* screen = frame_->screen()) frame_->setGeometry(screen->availableGeometry());
-  frame_->showMaximized();
+  Show();
   return QApplication::exec();
 }

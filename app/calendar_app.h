@@ -19,7 +19,9 @@ class CalendarApp {
 
   // Builds the frame and the main window and runs the main window's set-up.
   void InitMainWindow();
-  // Shows the frame maximised and runs the event loop until the frame is closed.
+  // Shows the frame maximised, or full screen when it was left so.
+  void Show();
+  // Shows the frame and runs the event loop until the frame is closed.
   int Run();
 
   FrameWindow& Frame() { return *frame_; }

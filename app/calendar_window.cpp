@@ -90,6 +90,7 @@ void CalendarWindow::SetUp(int clockInterval) {
   photoDirectory = read.photoDirectory;
   style = read.style;
   format = read.format;
+  ReadDesktopSettings(settingsPath, desktop);
 
   photos.BuildPhotoList(photoDirectory);
   if (photos.PhotoCount() > 0) photos.ShowListedPhoto(photoDirectory, true);
@@ -119,6 +120,24 @@ void CalendarWindow::ShowScheduleOf(const CalendarDate& date) {
   scheduleList->SetDate(date);
   scheduleList->ClearEntries();
   scheduleList->LoadDay();
+}
+
+void CalendarWindow::MoveCalendarTo(const CalendarDate& date) {
+  calendar->SetProp(calprop::kDay, date.day);
+  calendar->SetProp(calprop::kMonth, date.month);
+  calendar->SetProp(calprop::kYear, date.year);
+}
+
+void CalendarWindow::ShowToday() {
+  MoveCalendarTo(today);
+  selectedDate = today;
+  ShowScheduleOf(selectedDate);
+}
+
+void CalendarWindow::SetFullScreen(bool on) {
+  if (desktop.fullScreen == on) return;
+  desktop.fullScreen = on;
+  emit FullScreenChanged(on);
 }
 
 void CalendarWindow::SetDateGadgetText() {
@@ -188,6 +207,9 @@ void CalendarWindow::OnCommand(int command) {
     case cmd::kAbout: AboutDlg(this).Execute(); break;
     case cmd::kAddSchedule: scheduleList->AddScheduleEntry(); break;
     case cmd::kDeleteSchedule: scheduleList->DeleteScheduleEntry(); break;
+    case cmd::kFullScreen: SetFullScreen(!desktop.fullScreen); break;
+    case cmd::kLeaveFullScreen: SetFullScreen(false); break;
+    case cmd::kCalendarToday: ShowToday(); break;
     default: break;
   }
 }
@@ -204,6 +226,8 @@ CommandState CalendarWindow::QueryCommandState(int command) {
     case cmd::kPrinterSetup: return {printer != nullptr, false};
     case cmd::kFormatOriginal: return {true, format == 2};
     case cmd::kFormatFit: return {true, format == 1};
+    case cmd::kFullScreen: return {true, desktop.fullScreen};
+    case cmd::kLeaveFullScreen: return {desktop.fullScreen, false};
     default: return {};
   }
 }
@@ -251,6 +275,7 @@ PrintSources CalendarWindow::PrintSourcesOf() {
 
 bool CalendarWindow::CanClose() {
   WriteSettings(settingsPath, {photoDirectory, style, format});
+  WriteDesktopSettings(settingsPath, desktop);
   return true;
 }
 
@@ -268,9 +293,7 @@ void CalendarWindow::OnTimer(int timerId) {
   const SystemDateTime now = CurrentDateTime();
   const CalendarDate date = DateOf(now);
   if (date.year != today.year || date.month != today.month || date.day != today.day) {
-    calendar->SetProp(calprop::kDay, date.day);
-    calendar->SetProp(calprop::kMonth, date.month);
-    calendar->SetProp(calprop::kYear, date.year);
+    MoveCalendarTo(date);
     today = date;
     selectedDate = date;
     SetDateGadgetText();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/desktop_settings.h"
 #include "app/photo_list.h"
 #include "app/settings.h"
 #include "app/vbx_wrappers.h"
@@ -56,6 +57,7 @@ class CalendarWindow : public QWidget, public CommandTarget {
   const CalendarDate& Today() const { return today; }
   const CalendarDate& SelectedDate() const { return selectedDate; }
   const PhotoList& Photos() const { return photos; }
+  const DesktopSettings& Desktop() const { return desktop; }
   TVbxMh3dCalendar& Calendar() { return *calendar; }
   TVbxMhClock& Clock() { return *clock; }
   TScheduleListBox& ScheduleList() { return *scheduleList; }
@@ -65,6 +67,8 @@ class CalendarWindow : public QWidget, public CommandTarget {
   // Emitted when something other than a command may have changed a command's state.
   void CommandStatesChanged();
   void CloseRequested();
+  // The frame is to cover its screen, or to be shown with its bars again.
+  void FullScreenChanged(bool on);
   // Emitted after each layout (the Style commands ask for exactly one).
   void LaidOut();
 
@@ -86,6 +90,9 @@ class CalendarWindow : public QWidget, public CommandTarget {
   void ApplyLayoutStep(const struct LayoutStep& step);
   std::string CurrentTimeText() const;
   void ShowScheduleOf(const CalendarDate& date);
+  void MoveCalendarTo(const CalendarDate& date);
+  void ShowToday();
+  void SetFullScreen(bool on);
 
   std::uint16_t slideInterval = 0;
   PhotoList photos;
@@ -105,4 +112,5 @@ class CalendarWindow : public QWidget, public CommandTarget {
   std::string startDirectory;
   std::string settingsPath;
   std::string photoDirectory;
+  DesktopSettings desktop;
 };

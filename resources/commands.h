@@ -27,4 +27,9 @@ inline constexpr int kPrinterSetup = 24337;
 inline constexpr int kExit = 24338;
 inline constexpr int kPrintPreview = 3001;
 inline constexpr int kPrintYear = 3002;
+inline constexpr int kFullScreen = 3401;
+inline constexpr int kLeaveFullScreen = 3402;  // a key only, no menu item
+inline constexpr int kCalendarToday = 3403;    // a key only, no menu item
+inline constexpr int kShuffle = 3404;
+inline constexpr int kSubfolders = 3405;
 }  // namespace cmd

@@ -168,6 +168,31 @@ void MonthCalendarControl::mousePressEvent(QMouseEvent* event) {
   }
 }
 
+namespace {
+bool IsNavigationKey(int key) {
+  switch (key) {
+    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
+    case Qt::Key_PageUp: case Qt::Key_PageDown:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+bool MonthCalendarControl::event(QEvent* event) {
+  // With the focus here the arrows and page keys move through the days and months, before
+  // the window's own keys for the same presses.
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && IsNavigationKey(key->key())) {
+      event->accept();
+      return true;
+    }
+  }
+  return VbxControl::event(event);
+}
+
 void MonthCalendarControl::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Left: ChangeTo(date_.addDays(-1)); break;

@@ -1,6 +1,7 @@
 #include "platform/system/frame_window.h"
 
 #include <QCloseEvent>
+#include <QScreen>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
@@ -32,7 +33,7 @@ void TextGadget::FitWidthTo(const std::string& text) {
 
 FrameWindow::FrameWindow(const QString& caption, const std::vector<MenuEntry>& menu,
                          std::function<const char*(int)> hintOf)
-    : hintOf_(std::move(hintOf)), controlBar_(new QToolBar(this)) {
+    : hintOf_(std::move(hintOf)), controlBar_(new QToolBar(this)), pointer_(new PointerHider(this)) {
   setWindowTitle(caption);
   // The frame has no maximise box; it is shown maximised instead.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -120,7 +121,7 @@ void FrameWindow::AddButtonGadget(int command, const QPixmap& bitmap) {
   controlBar_->addAction(action);
   if (auto* button = qobject_cast<QToolButton*>(controlBar_->widgetForAction(action))) {
     button->setAutoRaise(false);
-    button->setToolTip(QString());
+    button->setToolTip(action->statusTip());
   }
 }
 
@@ -131,6 +132,32 @@ void FrameWindow::AddSeparatorGadget(int size) {
 }
 
 void FrameWindow::AddTextGadget(TextGadget* gadget) { controlBar_->addWidget(gadget); }
+
+void FrameWindow::SetCommandKeys(int command, const QList<QKeySequence>& keys) {
+  QAction* action = ActionOf(command, QString());
+  action->setShortcuts(keys);
+  // The frame carries every keyed action, so its keys work with the menu bar hidden too.
+  addAction(action);
+}
+
+void FrameWindow::ShowMaximizedOnScreen() {
+  // Without a window manager a maximise request does nothing; take the whole screen first.
+  if (const QScreen* screen = this->screen()) setGeometry(screen->availableGeometry());
+  showMaximized();
+}
+
+void FrameWindow::SetFullScreen(bool on) {
+  menuBar()->setVisible(!on);
+  controlBar_->setVisible(!on);
+  statusBar()->setVisible(!on);
+  if (on) {
+    if (const QScreen* screen = this->screen()) setGeometry(screen->geometry());
+    showFullScreen();
+  } else {
+    ShowMaximizedOnScreen();
+  }
+  pointer_->SetEnabled(on);
+}
 
 void FrameWindow::UpdateCommandStates() {
   if (!target_) return;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/system/menu_data.h"
+#include "platform/system/pointer_hider.h"
 
 class QToolBar;
 
@@ -52,6 +53,18 @@ class FrameWindow : public QMainWindow {
   void AddButtonGadget(int command, const QPixmap& bitmap);
   void AddSeparatorGadget(int size);
   void AddTextGadget(TextGadget* gadget);  // the control bar takes ownership
+  // Gives a command its keys, shown beside its menu item; a command without an item or button
+  // is reached by its keys alone. Keys act while the frame is the active window, not while a
+  // modal dialog is open.
+  void SetCommandKeys(int command, const QList<QKeySequence>& keys);
+
+  // Full screen: the frame covers its screen without caption, menu, control bar or status
+  // bar, and the pointer hides after a while without movement; leaving it shows the frame
+  // maximised with all of them again.
+  void SetFullScreen(bool on);
+  PointerHider& Pointer() { return *pointer_; }
+  // Shows the frame maximised on its screen, also where no window manager maximises it.
+  void ShowMaximizedOnScreen();
 
   QToolBar* ControlBar() const { return controlBar_; }
   // The one action of a command, shared by its menu item and its button; null if none.
@@ -70,6 +83,7 @@ class FrameWindow : public QMainWindow {
 
   std::function<const char*(int)> hintOf_;
   QToolBar* controlBar_;
+  PointerHider* pointer_;
   CommandTarget* target_ = nullptr;
   std::map<int, QAction*> actions_;
 };

@@ -99,7 +99,9 @@ TEST_F(FrameTest, StatusBarShowsHintsOfItemsAndButtons) {
 TEST_F(FrameTest, ClosingTheFrameWritesTheSettingsAsExitDoes) {
   ASSERT_TRUE(app.Frame().close());
   const std::string closed = ReadFile(dir.Path() / "solven.ini");
-  EXPECT_EQ(closed, "[PHOTO]\r\ndir=\r\nstyle=2\r\nformat=1\r\n");
+  EXPECT_EQ(closed,
+            "[PHOTO]\r\ndir=\r\nstyle=2\r\nformat=1\r\nfullscreen=0\r\norder=sorted\r\n"
+            "subfolders=0\r\n[CALENDAR]\r\nweekstart=0\r\n");
 
   std::filesystem::remove(dir.Path() / "solven.ini");
   CalendarApp second;

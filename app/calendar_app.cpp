@@ -61,6 +61,9 @@ void CalendarApp::InitMainWindow() {
   frame_->SetClient(window_, window_);
   QObject::connect(window_, &CalendarWindow::FullScreenChanged, frame_.get(),
                    &FrameWindow::SetFullScreen);
+  auto showStatus = [this] { frame_->SetStatusText(QString::fromStdString(window_->StatusText())); };
+  QObject::connect(window_, &CalendarWindow::StatusTextChanged, frame_.get(), showStatus);
+  showStatus();
   QObject::connect(window_, &CalendarWindow::CommandStatesChanged, frame_.get(),
                    &FrameWindow::UpdateCommandStates);
   // Exit posts a close request, so the close query runs exactly as for the system menu.

@@ -10,6 +10,7 @@
 #include "app/about_dialog.h"
 #include "app/date_gadget_text.h"
 #include "app/layout.h"
+#include "app/photo_status.h"
 #include "app/print_commands.h"
 #include "app/window_painting.h"
 #include "imaging/dir_dialog.h"
@@ -48,6 +49,13 @@ int StyleOfCommand(int command) {
     case cmd::kStylePhotoOnly: return 5;
     default: return 0;
   }
+}
+
+// The name at the list's index; empty when the list is empty.
+std::string CurrentName(const PhotoList& photos) {
+  const auto& names = photos.FileList();
+  const int index = photos.PhotoIndex();
+  return index >= 0 && std::size_t(index) < names.size() ? names[std::size_t(index)] : "";
 }
 
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
@@ -146,6 +154,17 @@ void CalendarWindow::SetDateGadgetText() {
 
 void CalendarWindow::InvalidatePhotoArea() {
   update(ToQRect(PhotoArea(style, width(), height())));
+  emit StatusTextChanged();
+}
+
+std::string CalendarWindow::StatusText() const {
+  return PhotoStatusText(CurrentName(photos), photos.PhotoIndex(), photos.PhotoCount(),
+                         ShownFolder(photoDirectory, startDirectory));
+}
+
+std::string CalendarWindow::PhotoNotice() const {
+  return ::PhotoNotice(photos.CurrentPhoto() != nullptr, CurrentName(photos), photos.PhotoCount(),
+                       ShownFolder(photoDirectory, startDirectory));
 }
 
 void CalendarWindow::NextPhoto() {
@@ -356,7 +375,8 @@ void CalendarWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   PainterContext dc(painter, {width(), height()});
   PaintCalendarWindow(dc, {{width(), height()}, style, format, photos.PhotoListed(),
-                           photos.CurrentPhoto(), style == 4 ? CurrentTimeText() : std::string()});
+                           photos.CurrentPhoto(), style == 4 ? CurrentTimeText() : std::string(),
+                           PhotoNotice()});
 }
 
 void CalendarWindow::timerEvent(QTimerEvent* event) { OnTimer(event->timerId()); }

@@ -58,6 +58,9 @@ class CalendarWindow : public QWidget, public CommandTarget {
   const CalendarDate& SelectedDate() const { return selectedDate; }
   const PhotoList& Photos() const { return photos; }
   const DesktopSettings& Desktop() const { return desktop; }
+  // The status-bar text of the photo on show, and the notice shown in the photo's place.
+  std::string StatusText() const;
+  std::string PhotoNotice() const;
   TVbxMh3dCalendar& Calendar() { return *calendar; }
   TVbxMhClock& Clock() { return *clock; }
   TScheduleListBox& ScheduleList() { return *scheduleList; }
@@ -69,6 +72,7 @@ class CalendarWindow : public QWidget, public CommandTarget {
   void CloseRequested();
   // The frame is to cover its screen, or to be shown with its bars again.
   void FullScreenChanged(bool on);
+  void StatusTextChanged();
   // Emitted after each layout (the Style commands ask for exactly one).
   void LaidOut();
 

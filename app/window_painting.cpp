@@ -1,13 +1,37 @@
 #include "app/window_painting.h"
 
+#include <algorithm>
+
 #include "app/layout.h"
 #include "imaging/photo.h"
 #include "platform/system/wait_cursor.h"
 
+namespace {
+
+constexpr int kNoticeMargin = 10;
+
+// The notice wrapped into lines, centred in the photo's rectangle.
+void DrawNotice(DrawingContext& dc, const std::string& notice, const Rect& photoRect) {
+  if (notice.empty() || photoRect.IsEmpty()) return;
+  constexpr unsigned kFormat = dt::kCenter | dt::kWordBreak | dt::kNoPrefix;
+  Rect box{photoRect.left + kNoticeMargin, photoRect.top, photoRect.right - kNoticeMargin,
+           photoRect.bottom};
+  Rect needed = box;
+  dc.DrawText(notice, needed, kFormat | dt::kCalcRect);
+  box.top = photoRect.top + std::max(0, (photoRect.Height() - needed.Height()) / 2);
+  dc.DrawText(notice, box, kFormat);
+}
+
+}  // namespace
+
 void PaintCalendarWindow(DrawingContext& dc, const WindowPaintState& s) {
-  if (!s.photoListed) return;
   const int w = s.client.cx;
   const int h = s.client.cy;
+  const Rect photoRect = PhotoRect(s.style, w, h);
+  if (!s.photoListed) {
+    DrawNotice(dc, s.notice, photoRect);
+    return;
+  }
 
   if (HasPictureFrame(s.style)) {
     const Pen previous = dc.SelectPen({PenStyle::Solid, 1, kWhite});
@@ -27,10 +51,11 @@ void PaintCalendarWindow(DrawingContext& dc, const WindowPaintState& s) {
     dc.SelectPen(previous);
   }
 
-  const Rect photoRect = PhotoRect(s.style, w, h);
   if (s.photo && !photoRect.IsEmpty()) {
     WaitCursor wait;
     s.photo->Draw(dc, 0, 0, photoRect.left, photoRect.top, photoRect.right, photoRect.bottom,
                   s.format, rop::kSrcCopy);
+  } else if (!s.photo) {
+    DrawNotice(dc, s.notice, photoRect);
   }
 }

@@ -15,6 +15,7 @@ struct WindowPaintState {
   bool photoListed = false;
   TPhoto* photo = nullptr;     // may be null
   std::string timeText;        // the clock text shown in style 4
+  std::string notice;          // drawn in the photo's place when no photo is drawn
 };
 
 void PaintCalendarWindow(DrawingContext& dc, const WindowPaintState& state);

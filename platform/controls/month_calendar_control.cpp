@@ -13,6 +13,8 @@ namespace {
 constexpr int kWeekRows = 6;
 const char* const kDayLetters[] = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
 
+const QColor kTodayColor(220, 0, 0);
+
 QColor FromColorRef(long c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 }  // namespace
 
@@ -142,6 +144,8 @@ void MonthCalendarControl::paintEvent(QPaintEvent*) {
   p.setFont(font);
   const QDate first(date_.year(), date_.month(), 1);
   const int offset = first.dayOfWeek() % 7;
+  const SystemDateTime now = CurrentDateTime();
+  const QDate today(now.year, now.month, now.day);
   for (int day = 1; day <= first.daysInMonth(); ++day) {
     const int index = offset + day - 1;
     const QRect cell(c.left + (index % 7) * c.cellWidth, c.top + (index / 7) * c.cellHeight,
@@ -153,6 +157,12 @@ void MonthCalendarControl::paintEvent(QPaintEvent*) {
       p.setPen(index % 7 == 0 ? QColor(0, 0, 128) : grid);
     }
     p.drawText(cell, Qt::AlignCenter, QString::number(day));
+    // Today keeps a frame of its own, in a colour the selection never has.
+    if (QDate(date_.year(), date_.month(), day) == today) {
+      p.setPen(QPen(kTodayColor, 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(cell.adjusted(1, 1, -2, -2));
+    }
   }
 }
 

@@ -33,7 +33,8 @@ void TextGadget::FitWidthTo(const std::string& text) {
 
 FrameWindow::FrameWindow(const QString& caption, const std::vector<MenuEntry>& menu,
                          std::function<const char*(int)> hintOf)
-    : hintOf_(std::move(hintOf)), controlBar_(new QToolBar(this)), pointer_(new PointerHider(this)) {
+    : hintOf_(std::move(hintOf)), controlBar_(new QToolBar(this)), pointer_(new PointerHider(this)),
+      statusText_(new QLabel(this)) {
   setWindowTitle(caption);
   // The frame has no maximise box; it is shown maximised instead.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -64,6 +65,8 @@ FrameWindow::FrameWindow(const QString& caption, const std::vector<MenuEntry>& m
 
   statusBar()->setFont(TenPointFont(font()));
   statusBar()->setSizeGripEnabled(false);
+  // A normal status-bar widget: a hint covers it while shown, and it is back once the hint goes.
+  statusBar()->addWidget(statusText_, 1);
 }
 
 void FrameWindow::BuildMenu(QMenu* parent, const std::vector<MenuEntry>& items) {
@@ -118,10 +121,11 @@ void FrameWindow::SetClient(QWidget* client, CommandTarget* target) {
 void FrameWindow::AddButtonGadget(int command, const QPixmap& bitmap) {
   QAction* action = ActionOf(command, QString());
   action->setIcon(QIcon(bitmap));
+  // The button's tooltip is its hint, as the status bar shows it.
+  action->setToolTip(action->statusTip());
   controlBar_->addAction(action);
   if (auto* button = qobject_cast<QToolButton*>(controlBar_->widgetForAction(action))) {
     button->setAutoRaise(false);
-    button->setToolTip(action->statusTip());
   }
 }
 
@@ -139,6 +143,8 @@ void FrameWindow::SetCommandKeys(int command, const QList<QKeySequence>& keys) {
   // The frame carries every keyed action, so its keys work with the menu bar hidden too.
   addAction(action);
 }
+
+void FrameWindow::SetStatusText(const QString& text) { statusText_->setText(text); }
 
 void FrameWindow::ShowMaximizedOnScreen() {
   // Without a window manager a maximise request does nothing; take the whole screen first.

@@ -58,6 +58,10 @@ class FrameWindow : public QMainWindow {
   // modal dialog is open.
   void SetCommandKeys(int command, const QList<QKeySequence>& keys);
 
+  // The status bar's own text, shown whenever no hint is.
+  void SetStatusText(const QString& text);
+  QString StatusText() const { return statusText_->text(); }
+
   // Full screen: the frame covers its screen without caption, menu, control bar or status
   // bar, and the pointer hides after a while without movement; leaving it shows the frame
   // maximised with all of them again.
@@ -84,6 +88,7 @@ class FrameWindow : public QMainWindow {
   std::function<const char*(int)> hintOf_;
   QToolBar* controlBar_;
   PointerHider* pointer_;
+  QLabel* statusText_;
   CommandTarget* target_ = nullptr;
   std::map<int, QAction*> actions_;
 };

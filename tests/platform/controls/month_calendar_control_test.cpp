@@ -1,7 +1,10 @@
-// The month calendar control: set to a date part by part, and the events of the user's changes.
+// The month calendar control: set to a date part by part, the events of the user's changes,
+// and today's mark.
 #include "platform/controls/month_calendar_control.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include "platform/system/system_clock.h"
 
@@ -50,6 +53,34 @@ TEST(MonthCalendarControl, APointOnADayCellGivesThatDay) {
   EXPECT_EQ(calendar.DayAt(QPoint(2 * 40 + 20, 2 * 20 + 10)), QDate(2026, 12, 1));
   EXPECT_EQ(calendar.DayAt(QPoint(1 * 40 + 20, 2 * 20 + 10)), QDate());
   EXPECT_EQ(calendar.DayAt(QPoint(6 * 40 + 20, 5 * 20 + 10)), QDate(2026, 12, 26));
+}
+
+// The points of the rendered control in today's colour.
+std::vector<QPoint> TodayMarks(MonthCalendarControl& calendar) {
+  const QImage image = calendar.grab().toImage();
+  std::vector<QPoint> marks;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() > 180 && c.green() < 60 && c.blue() < 60) marks.emplace_back(x, y);
+    }
+  }
+  return marks;
+}
+
+TEST(MonthCalendarControl, TodayStaysMarkedWhenAnotherDayIsSelected) {
+  ScopedTestClock clock({2026, 12, 22, 12, 0, 0});
+  MonthCalendarControl calendar(nullptr, 1001);
+  calendar.SetProp(monthcal::kWidth, 280 * 15);
+  calendar.SetProp(monthcal::kHeight, 160 * 15);
+  for (const int selected : {22, 10}) {
+    calendar.SetProp(monthcal::kDay, selected);
+    const std::vector<QPoint> marks = TodayMarks(calendar);
+    ASSERT_GT(marks.size(), 20u) << selected;
+    for (const QPoint p : marks) ASSERT_EQ(calendar.DayAt(p), QDate(2026, 12, 22)) << selected;
+  }
+  calendar.StepMonth(1);
+  EXPECT_TRUE(TodayMarks(calendar).empty());
 }
 
 }  // namespace

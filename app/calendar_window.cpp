@@ -10,6 +10,7 @@
 #include "app/about_dialog.h"
 #include "app/date_gadget_text.h"
 #include "app/layout.h"
+#include "app/photo_order.h"
 #include "app/photo_status.h"
 #include "app/print_commands.h"
 #include "app/window_painting.h"
@@ -100,7 +101,8 @@ void CalendarWindow::SetUp(int clockInterval) {
   format = read.format;
   ReadDesktopSettings(settingsPath, desktop);
 
-  photos.BuildPhotoList(photoDirectory);
+  photos.UseOrder({desktop.shuffle, desktop.subfolders});
+  photos.BuildPhotoList(photoDirectory, LongestPhotoName(photoDirectory));
   if (photos.PhotoCount() > 0) photos.ShowListedPhoto(photoDirectory, true);
 
   QPalette background = palette();
@@ -146,6 +148,13 @@ void CalendarWindow::SetFullScreen(bool on) {
   if (desktop.fullScreen == on) return;
   desktop.fullScreen = on;
   emit FullScreenChanged(on);
+}
+
+void CalendarWindow::SetPhotoOrder(bool shuffle, bool subfolders) {
+  desktop.shuffle = shuffle;
+  desktop.subfolders = subfolders;
+  photos.SetOrder({shuffle, subfolders}, photoDirectory);
+  InvalidatePhotoArea();
 }
 
 void CalendarWindow::SetDateGadgetText() {
@@ -229,6 +238,8 @@ void CalendarWindow::OnCommand(int command) {
     case cmd::kFullScreen: SetFullScreen(!desktop.fullScreen); break;
     case cmd::kLeaveFullScreen: SetFullScreen(false); break;
     case cmd::kCalendarToday: ShowToday(); break;
+    case cmd::kShuffle: SetPhotoOrder(!desktop.shuffle, desktop.subfolders); break;
+    case cmd::kSubfolders: SetPhotoOrder(desktop.shuffle, !desktop.subfolders); break;
     default: break;
   }
 }
@@ -247,6 +258,8 @@ CommandState CalendarWindow::QueryCommandState(int command) {
     case cmd::kFormatFit: return {true, format == 1};
     case cmd::kFullScreen: return {true, desktop.fullScreen};
     case cmd::kLeaveFullScreen: return {desktop.fullScreen, false};
+    case cmd::kShuffle: return {true, desktop.shuffle};
+    case cmd::kSubfolders: return {true, desktop.subfolders};
     default: return {};
   }
 }
@@ -270,7 +283,7 @@ void CalendarWindow::ChangePhotoDirectory() {
     return;
   }
   photoDirectory = chosen;
-  photos.BuildPhotoList("");
+  photos.BuildPhotoList("", LongestPhotoName(photoDirectory));
   ::ChangeDirectory(startDirectory);
   if (photos.PhotoCount() > 0) photos.ShowFirstPhoto(photoDirectory);
   InvalidatePhotoArea();

@@ -97,6 +97,7 @@ class CalendarWindow : public QWidget, public CommandTarget {
   void MoveCalendarTo(const CalendarDate& date);
   void ShowToday();
   void SetFullScreen(bool on);
+  void SetPhotoOrder(bool shuffle, bool subfolders);
 
   std::uint16_t slideInterval = 0;
   PhotoList photos;

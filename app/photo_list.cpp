@@ -1,24 +1,44 @@
 #include "app/photo_list.h"
 
-#include <limits>
+#include <algorithm>
 
+#include "app/photo_order.h"
 #include "app/settings.h"
 #include "imaging/photo_factory.h"
 #include "imaging/photo_kind.h"
 #include "platform/system/directory_listing.h"
 #include "platform/system/wait_cursor.h"
 
-void PhotoList::BuildPhotoList(const std::string& prefix) {
+void PhotoList::BuildPhotoList(const std::string& prefix, std::size_t longestName) {
   fileList.clear();
-  for (const char* pattern : {"*.bmp", "*.gif", "*.jpg"}) {
-    for (auto& name : ListOrdinaryFiles(prefix + pattern)) fileList.push_back(std::move(name));
+  if (order.subfolders) {
+    fileList = ListPhotoTree(prefix, longestName);
+  } else {
+    for (const char* pattern : {"*.bmp", "*.gif", "*.jpg"}) {
+      for (auto& name : ListOrdinaryFiles(prefix + pattern)) fileList.push_back(std::move(name));
+    }
+    SortWithoutCase(fileList);
   }
-  SortWithoutCase(fileList);
-  // The count is 16 bits wide: a folder of more photos shows the first 32767.
-  if (fileList.size() > std::size_t(std::numeric_limits<std::int16_t>::max())) {
-    fileList.resize(std::numeric_limits<std::int16_t>::max());
+  if (order.shuffle) ShufflePass(fileList, random, "");
+  photoCount = int(fileList.size());
+}
+
+void PhotoList::SetOrder(const PhotoOrder& newOrder, const std::string& photoDirectory) {
+  if (newOrder == order) return;
+  order = newOrder;
+  const std::string shown = photoCount > 0 ? fileList[std::size_t(photoIndex)] : std::string();
+  BuildPhotoList(photoDirectory, LongestPhotoName(photoDirectory));
+  // As after choosing a folder without photos, the photo on show stays.
+  if (photoCount == 0) return;
+  const auto at = std::find(fileList.begin(), fileList.end(), shown);
+  if (shown.empty() || at == fileList.end()) {
+    ShowFirstPhoto(photoDirectory);
+  } else if (order.shuffle) {
+    std::iter_swap(fileList.begin(), at);
+    photoIndex = 0;
+  } else {
+    photoIndex = int(at - fileList.begin());
   }
-  photoCount = std::int16_t(fileList.size());
 }
 
 void PhotoList::ShowListedPhoto(const std::string& photoDirectory, bool markListed) {
@@ -39,7 +59,11 @@ void PhotoList::ShowListedPhoto(const std::string& photoDirectory, bool markList
 bool PhotoList::NextPhoto(const std::string& photoDirectory) {
   if (photoCount == 0) return false;
   ++photoIndex;
-  if (photoIndex >= photoCount) photoIndex = 0;
+  if (photoIndex >= photoCount) {
+    photoIndex = 0;
+    // Every pass of a shuffled list has an order of its own.
+    if (order.shuffle) ShufflePass(fileList, random, fileList.back());
+  }
   ShowListedPhoto(photoDirectory, false);
   return true;
 }
@@ -47,7 +71,7 @@ bool PhotoList::NextPhoto(const std::string& photoDirectory) {
 bool PhotoList::PreviousPhoto(const std::string& photoDirectory) {
   if (photoCount == 0) return false;
   --photoIndex;
-  if (photoIndex < 0) photoIndex = std::int16_t(photoCount - 1);
+  if (photoIndex < 0) photoIndex = photoCount - 1;
   ShowListedPhoto(photoDirectory, false);
   return true;
 }

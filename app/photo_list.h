@@ -4,15 +4,35 @@
 
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "imaging/photo.h"
 
+// How the list is made: the folder alone or with its subfolders, in name order or shuffled.
+struct PhotoOrder {
+  bool shuffle = false;
+  bool subfolders = false;
+  friend bool operator==(const PhotoOrder&, const PhotoOrder&) = default;
+};
+
 class PhotoList {
  public:
-  // Lists the ordinary files prefix + "*.bmp", "*.gif" and "*.jpg" in one case-blind order.
-  void BuildPhotoList(const std::string& prefix);
+  // Lists the ordinary files prefix + "*.bmp", "*.gif" and "*.jpg" in one case-blind order;
+  // with subfolders, the photo files below prefix too, leaving out the paths longer than
+  // longestName (those that would not fit the path buffer once joined to the folder's name).
+  // Shuffled, the list starts in a random order.
+  void BuildPhotoList(const std::string& prefix, std::size_t longestName = 79);
+
+  // The order of the lists built from now on.
+  void UseOrder(const PhotoOrder& newOrder) { order = newOrder; }
+  // Changes the order: the list is made again under photoDirectory, and the photo on show
+  // stays on show (first of a new shuffled pass) while the new list still holds it; otherwise
+  // the first photo of the new list is shown. With no photos in the new list, the photo on
+  // show stays, as after choosing a folder without any.
+  void SetOrder(const PhotoOrder& newOrder, const std::string& photoDirectory);
+  const PhotoOrder& Order() const { return order; }
 
   // Replaces the current photo by the file at the current index under photoDirectory and loads
   // it; with markListed, the list counts as taken from from now on.
@@ -34,10 +54,13 @@ class PhotoList {
 
  private:
   std::vector<std::string> fileList;
-  std::int16_t photoCount = 0;
-  std::int16_t photoIndex = 0;
+  // Wider than 16 bits: a folder with its subfolders may hold many more photos.
+  int photoCount = 0;
+  int photoIndex = 0;
   std::int16_t photoKind = 2;
   std::int16_t photoListed = 0;
   std::string photoPath;
   std::unique_ptr<TPhoto> currentPhoto;
+  PhotoOrder order;
+  std::mt19937 random{std::random_device{}()};
 };

@@ -82,6 +82,11 @@ TEST_F(DesktopKeysTest, KeysAreShownBesideTheirMenuItems) {
     style << (item->isSeparator() ? QStringLiteral("-") : item->text());
   }
   EXPECT_EQ(style.mid(4), (QStringList{"-", "&Full screen"}));
+  QStringList slides;
+  for (QAction* item : Frame().menuBar()->actions()[6]->menu()->actions()) {
+    slides << (item->isSeparator() ? QStringLiteral("-") : item->text());
+  }
+  EXPECT_EQ(slides.mid(6), (QStringList{"-", "&Shuffle", "Include &subfolders"}));
 }
 
 TEST_F(DesktopKeysTest, StepKeysMoveThroughThePhotosAndHomeBringsTheCalendarBackToToday) {

@@ -111,6 +111,7 @@ void CalendarWindow::SetUp(int clockInterval) {
   setAutoFillBackground(true);
 
   SetUpCalendarProperties(*calendar);
+  calendar->SetFirstDayOfWeek(desktop.weekStart);
   clockFace = LoadBitmapResource("clock-face-18");
   clockPicture = VbxPictureHandle(clockFace);
   SetUpClockProperties(*clock, clockPicture.Get());
@@ -298,11 +299,12 @@ void CalendarWindow::PrintCalendar() {
   printer->Setup(this);
   const ScheduleListEntries schedule(*scheduleList);
   CalendarPrintout printout(photos.PhotoPath(), selectedDate, printStyle, photo, *printer, &schedule);
+  printout.SetWeekStart(desktop.weekStart);
   printer->Print(this, printout, true);
 }
 
 PrintSources CalendarWindow::PrintSourcesOf() {
-  return {this, *printer, photos, photoDirectory, selectedDate, *scheduleList};
+  return {this, *printer, photos, photoDirectory, selectedDate, *scheduleList, desktop.weekStart};
 }
 
 bool CalendarWindow::CanClose() {

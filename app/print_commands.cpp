@@ -39,6 +39,7 @@ void PreviewCalendarPage(const PrintSources& sources) {
   const ScheduleListEntries schedule(sources.scheduleList);
   CalendarPrintout printout(sources.photos.PhotoPath(), sources.selectedDate, printStyle, photo,
                             sources.printer, &schedule);
+  printout.SetWeekStart(sources.weekStart);
   sources.printer.Preview(sources.parent, printout);
 }
 
@@ -50,5 +51,6 @@ void PrintCalendarYear(const PrintSources& sources) {
   const std::unique_ptr<MonthPhotos> photos = PhotosOfTheYear(sources, choice.photoPerMonth);
   YearPrintout printout(sources.photos.PhotoPath(), choice.year, choice.style, *photos,
                         sources.printer);
+  printout.SetWeekStart(sources.weekStart);
   sources.printer.Print(sources.parent, printout, true);
 }

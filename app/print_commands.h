@@ -19,6 +19,7 @@ struct PrintSources {
   const std::string& photoDirectory;
   CalendarDate selectedDate;
   const TScheduleListBox& scheduleList;
+  int weekStart = 0;  // the first day of the printed weeks: 0 Sunday, 1 Monday
 };
 
 // Asks for the page style as Print Calendar does and shows the page in the print preview,

@@ -13,10 +13,10 @@ void DrawCalendarPage(DrawingContext& dc, Size pageSize, const CalendarPage& pag
   const PageLayout layout = LayoutCalendarPage(page.style, measures);
 
   if (layout.schedule && page.schedule) DrawScheduleBlock(dc, measures, *page.schedule);
-  if (layout.year) DrawYearBlock(dc, measures, page.style, page.date.year);
+  if (layout.year) DrawYearBlock(dc, measures, page.style, page.date.year, page.weekStart);
   if (layout.photo && page.photo) page.photo->Print(dc, *layout.photo);
   if (layout.month) {
-    DrawMonth(dc, SetCalendarMonth(page.date.year, page.date.month), *layout.month,
+    DrawMonth(dc, SetCalendarMonth(page.date.year, page.date.month, page.weekStart), *layout.month,
               layout.highlightDay ? page.date.day : 0, false);
   }
 }

@@ -14,6 +14,7 @@ struct CalendarPage {
   int style = 0;                        // print style
   TPhoto* photo = nullptr;              // none leaves the photo's place empty
   const DaySchedule* schedule = nullptr;  // none leaves the schedule block off
+  int weekStart = 0;                    // the first day of the printed weeks: 0 Sunday, 1 Monday
 };
 
 // Draws page into dc, whose page is pageSize device pixels; measures dc's current font first.

@@ -20,5 +20,5 @@ void CalendarPrintout::MeasurePage(int& firstPage, int& lastPage, int& firstSele
 }
 
 void CalendarPrintout::DrawCalendarPage(DrawingContext& dc) {
-  ::DrawCalendarPage(dc, {pageWidth_, pageHeight_}, {date_, style_, photo_, schedule_});
+  ::DrawCalendarPage(dc, {pageWidth_, pageHeight_}, {date_, style_, photo_, schedule_, weekStart_});
 }

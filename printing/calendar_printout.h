@@ -26,6 +26,9 @@ class CalendarPrintout : public TPrintout {
   // Draws the page in the size last measured: schedule block, year block, photo, month.
   void DrawCalendarPage(DrawingContext& dc);
 
+  // The first day of the printed weeks: 0 Sunday (the default), 1 Monday.
+  void SetWeekStart(int weekStart) { weekStart_ = weekStart; }
+
   int PageWidth() const { return pageWidth_; }
   int PageHeight() const { return pageHeight_; }
 
@@ -37,4 +40,5 @@ class CalendarPrintout : public TPrintout {
   const DaySchedule* schedule_;
   int pageWidth_ = 0;
   int pageHeight_ = 0;
+  int weekStart_ = 0;
 };

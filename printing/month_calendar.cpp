@@ -20,9 +20,10 @@ int FirstWeekdayOfYear(std::int16_t year) {
   return weekday < 0 ? weekday + 7 : weekday;
 }
 
-MonthCalendar SetCalendarMonth(std::int16_t year, int month) {
+MonthCalendar SetCalendarMonth(std::int16_t year, int month, int weekStart) {
   MonthCalendar c;
   c.year = year;
+  c.weekStart = weekStart == 1 ? 1 : 0;
   c.month = (month >= 1 && month <= 12) ? month : 1;
   c.monthLength = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const int j = FirstWeekdayOfYear(year);

@@ -95,7 +95,7 @@ class MonthFit {
            const MonthLengths& lengths)
       : dc_(dc), rect_(rect), lengths_(lengths), rows_(calendar.Rows()) {
     title_ = TitleText(calendar, small);
-    for (int i = 0; i < 7; ++i) headings_.push_back(HeadingText(i, small));
+    for (int i = 0; i < 7; ++i) headings_.push_back(HeadingText(calendar.WeekdayOfColumn(i), small));
     for (int day : DaysOf(calendar)) days_.push_back(DayText(day));
     cellW_ = rect.Width() / 7;
   }
@@ -182,7 +182,7 @@ void DrawMonth(DrawingContext& dc, const MonthCalendar& calendar, const Rect& re
 
   dc.FillRect(rect, kWhite);
 
-  const int start = calendar.FirstWeekday();
+  const int start = calendar.StartColumn();
   const int rows = calendar.Rows();
 
   const std::string title = TitleText(calendar, small);
@@ -197,7 +197,7 @@ void DrawMonth(DrawingContext& dc, const MonthCalendar& calendar, const Rect& re
   dc.SelectFont(CellFont(fonts.cell));
   int maxBottom = grid.top;
   for (int i = 0; i < 7; ++i) {
-    const std::string name = HeadingText(i, small);
+    const std::string name = HeadingText(calendar.WeekdayOfColumn(i), small);
     Rect heading{grid.left + i * cellW, grid.top, grid.left + i * cellW + cellW, grid.bottom};
     dc.DrawText(name, heading, kTitleFormat);
     dc.DrawText(name, heading, kTitleFormat | dt::kCalcRect);

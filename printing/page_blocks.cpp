@@ -22,7 +22,8 @@ void DrawScheduleBlock(DrawingContext& dc, const PageMetrics& page, const DaySch
   }
 }
 
-void DrawYearBlock(DrawingContext& dc, const PageMetrics& page, int style, std::int16_t year) {
+void DrawYearBlock(DrawingContext& dc, const PageMetrics& page, int style, std::int16_t year,
+                   int weekStart) {
   const FontSpec titleFont{kMonthTitleFace, page.tmH + 4, kFwBold, true};
   const FontSpec oldFont = dc.SelectFont(titleFont);
   const int tm2H = dc.GetTextMetrics().height;
@@ -32,6 +33,6 @@ void DrawYearBlock(DrawingContext& dc, const PageMetrics& page, int style, std::
   dc.SelectFont(oldFont);
 
   for (int month = 1; month <= 12; ++month) {
-    DrawMonth(dc, SetCalendarMonth(year, month), layout.months[month - 1], 0, true);
+    DrawMonth(dc, SetCalendarMonth(year, month, weekStart), layout.months[month - 1], 0, true);
   }
 }

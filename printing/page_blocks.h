@@ -15,5 +15,7 @@ inline constexpr const char* kScheduleHeading = "Today's Schedule";
 // an empty day.
 void DrawScheduleBlock(DrawingContext& dc, const PageMetrics& page, const DaySchedule& schedule);
 
-// The year title and the twelve small months of year, for the year styles (6 and 7).
-void DrawYearBlock(DrawingContext& dc, const PageMetrics& page, int style, std::int16_t year);
+// The year title and the twelve small months of year, for the year styles (6 and 7), their
+// weeks starting on weekStart (0 Sunday, 1 Monday).
+void DrawYearBlock(DrawingContext& dc, const PageMetrics& page, int style, std::int16_t year,
+                   int weekStart = 0);

@@ -18,5 +18,5 @@ void YearPrintout::PrintPage(int page, DrawingContext& dc) {
   if (!IsPrintablePage(page)) return;
   // A month page has no single day: nothing is highlighted and no day's schedule is printed.
   const CalendarDate date{year_, 0, std::uint8_t(page)};
-  DrawCalendarPage(dc, pageSize_, {date, style_, photos_.PhotoFor(page), nullptr});
+  DrawCalendarPage(dc, pageSize_, {date, style_, photos_.PhotoFor(page), nullptr, weekStart_});
 }

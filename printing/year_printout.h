@@ -22,6 +22,8 @@ class YearPrintout : public TPrintout {
   bool IsPrintablePage(int page) override { return page >= 1 && page <= kPages; }
   // Page n is month n.
   void PrintPage(int page, DrawingContext& dc) override;
+  // The first day of the printed weeks: 0 Sunday (the default), 1 Monday.
+  void SetWeekStart(int weekStart) { weekStart_ = weekStart; }
 
  private:
   std::int16_t year_;
@@ -29,4 +31,5 @@ class YearPrintout : public TPrintout {
   MonthPhotos& photos_;
   TPrinter& printer_;
   Size pageSize_;
+  int weekStart_ = 0;
 };

@@ -74,6 +74,16 @@ void MonthCalendarControl::ChangeTo(QDate date) {
   if (date.day() != old.day()) FireEvent(monthcal::kDayChanged);
 }
 
+void MonthCalendarControl::SetFirstDayOfWeek(int weekday) {
+  weekStart_ = weekday == 1 ? 1 : 0;
+  update();
+}
+
+int MonthCalendarControl::FirstColumn() const {
+  const int weekday = QDate(date_.year(), date_.month(), 1).dayOfWeek() % 7;  // 0 Sunday
+  return (weekday - weekStart_ + 7) % 7;
+}
+
 void MonthCalendarControl::StepMonth(int delta) { ChangeTo(date_.addMonths(delta)); }
 
 MonthCalendarControl::Cells MonthCalendarControl::Measure() const {
@@ -96,7 +106,7 @@ QDate MonthCalendarControl::DayAt(QPoint point) const {
   const int column = (point.x() - c.left) / c.cellWidth;
   if (row >= kWeekRows || column >= 7) return {};
   const QDate first(date_.year(), date_.month(), 1);
-  const int offset = first.dayOfWeek() % 7;  // Sunday first
+  const int offset = FirstColumn();
   const int day = row * 7 + column - offset + 1;
   if (day < 1 || day > first.daysInMonth()) return {};
   return QDate(date_.year(), date_.month(), day);
@@ -134,8 +144,9 @@ void MonthCalendarControl::paintEvent(QPaintEvent*) {
   p.setPen(heading);
   for (int d = 0; d < 7; ++d) {
     const QRect cell(c.left + d * c.cellWidth, c.cellHeight, c.cellWidth, c.cellHeight);
+    const char* letters = kDayLetters[(d + weekStart_) % 7];
     p.drawText(cell, Qt::AlignCenter,
-               Compact() ? QString(QLatin1Char(kDayLetters[d][0])) : QLatin1String(kDayLetters[d]));
+               Compact() ? QString(QLatin1Char(letters[0])) : QLatin1String(letters));
   }
   p.setPen(grid);
   p.drawLine(c.left, c.top - 1, c.left + 7 * c.cellWidth, c.top - 1);
@@ -143,7 +154,7 @@ void MonthCalendarControl::paintEvent(QPaintEvent*) {
   font.setBold(false);
   p.setFont(font);
   const QDate first(date_.year(), date_.month(), 1);
-  const int offset = first.dayOfWeek() % 7;
+  const int offset = FirstColumn();
   const SystemDateTime now = CurrentDateTime();
   const QDate today(now.year, now.month, now.day);
   for (int day = 1; day <= first.daysInMonth(); ++day) {
@@ -154,7 +165,8 @@ void MonthCalendarControl::paintEvent(QPaintEvent*) {
       p.fillRect(cell.adjusted(1, 1, -1, -1), selection);
       p.setPen(Qt::white);
     } else {
-      p.setPen(index % 7 == 0 ? QColor(0, 0, 128) : grid);
+      const bool sunday = (index + weekStart_) % 7 == 0;
+      p.setPen(sunday ? QColor(0, 0, 128) : grid);
     }
     p.drawText(cell, Qt::AlignCenter, QString::number(day));
     // Today keeps a frame of its own, in a colour the selection never has.

@@ -35,6 +35,8 @@ class MonthCalendarControl : public VbxControl {
   bool Compact() const;
   // The day cell under a point of the control, or a null date.
   QDate DayAt(QPoint point) const;
+  // The weekday of the first column: 0 Sunday (the default), 1 Monday.
+  void SetFirstDayOfWeek(int weekday);
   // Steps the shown month by delta months as the arrows do, firing the events of the parts
   // that changed.
   void StepMonth(int delta);
@@ -56,6 +58,9 @@ class MonthCalendarControl : public VbxControl {
   // Moves to date, storing the parts and firing an event for each part that changed.
   void ChangeTo(QDate date);
   QColor ColorOf(int property) const;
+  // The column of the first day of the shown month.
+  int FirstColumn() const;
 
   QDate date_;
+  int weekStart_ = 0;
 };

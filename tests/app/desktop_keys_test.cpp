@@ -202,4 +202,42 @@ TEST_F(DesktopKeysTest, FullScreenIsRememberedAtExit) {
   EXPECT_NE(ReadFile("solven.ini").find("fullscreen=0\r\n"), std::string::npos);
 }
 
+TEST(DesktopSettings, WeekStartComesFromTheCalendarSectionAndReachesTheMonthCalendar) {
+  ScopedTempCurrentDir dir;
+  ScopedTestClock clock({2026, 12, 22, 10, 0, 0});
+  WriteFile("solven.ini", "[PHOTO]\nstyle=4\n[CALENDAR]\nweekstart=1\n");
+  CalendarApp app;
+  app.InitMainWindow();
+  EXPECT_EQ(app.Window().Desktop().weekStart, 1);
+  TVbxMh3dCalendar& calendar = app.Window().Calendar();
+  calendar.resize(280, 160);
+  // December 1, 2026 is a Tuesday: the second column from Monday.
+  EXPECT_EQ(calendar.DayAt(QPoint(1 * 40 + 20, 2 * 20 + 10)), QDate(2026, 12, 1));
+  ASSERT_TRUE(app.Frame().close());
+  EXPECT_NE(ReadFile("solven.ini").find("[CALENDAR]\r\nweekstart=1\r\n"), std::string::npos);
+}
+
+TEST(DesktopSettings, MissingOrOddValuesKeepTheDefaults) {
+  ScopedTempCurrentDir dir;
+  struct Case {
+    const char* file;
+    DesktopSettings expected;
+  } cases[] = {
+      {"", {}},
+      {"[PHOTO]\nfullscreen=1\norder=Shuffle\nsubfolders=2\n[CALENDAR]\nweekstart=1\n",
+       {true, true, true, 1}},
+      {"[PHOTO]\nfullscreen=x\norder=random\nsubfolders=0\n[CALENDAR]\nweekstart=3\n", {}},
+      {"[CALENDAR]\nweekstart=-1\n", {}},
+  };
+  for (const Case& c : cases) {
+    WriteFile("solven.ini", c.file);
+    DesktopSettings read;
+    ReadDesktopSettings("solven.ini", read);
+    EXPECT_EQ(read.fullScreen, c.expected.fullScreen) << c.file;
+    EXPECT_EQ(read.shuffle, c.expected.shuffle) << c.file;
+    EXPECT_EQ(read.subfolders, c.expected.subfolders) << c.file;
+    EXPECT_EQ(read.weekStart, c.expected.weekStart) << c.file;
+  }
+}
+
 }  // namespace

@@ -55,6 +55,31 @@ TEST(MonthCalendarControl, APointOnADayCellGivesThatDay) {
   EXPECT_EQ(calendar.DayAt(QPoint(6 * 40 + 20, 5 * 20 + 10)), QDate(2026, 12, 26));
 }
 
+TEST(MonthCalendarControl, EveryColumnHoldsItsWeekdayFromTheFirstDayOfTheWeek) {
+  ScopedTestClock clock({2026, 1, 10, 12, 0, 0});
+  MonthCalendarControl calendar(nullptr, 1001);
+  calendar.SetProp(monthcal::kWidth, 280 * 15);
+  calendar.SetProp(monthcal::kHeight, 160 * 15);
+  for (const int weekStart : {0, 1}) {
+    calendar.SetFirstDayOfWeek(weekStart);
+    for (int month = 1; month <= 12; ++month) {
+      calendar.SetProp(monthcal::kMonth, month);
+      int days = 0;
+      for (int row = 0; row < 6; ++row) {
+        for (int column = 0; column < 7; ++column) {
+          const QDate day = calendar.DayAt(QPoint(column * 40 + 20, (row + 2) * 20 + 10));
+          if (!day.isValid()) continue;
+          ++days;
+          // QDate counts Monday 1 to Sunday 7.
+          ASSERT_EQ(day.dayOfWeek() % 7, (column + weekStart) % 7)
+              << day.toString().toStdString() << " from " << weekStart;
+        }
+      }
+      EXPECT_EQ(days, QDate(2026, month, 1).daysInMonth()) << month;
+    }
+  }
+}
+
 // The points of the rendered control in today's colour.
 std::vector<QPoint> TodayMarks(MonthCalendarControl& calendar) {
   const QImage image = calendar.grab().toImage();

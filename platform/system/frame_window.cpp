@@ -8,6 +8,18 @@
 #include <QToolButton>
 
 namespace {
+// The bitmap for each scale of high-resolution screens, its pixels repeated rather than
+// smoothed, so that the drawing stays sharp.
+QIcon SharpIcon(const QPixmap& bitmap) {
+  QIcon icon(bitmap);
+  for (const int scale : {2, 3, 4}) {
+    QPixmap scaled = bitmap.scaled(bitmap.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    scaled.setDevicePixelRatio(scale);
+    icon.addPixmap(scaled);
+  }
+  return icon;
+}
+
 QFont TenPointFont(const QFont& base) {
   QFont font = base;
   font.setPointSize(10);
@@ -120,7 +132,7 @@ void FrameWindow::SetClient(QWidget* client, CommandTarget* target) {
 
 void FrameWindow::AddButtonGadget(int command, const QPixmap& bitmap) {
   QAction* action = ActionOf(command, QString());
-  action->setIcon(QIcon(bitmap));
+  action->setIcon(SharpIcon(bitmap));
   // The button's tooltip is its hint, as the status bar shows it.
   action->setToolTip(action->statusTip());
   controlBar_->addAction(action);

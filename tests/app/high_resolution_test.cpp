@@ -1,0 +1,132 @@
+// The window at 200% (QT_SCALE_FACTOR=2, run in a process of its own since the factor holds for
+// the whole application): laid out as at 100%, its bitmaps doubled pixel for pixel (sharp, not
+// smoothed), the clock's hands and the calendar's text drawn at the full resolution.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QProcess>
+
+#include <algorithm>
+#include <map>
+
+#include "app/calendar_app.h"
+#include "app/calendar_window.h"
+#include "platform/drawing/bitmap_resource.h"
+#include "platform/system/system_clock.h"
+#include "resources/commands.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct Comparison {
+  double doubled = 0;  // share of the bitmap's pixels shown as a 2 x 2 block of their colour
+  double uniform = 0;  // share of 2 x 2 blocks of a single colour
+};
+
+Comparison CompareAt(const QImage& bitmap, const QImage& shown, QPoint origin) {
+  int doubled = 0, uniform = 0;
+  for (int y = 0; y < bitmap.height(); ++y) {
+    for (int x = 0; x < bitmap.width(); ++x) {
+      const int u = origin.x() + 2 * x;
+      const int v = origin.y() + 2 * y;
+      const QRgb a = shown.pixel(u, v);
+      const bool same =
+          a == shown.pixel(u + 1, v) && a == shown.pixel(u, v + 1) && a == shown.pixel(u + 1, v + 1);
+      uniform += same;
+      doubled += same && a == bitmap.pixel(x, y);
+    }
+  }
+  const double all = double(bitmap.width()) * bitmap.height();
+  return {doubled / all, uniform / all};
+}
+
+// How well the bitmap shows, doubled, at the best place within the shown device pixels.
+Comparison FindDoubled(const QImage& bitmap, const QImage& shown) {
+  Comparison best;
+  for (int v = 0; v + 2 * bitmap.height() <= shown.height(); ++v) {
+    for (int u = 0; u + 2 * bitmap.width() <= shown.width(); ++u) {
+      const Comparison c = CompareAt(bitmap, shown, {u, v});
+      if (c.doubled > best.doubled) best = c;
+    }
+  }
+  return best;
+}
+
+QImage Grab(QWidget& widget) {
+  return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage Bitmap(const char* name) {
+  return LoadBitmapResource(name).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Runs only in the process started at 200% by the test below.
+TEST(HighResolutionAt200, LaidOutAsAt100AndDrawnSharpAtTwiceTheSize) {
+  if (qApp->devicePixelRatio() != 2) GTEST_SKIP() << "runs at QT_SCALE_FACTOR=2 only";
+  ScopedTempCurrentDir dir;
+  ScopedTestClock clock({2026, 12, 22, 10, 8, 0});
+  CalendarApp app;
+  app.InitMainWindow();
+  app.Frame().resize(800, 560);
+  app.Frame().show();
+  QApplication::processEvents();
+  CalendarWindow& window = app.Window();
+
+  // Buttons: their bitmaps doubled, pixel for pixel, at the 50 by 40 of 100%.
+  QWidget* next = app.Frame().ButtonFor(cmd::kNextPhoto);
+  const QImage nextShown = Grab(*next);
+  EXPECT_EQ(nextShown.size(), next->size() * 2);
+  EXPECT_EQ(FindDoubled(Bitmap("button-next-1"), nextShown).doubled, 1.0);
+
+  // The clock: placed and sized as at 100%, its face doubled, the hands drawn finer.
+  TVbxMhClock& clockControl = window.Clock();
+  EXPECT_EQ(clockControl.geometry(),
+            QRect(window.width() / 2 + 5 + (window.width() / 2 - 25) / 4 + 5, 20, 128, 128));
+  const Comparison face = CompareAt(Bitmap("clock-face-18"), Grab(clockControl), {0, 0});
+  EXPECT_GT(face.doubled, 0.8);
+  EXPECT_LT(face.uniform, 0.99);
+
+  // The calendar: at the place of 100%, the selected day filled over the same logical cell,
+  // the text at full resolution.
+  TVbxMh3dCalendar& calendar = window.Calendar();
+  const int w = window.width();
+  const int h = window.height();
+  EXPECT_EQ(calendar.geometry(), QRect(w / 2 + 30, h - h / 2 - 25, (w - 40) - (w / 2 + 30),
+                                       (h - 25) - (h - h / 2 - 25)));
+  const QImage shown = Grab(calendar);
+  // The day numbers are blue as the selection is: the cell with the most blue is the filled one.
+  std::map<QDate, int> bluePixels;
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x) {
+      if (shown.pixel(x, y) != qRgb(0, 0, 255)) continue;
+      if (const QDate day = calendar.DayAt(QPoint(x / 2, y / 2)); day.isValid()) ++bluePixels[day];
+    }
+  }
+  ASSERT_FALSE(bluePixels.empty());
+  const auto filled = std::max_element(bluePixels.begin(), bluePixels.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+  EXPECT_EQ(filled->first, QDate(2026, 12, 22));
+  // Filled over the whole cell at the device's resolution: four device pixels per logical one.
+  EXPECT_GT(filled->second, 4 * (calendar.width() / 7 - 4) * (calendar.height() / 8 - 4) / 2);
+  const QImage logical = shown.scaled(calendar.size());
+  EXPECT_LT(CompareAt(logical, shown, {0, 0}).uniform, 0.99);
+}
+
+TEST(HighResolution, TheWindowPassesItsChecksAt200Percent) {
+  QProcess child;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  child.setProcessEnvironment(environment);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=HighResolutionAt200.*")});
+  ASSERT_TRUE(child.waitForFinished(60000));
+  const QString output = QString::fromUtf8(child.readAll());
+  EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+  EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+  EXPECT_FALSE(output.contains(QStringLiteral("SKIPPED"))) << output.toStdString();
+}
+
+}  // namespace

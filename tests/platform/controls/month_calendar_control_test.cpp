@@ -55,11 +55,16 @@ TEST(MonthCalendarControl, APointOnADayCellGivesThatDay) {
   EXPECT_EQ(calendar.DayAt(QPoint(6 * 40 + 20, 5 * 20 + 10)), QDate(2026, 12, 26));
 }
 
+// 280 by 160 pixels: cells 40 wide and 20 high, the weeks from the third row.
+void SizeForFortyByTwentyCells(MonthCalendarControl& calendar) {
+  calendar.SetProp(monthcal::kWidth, 280 * 15);
+  calendar.SetProp(monthcal::kHeight, 160 * 15);
+}
+
 TEST(MonthCalendarControl, EveryColumnHoldsItsWeekdayFromTheFirstDayOfTheWeek) {
   ScopedTestClock clock({2026, 1, 10, 12, 0, 0});
   MonthCalendarControl calendar(nullptr, 1001);
-  calendar.SetProp(monthcal::kWidth, 280 * 15);
-  calendar.SetProp(monthcal::kHeight, 160 * 15);
+  SizeForFortyByTwentyCells(calendar);
   for (const int weekStart : {0, 1}) {
     calendar.SetFirstDayOfWeek(weekStart);
     for (int month = 1; month <= 12; ++month) {
@@ -96,8 +101,7 @@ std::vector<QPoint> TodayMarks(MonthCalendarControl& calendar) {
 TEST(MonthCalendarControl, TodayStaysMarkedWhenAnotherDayIsSelected) {
   ScopedTestClock clock({2026, 12, 22, 12, 0, 0});
   MonthCalendarControl calendar(nullptr, 1001);
-  calendar.SetProp(monthcal::kWidth, 280 * 15);
-  calendar.SetProp(monthcal::kHeight, 160 * 15);
+  SizeForFortyByTwentyCells(calendar);
   for (const int selected : {22, 10}) {
     calendar.SetProp(monthcal::kDay, selected);
     const std::vector<QPoint> marks = TodayMarks(calendar);

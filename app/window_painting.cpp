@@ -19,7 +19,10 @@ void DrawNotice(DrawingContext& dc, const std::string& notice, const Rect& photo
   Rect needed = box;
   dc.DrawText(notice, needed, kFormat | dt::kCalcRect);
   box.top = photoRect.top + std::max(0, (photoRect.Height() - needed.Height()) / 2);
+  // On the window's own background, not on a box of the text colour's background.
+  const BkMode previous = dc.SetBkMode(BkMode::Transparent);
   dc.DrawText(notice, box, kFormat);
+  dc.SetBkMode(previous);
 }
 
 }  // namespace

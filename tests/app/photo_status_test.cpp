@@ -68,6 +68,7 @@ TEST(PhotoStatus, NoticeIsDrawnCentredInThePhotoPlaceOfTheStyle) {
       EXPECT_EQ(notices[0].args[2], photo.right - 10);
       EXPECT_GT(notices[0].args[1], photo.top + photo.Height() / 4) << style;
       EXPECT_TRUE(notices[0].args[4] & dt::kWordBreak);
+      EXPECT_EQ(dc.CallsNamed("SetBkMode").at(0).args[0], int(BkMode::Transparent));
     }
   }
 }
@@ -141,7 +142,14 @@ TEST_F(PhotoStatusWindowTest, AnEmptyFolderSaysSoInThePhotoPlace) {
   EXPECT_EQ(app.Frame().StatusText(), QStringLiteral("No photos in ") + folder);
   EXPECT_EQ(app.Window().PhotoNotice(),
             "No photos in " + dir.Path().string() + ". Choose Dir to pick a folder.");
-  EXPECT_GT(DarkPixels(PhotoArea()), 20);
+  const QImage area = PhotoArea();
+  EXPECT_GT(DarkPixels(area), 20);
+  // The text stands on the window's grey, with no box of its own.
+  int white = 0;
+  for (int y = 0; y < area.height(); ++y) {
+    for (int x = 0; x < area.width(); ++x) white += area.pixel(x, y) == qRgb(255, 255, 255);
+  }
+  EXPECT_EQ(white, 0);
 }
 
 TEST_F(PhotoStatusWindowTest, AnUnreadablePhotoSaysItsNameCouldNotBeRead) {

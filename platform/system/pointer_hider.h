@@ -15,6 +15,7 @@ class PointerHider : public QObject {
 
   // While enabled the pointer hides after the delay without movement; disabled, it shows.
   void SetEnabled(bool on);
+  bool Enabled() const { return enabled_; }
   bool PointerHidden() const { return hidden_; }
 
  protected:

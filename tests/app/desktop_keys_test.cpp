@@ -171,6 +171,7 @@ TEST_F(DesktopKeysTest, FullScreenHidesTheBarsAndEscapeOrF11LeavesIt) {
     EXPECT_FALSE(Frame().statusBar()->isVisible());
     EXPECT_EQ(Window().size(), screen.size());
     EXPECT_TRUE(Frame().ActionFor(cmd::kFullScreen)->isChecked());
+    EXPECT_TRUE(Frame().Pointer().Enabled());
     // The photo keys go on working without the menu bar.
     Press(QKeySequence(Qt::Key_Right));
     EXPECT_EQ(Window().Photos().PhotoIndex(), 1);
@@ -184,6 +185,7 @@ TEST_F(DesktopKeysTest, FullScreenHidesTheBarsAndEscapeOrF11LeavesIt) {
     EXPECT_TRUE(Frame().ControlBar()->isVisible());
     EXPECT_TRUE(Frame().statusBar()->isVisible());
     EXPECT_FALSE(Frame().ActionFor(cmd::kLeaveFullScreen)->isEnabled());
+    EXPECT_FALSE(Frame().Pointer().Enabled());
   }
 }
 

@@ -352,3 +352,22 @@ TableEngine& SharedTableEngine() {
   static TableEngine engine;
   return engine;
 }
+
+TableResult TableEngine::GoLast(TableHandle table) {
+  return state_->WithCursor(table, [](TableCursor& cursor) { return cursor.Last(); });
+}
+
+TableResult TableEngine::FindByTextTest(TableHandle table, std::span<const int> fields,
+                                        const TextTest& test, SearchMode mode) {
+  return state_->WithCursor(table, [&](TableCursor& cursor) {
+    return cursor.FindByTest(fields, test, mode == SearchMode::kNext);
+  });
+}
+
+TableResult TableEngine::BeginChanges(TableHandle table) {
+  return state_->WithCursor(table, [](TableCursor& cursor) { return cursor.BeginChanges(); });
+}
+
+TableResult TableEngine::EndChanges(TableHandle table, bool keep) {
+  return state_->WithCursor(table, [keep](TableCursor& cursor) { return cursor.EndChanges(keep); });
+}

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -28,6 +29,9 @@ using RecordHandle = std::uint16_t;
 
 // First: the first match in key order. Next: the first match after the current record.
 enum class SearchMode { kFirst = 0, kNext = 1 };
+
+// A test of one field's text for FindByTextTest; a blank field is tested as the empty text.
+using TextTest = std::function<bool(std::string_view text)>;
 
 class TableEngine {
  public:
@@ -91,6 +95,20 @@ class TableEngine {
   // does not move then.
   TableResult GoNext(TableHandle table);
   TableResult GoPrevious(TableHandle table);
+  // The last record becomes current; kNoRecord for an empty table.
+  TableResult GoLast(TableHandle table);
+
+  // The first record in key order (after the current one for kNext) one of whose given text
+  // fields passes the test, found by one query rather than a walk; it becomes current.
+  // kNoMoreMatches when there is none, the current record then staying where it was.
+  TableResult FindByTextTest(TableHandle table, std::span<const int> fields, const TextTest& test,
+                             SearchMode mode);
+
+  // Groups the changes made through the table's handle until EndChanges into one commit, which
+  // a large batch of inserts needs to be fast. EndChanges keeps them all or drops them all;
+  // closing the table or ending the program before EndChanges drops them.
+  TableResult BeginChanges(TableHandle table);
+  TableResult EndChanges(TableHandle table, bool keep);
 
  private:
   struct State;

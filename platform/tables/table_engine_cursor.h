@@ -10,11 +10,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/tables/table_engine.h"
 #include "platform/tables/table_engine_results.h"
 #include "platform/tables/table_engine_schema.h"
 #include "platform/tables/table_engine_sqlite.h"
@@ -47,6 +49,17 @@ class TableCursor {
   // or whose one field (a 0-based index), equal those of values; kNoMoreMatches when none.
   TableResult FindKey(const RowValues& values, int keyFieldCount, bool afterCurrent);
   TableResult FindField(const RowValues& values, int field, bool afterCurrent);
+
+  // The last record; kNoRecord for an empty table.
+  TableResult Last();
+  // The first record (after the current one when afterCurrent) one of whose fields (numbers
+  // of text fields, from 1) passes test, by one query; kNoMoreMatches when none.
+  TableResult FindByTest(std::span<const int> fields, const TextTest& test, bool afterCurrent);
+
+  // One transaction around the changes until EndChanges; kBadArgument when one is open already
+  // (or, for EndChanges, none is).
+  TableResult BeginChanges();
+  TableResult EndChanges(bool keep);
 
  private:
   enum class Direction { kForward, kBackward };
@@ -99,6 +112,9 @@ class TableCursor {
   std::string KeyEquals(std::vector<const FieldValue*>& bound) const;
   void ReadRow(sqlite3_stmt* statement, CachedRow& row) const;
   TableResult CheckKeyNotBlank(const RowValues& values) const;
+  // Calls the test running in FindByTest on the arguments of the SQL function it is bound to.
+  static void CallTextTest(sqlite3_context* context, int count, sqlite3_value** values);
+  TableResult RegisterTextTest();
 
   std::string path_;
   std::string table_;  // quoted
@@ -120,4 +136,8 @@ class TableCursor {
   CachedRow ownRow_;
   std::uint64_t ownRowGeneration_ = 0;
   ReadAhead readAhead_;
+
+  bool textTestRegistered_ = false;
+  const TextTest* runningTest_ = nullptr;  // set only while a FindByTest query runs
+  bool inChanges_ = false;
 };

@@ -134,17 +134,15 @@ int AddressStore::ReadAddressField(AddressField field, std::string& text) {
              : 0;
 }
 
+TableResult AddressStore::PutField(AddressField field, std::string_view text) {
+  if (text.empty()) return engine_.PutBlank(record_, FieldNumber(field));
+  // A text that could be stored but not read back into the read buffer is refused here.
+  if (TextWidth(text) > kAddressTextLimit) return table_result::kTextTooLong;
+  return engine_.PutText(record_, FieldNumber(field), text);
+}
+
 int AddressStore::WriteAddressField(AddressField field, std::string_view text) {
-  TableResult result = table_result::kOk;
-  if (text.empty()) {
-    result = engine_.PutBlank(record_, FieldNumber(field));
-  } else if (TextWidth(text) > kAddressTextLimit) {
-    // A text that could be stored but not read back into the read buffer is refused here.
-    result = table_result::kTextTooLong;
-  } else {
-    result = engine_.PutText(record_, FieldNumber(field), text);
-  }
-  return ReportAddressError(result) ? 1 : 0;
+  return ReportAddressError(PutField(field, text)) ? 1 : 0;
 }
 
 FetchOutcome AddressStore::FetchCurrentAddress(AddressRecord& record) {
@@ -209,14 +207,53 @@ TableResult AddressStore::DeleteCurrentAddress() {
 }
 
 SearchOutcome AddressStore::FindAddressByName(std::string_view text, SearchStart start) {
-  if (start == SearchStart::kAfterCurrent && engine_.GoNext(table_) != table_result::kOk) {
+  constexpr std::array<int, 1> kNameOnly = {int(AddressField::kName)};
+  return FindAddress(text, kNameOnly, start);
+}
+
+SearchOutcome AddressStore::FindAddressInAnyField(std::string_view text, SearchStart start) {
+  constexpr std::array<int, kAddressFieldCount> kAllFields = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  return FindAddress(text, kAllFields, start);
+}
+
+// One query in key order gives the record a walk from the start would stop at. A search after
+// the current record that finds nothing tells, as the walk's first step would, whether there
+// was a further record at all; not found ends on the last record, where the walk ends.
+SearchOutcome AddressStore::FindAddress(std::string_view text, std::span<const int> fields,
+                                        SearchStart start) {
+  const TextTest contains = [text](std::string_view field) {
+    return ContainsIgnoringCase(field, text);
+  };
+  const bool afterCurrent = start == SearchStart::kAfterCurrent;
+  const TableResult result = engine_.FindByTextTest(
+      table_, fields, contains, afterCurrent ? SearchMode::kNext : SearchMode::kFirst);
+  if (result == table_result::kOk) {
+    return ReportAddressError(engine_.FetchCurrent(table_, record_)) ? SearchOutcome::kFailed
+                                                                     : SearchOutcome::kFound;
+  }
+  if (result != table_result::kNoMoreMatches) {
+    ReportAddressError(result);
+    return SearchOutcome::kFailed;
+  }
+  if (afterCurrent && engine_.GoNext(table_) != table_result::kOk) {
     return SearchOutcome::kNoFurtherRecord;
   }
-  std::string name;
-  for (;;) {
-    if (ReportAddressError(engine_.FetchCurrent(table_, record_))) return SearchOutcome::kFailed;
-    if (ReadAddressField(AddressField::kName, name)) return SearchOutcome::kFailed;
-    if (ContainsIgnoringCase(name, text)) return SearchOutcome::kFound;
-    if (engine_.GoNext(table_) != table_result::kOk) return SearchOutcome::kNotFound;
+  if (ReportAddressError(engine_.GoLast(table_))) return SearchOutcome::kFailed;
+  return SearchOutcome::kNotFound;
+}
+
+TableResult AddressStore::AddAddressQuietly(const AddressRecord& record) {
+  for (int number = 1; number <= kAddressFieldCount; ++number) {
+    const TableResult result = PutField(AddressField(number), record.texts[std::size_t(number - 1)]);
+    if (result != table_result::kOk) return result;
   }
+  return engine_.InsertRecord(table_, record_);
+}
+
+TableResult AddressStore::BeginAddressChanges() {
+  return ReportAddressError(engine_.BeginChanges(table_));
+}
+
+TableResult AddressStore::EndAddressChanges(bool keep) {
+  return ReportAddressError(engine_.EndChanges(table_, keep));
 }

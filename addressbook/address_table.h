@@ -3,6 +3,7 @@
 // owned by the given window; engine failures show as "Address Database Error : %d".
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "addressbook/address_record.h"
@@ -62,9 +63,23 @@ class AddressStore {
   // The first record from the start given whose Name contains text, without regard to case; it
   // is then current. Not found leaves the last record current.
   SearchOutcome FindAddressByName(std::string_view text, SearchStart start);
+  // The same for text in any of the nine fields.
+  SearchOutcome FindAddressInAnyField(std::string_view text, SearchStart start);
+
+  // For many records at once (an import): puts the record into the buffer and inserts it
+  // without any message; the engine's result (kKeyExists for a Name already in the book).
+  TableResult AddAddressQuietly(const AddressRecord& record);
+  // One commit for the changes between them (see TableEngine::BeginChanges); failures are
+  // reported.
+  TableResult BeginAddressChanges();
+  TableResult EndAddressChanges(bool keep);
 
  private:
   void Show(const char* text);
+  // The text into the buffer's field, as WriteAddressField without its report.
+  TableResult PutField(AddressField field, std::string_view text);
+  SearchOutcome FindAddress(std::string_view text, std::span<const int> fields,
+                            SearchStart start);
 
   QWidget* owner_;
   TableEngine& engine_;

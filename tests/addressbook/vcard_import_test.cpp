@@ -1,0 +1,382 @@
+// vCard files into and out of the address book: cards in the shapes phones, mail programs and
+// online address books write, several to a file with broken ones among them, names already in
+// the book, texts too long for their fields, the round trip, and hostile files.
+#include "addressbook/vcard_exchange.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+#include "addressbook/address_table.h"
+#include "addressbook/vcard_mapping.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/tables/table_engine_sqlite.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+// Android's own export: 2.1, quoted-printable UTF-8 with a soft line break, bare types, a photo
+// in folded base64 ended by an empty line, a vendor property.
+const char kAndroid21[] =
+    "BEGIN:VCARD\r\n"
+    "VERSION:2.1\r\n"
+    "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;J=C3=BCrgen;;;\r\n"
+    "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:J=C3=BCrgen M=C3=BC=\r\n"
+    "ller\r\n"
+    "TEL;CELL:+49 170 1234567\r\n"
+    "TEL;WORK;FAX:+49 30 7654321\r\n"
+    "TEL;HOME:+49 30 1111111\r\n"
+    "EMAIL;HOME:juergen@example.de\r\n"
+    "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Erste Zeile=0D=0AZweite Zeile\r\n"
+    "PHOTO;ENCODING=BASE64;JPEG:/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAMCAgMCAgMDAwMEAwMEBQgF\r\n"
+    " CwsNDhIQDQ4RDgsLEBYQERMUFRUVDA8XGBYUGBIUFRT/2wBDAQMEBAUEBQkFBQkUDQsNFBQUFBQU\r\n"
+    "\r\n"
+    "X-ANDROID-CUSTOM:vnd.android.cursor.item/nickname;Jo;1;;;;;;;;;;;;;\r\n"
+    "END:VCARD\r\n";
+
+// An iPhone's: 3.0 with TYPE lists, grouped properties, a street of two lines, a folded note.
+const char kIphone30[] =
+    "BEGIN:VCARD\r\n"
+    "VERSION:3.0\r\n"
+    "PRODID:-//Apple Inc.//iPhone OS 17.2//EN\r\n"
+    "N:Appleseed;Johnny;;;\r\n"
+    "FN:Johnny Appleseed\r\n"
+    "ORG:Apple Inc.;\r\n"
+    "TITLE:Engineer\r\n"
+    "EMAIL;type=INTERNET;type=WORK;type=pref:johnny@example.com\r\n"
+    "TEL;type=CELL;type=VOICE;type=pref:(408) 555-0100\r\n"
+    "TEL;type=WORK,VOICE:(408) 555-0101\r\n"
+    "item1.ADR;type=HOME;type=pref:;;1 Infinite Loop\\nBuilding 2;Cupertino;CA;95014;United "
+    "States\r\n"
+    "item1.X-ABADR:us\r\n"
+    "NOTE:Met at WWDC\\, 2023.\\nLikes app\r\n"
+    " les\r\n"
+    "BDAY:1980-04-01\r\n"
+    "END:VCARD\r\n";
+
+// An online address book's 4.0: tel: URIs with VALUE=uri, quoted TYPE lists, a LABEL parameter
+// holding a colon and caret escapes, structured ORG, a second e-mail address.
+const char kOnline40[] =
+    "BEGIN:VCARD\r\n"
+    "VERSION:4.0\r\n"
+    "FN:Renée O'Brien\r\n"
+    "N:O'Brien;Renée;;;\r\n"
+    "ORG:Acme\\, Inc.;Sales\r\n"
+    "TEL;VALUE=uri;TYPE=\"work,voice\";PREF=1:tel:+1-555-555-0100;ext=12\r\n"
+    "TEL;VALUE=uri;TYPE=fax:tel:+1-555-555-0199\r\n"
+    "TEL;VALUE=uri;TYPE=home:tel:+1-555-555-0142\r\n"
+    "TEL;VALUE=uri;TYPE=cell:tel:+1-555-555-0177\r\n"
+    "ADR;TYPE=work;LABEL=\"Suite 5: ^'Acme^'^n12 Main St\":;Suite 5;12 Main St;Springfield;IL;"
+    "62701;USA\r\n"
+    "EMAIL;TYPE=work:renee@acme.example\r\n"
+    "EMAIL;TYPE=home:renee@home.example\r\n"
+    "URL:https://acme.example\r\n"
+    "END:VCARD\r\n";
+
+// A Windows mail program's 2.1 with LF line ends: Windows-1252 quoted-printable, and raw 8-bit
+// text in that charset without any CHARSET.
+const char kOutlook21[] =
+    "BEGIN:VCARD\n"
+    "VERSION:2.1\n"
+    "N;CHARSET=Windows-1252:Gr\xF6\xDF" "e;Fritz\n"
+    "FN;CHARSET=Windows-1252;ENCODING=QUOTED-PRINTABLE:Fritz Gr=F6=DFe\n"
+    "ORG:B\xFCro AG\n"
+    "ADR;WORK;ENCODING=QUOTED-PRINTABLE:;;Hauptstra=DFe 1=0D=0A2. Stock;Z=FCrich;;8001;Schweiz\n"
+    "TEL;WORK;VOICE:+41 44 000 00 00\n"
+    "EMAIL;PREF;INTERNET:fritz@example.ch\n"
+    "END:VCARD\n";
+
+// A Japanese name whose soft line break falls inside a character, and a card given by N alone.
+const char kSoftBreakInCharacter[] =
+    "BEGIN:VCARD\r\nVERSION:2.1\r\n"
+    "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E5=B1=B1=E7=94=B0=E5=A4=AA=E9=83=\r\n"
+    "=8E\r\n"
+    "END:VCARD\r\n"
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Smith;Anna;Maria;Dr.;PhD\r\nTEL:555 0100\r\nEND:VCARD\r\n";
+
+AddressRecord Record(std::initializer_list<std::pair<AddressField, std::string>> fields) {
+  AddressRecord record;
+  for (const auto& [field, text] : fields) record[field] = text;
+  return record;
+}
+
+std::string Utf16LittleEndianWithMark(const std::string& utf8) {
+  const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+  std::string bytes = "\xFF\xFE";
+  for (const QChar c : text) {
+    bytes += char(c.unicode() & 0xFF);
+    bytes += char(c.unicode() >> 8);
+  }
+  return bytes;
+}
+
+class VCardImportTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(store.OpenAddressStore(), 0); }
+
+  std::vector<AddressRecord> Book() {
+    std::vector<AddressRecord> records;
+    for (TableResult r = store.GoFirstAddress(); r == table_result::kOk; r = store.GoNextAddress()) {
+      AddressRecord record;
+      EXPECT_EQ(store.FetchCurrentAddress(record), FetchOutcome::kDone);
+      records.push_back(record);
+    }
+    return records;
+  }
+
+  Texts Names() {
+    Texts names;
+    for (const AddressRecord& record : Book()) names.push_back(record[AddressField::kName]);
+    return names;
+  }
+
+  ScopedTempCurrentDir dir;
+  MessageBoxRecorder boxes;
+  TableEngine engine;
+  AddressStore store{nullptr, engine};
+};
+
+using enum AddressField;
+
+TEST_F(VCardImportTest, CardsAsPhonesMailProgramsAndOnlineBooksWriteThem) {
+  struct Case {
+    const char* what;
+    std::string file;
+    AddressRecord record;
+    int leftOut;
+  };
+  const std::vector<Case> cases = {
+      {"android 2.1", kAndroid21,
+       Record({{kName, "Jürgen Müller"},
+               {kHomePhone, "+49 30 1111111"},
+               {kFaxPhone, "+49 30 7654321"},
+               {kEmail, "juergen@example.de"},
+               {kNotes, "Erste Zeile\r\nZweite Zeile"}}),
+       3},  // the cell number (Home is taken), the photo, the nickname
+      {"iphone 3.0", kIphone30,
+       Record({{kName, "Johnny Appleseed"},
+               {kAddress, "1 Infinite Loop\r\nBuilding 2\r\nCupertino CA 95014\r\nUnited States"},
+               {kCompany, "Apple Inc."},
+               {kTitle, "Engineer"},
+               {kHomePhone, "(408) 555-0100"},
+               {kWorkPhone, "(408) 555-0101"},
+               {kEmail, "johnny@example.com"},
+               {kNotes, "Met at WWDC, 2023.\r\nLikes apples"}}),
+       2},  // the address's country code and the birthday
+      {"online 4.0", kOnline40,
+       Record({{kName, "Renée O'Brien"},
+               {kAddress, "Suite 5\r\n12 Main St\r\nSpringfield IL 62701\r\nUSA"},
+               {kCompany, "Acme, Inc., Sales"},
+               {kHomePhone, "+1-555-555-0142"},
+               {kWorkPhone, "+1-555-555-0100 ext. 12"},
+               {kFaxPhone, "+1-555-555-0199"},
+               {kEmail, "renee@acme.example"}}),
+       3},  // the cell number, the second address, the web page
+      {"outlook 2.1", kOutlook21,
+       Record({{kName, "Fritz Größe"},
+               {kAddress, "Hauptstraße 1\r\n2. Stock\r\nZürich 8001\r\nSchweiz"},
+               {kCompany, "Büro AG"},
+               {kWorkPhone, "+41 44 000 00 00"},
+               {kEmail, "fritz@example.ch"}}),
+       0},
+      {"utf-16 with its mark", Utf16LittleEndianWithMark(kOnline40),
+       Record({{kName, "Renée O'Brien"},
+               {kAddress, "Suite 5\r\n12 Main St\r\nSpringfield IL 62701\r\nUSA"},
+               {kCompany, "Acme, Inc., Sales"},
+               {kHomePhone, "+1-555-555-0142"},
+               {kWorkPhone, "+1-555-555-0100 ext. 12"},
+               {kFaxPhone, "+1-555-555-0199"},
+               {kEmail, "renee@acme.example"}}),
+       3},
+  };
+  for (const Case& c : cases) {
+    ScopedTempCurrentDir fresh;
+    TableEngine freshEngine;
+    AddressStore freshStore(nullptr, freshEngine);
+    ASSERT_EQ(freshStore.OpenAddressStore(), 0);
+    const VCardImportResult result = ImportVCards(freshStore, c.file);
+    EXPECT_EQ(result.added, 1) << c.what;
+    EXPECT_EQ(result.leftOut, c.leftOut) << c.what;
+    EXPECT_EQ(result.refused + result.skipped + result.cut, 0) << c.what;
+    ASSERT_EQ(freshStore.GoFirstAddress(), table_result::kOk) << c.what;
+    AddressRecord stored;
+    EXPECT_EQ(freshStore.FetchCurrentAddress(stored), FetchOutcome::kDone);
+    EXPECT_EQ(stored, c.record) << c.what;
+  }
+  EXPECT_EQ(boxes.Texts(), Texts{});
+}
+
+TEST_F(VCardImportTest, SoftBreaksInsideACharacterAndNamesFromNReadRight) {
+  const VCardImportResult result = ImportVCards(store, kSoftBreakInCharacter);
+  EXPECT_EQ(result.added, 2);
+  const std::vector<AddressRecord> book = Book();
+  ASSERT_EQ(book.size(), 2u);
+  EXPECT_EQ(book[0], Record({{kName, "Dr. Anna Maria Smith PhD"}, {kHomePhone, "555 0100"}}));
+  EXPECT_EQ(book[1], Record({{kName, "山田太郎"}}));
+}
+
+TEST_F(VCardImportTest, BrokenCardsAmongGoodOnesAreRefusedAndTheRestAdded) {
+  const std::string file =
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Good One\r\nEND:VCARD\r\n"
+      "text between the cards\r\n"
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Broken Line\r\nthis line has no colon\r\nEND:VCARD\r\n"
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bad Quote\r\nTEL;TYPE=\"home:555\r\nEND:VCARD\r\n"
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:No End\r\n"
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Two;Good;;;\r\nEND:VCARD\r\n"
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nTEL:555\r\nFN: \r\nEND:VCARD\r\n"
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Cut Off";
+  const VCardImportResult result = ImportVCards(store, file);
+  EXPECT_EQ(result.added, 2);
+  EXPECT_EQ(result.refused, 5);
+  EXPECT_EQ(Names(), (Texts{"Good One", "Good Two"}));
+  EXPECT_EQ(ImportSummary(result),
+            "2 cards added to the address book.\n5 refused: unreadable, or without a name.");
+}
+
+TEST_F(VCardImportTest, NamesInTheBookAlreadyAreSkippedNotOverwritten) {
+  ASSERT_EQ(store.InsertAddress(Record({{kName, "Anna"}, {kHomePhone, "111"}})), 0);
+  const VCardImportResult result = ImportVCards(
+      store,
+      "BEGIN:VCARD\nVERSION:4.0\nFN:Anna\nTEL:999\nEND:VCARD\n"
+      "BEGIN:VCARD\nVERSION:4.0\nFN:Bert\nTEL:222\nEND:VCARD\n"
+      "BEGIN:VCARD\nVERSION:4.0\nFN:Bert\nTEL:333\nEND:VCARD\n");
+  EXPECT_EQ(result.added, 1);
+  EXPECT_EQ(result.skipped, 2);
+  EXPECT_EQ(Book(), (std::vector<AddressRecord>{Record({{kName, "Anna"}, {kHomePhone, "111"}}),
+                                                Record({{kName, "Bert"}, {kHomePhone, "222"}})}));
+  EXPECT_EQ(ImportSummary(result), "1 card added to the address book.\n"
+                                   "2 skipped: the name is in the book already.");
+  EXPECT_EQ(boxes.Texts(), Texts{});
+}
+
+TEST_F(VCardImportTest, TextsLongerThanTheirFieldAreCutAtACharacter) {
+  const std::string longName(90, 'n');
+  const std::string longNote = std::string(253, 'x') + "\\nyz";  // the cut falls inside CR LF
+  const VCardImportResult result = ImportVCards(
+      store, "BEGIN:VCARD\nVERSION:4.0\nFN:" + longName + "\nTITLE:Chief Executive Officer\nNOTE:" +
+                 longNote + "\nEND:VCARD\nBEGIN:VCARD\nVERSION:4.0\nFN:short\nEND:VCARD\n");
+  EXPECT_EQ(result.added, 2);
+  EXPECT_EQ(result.cut, 1);
+  const std::vector<AddressRecord> book = Book();
+  ASSERT_EQ(book.size(), 2u);
+  EXPECT_EQ(book[0][kName], std::string(80, 'n'));
+  EXPECT_EQ(book[0][kTitle], "Chief Executive");
+  EXPECT_EQ(book[0][kNotes], std::string(253, 'x'));
+
+  // Counting characters, not bytes, and never splitting one.
+  struct Cut {
+    std::string text;
+    std::size_t limit;
+    std::string kept;
+  };
+  for (const Cut& c : {Cut{"Zoë", 3, "Zoë"}, Cut{"Zoë!", 3, "Zoë"}, Cut{"山田太郎", 2, "山田"},
+                       Cut{"ab\r\ncd", 3, "ab"}, Cut{"a🙂b", 2, "a🙂"}}) {
+    std::string text = c.text;
+    EXPECT_EQ(CutToCharacters(text, c.limit), c.text != c.kept) << c.text;
+    EXPECT_EQ(text, c.kept) << c.text;
+  }
+}
+
+TEST_F(VCardImportTest, ExportThenImportIntoAnEmptyFolderGivesTheSameRecords) {
+  const std::vector<AddressRecord> records = {
+      Record({{kName, "O'Brien; Renée, Dr."},
+              {kAddress, "Suite 5\r\n\r\n12 Main St, Springfield"},
+              {kCompany, "Back\\slash & Co"},
+              {kTitle, "Boss: of all"},
+              {kHomePhone, "+1 555 0100"},
+              {kWorkPhone, "tel-like: 555;ext=3"},
+              {kFaxPhone, "555 0199"},
+              {kEmail, "renee@example.org"},
+              {kNotes, "First line\r\nSecond: a, b; c\r\n  indented"}}),
+      Record({{kName, " leading space"}, {kNotes, std::string(254, 'x')}}),
+      Record({{kName, "山田太郎"}, {kNotes, "日本語のメモ" + std::string(60, '.') + "終わり"}}),
+      Record({{kName, "Zoë"}, {kCompany, "ÆØÅ Møller"}}),
+  };
+  for (const AddressRecord& record : records) ASSERT_EQ(store.InsertAddress(record), 0);
+  const std::vector<AddressRecord> stored = Book();
+  std::string text;
+  int count = 0;
+  ASSERT_TRUE(ExportVCards(store, text, count));
+  EXPECT_EQ(count, 4);
+  for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    EXPECT_LE(end - at, 75u) << "lines are folded at 75 bytes";
+  }
+  EXPECT_TRUE(QByteArray::fromStdString(text).isValidUtf8());
+
+  ScopedTempCurrentDir empty;
+  TableEngine otherEngine;
+  AddressStore other(nullptr, otherEngine);
+  ASSERT_EQ(other.OpenAddressStore(), 0);
+  const VCardImportResult result = ImportVCards(other, text);
+  EXPECT_EQ(result.added, 4);
+  EXPECT_EQ(result.cut + result.refused + result.skipped + result.leftOut, 0);
+  std::vector<AddressRecord> back;
+  for (TableResult r = other.GoFirstAddress(); r == table_result::kOk; r = other.GoNextAddress()) {
+    AddressRecord record;
+    other.FetchCurrentAddress(record);
+    back.push_back(record);
+  }
+  EXPECT_EQ(back, stored);
+  EXPECT_EQ(boxes.Texts(), Texts{});
+}
+
+TEST_F(VCardImportTest, AnEmptyBookExportsNoCards) {
+  std::string text;
+  int count = -1;
+  EXPECT_TRUE(ExportVCards(store, text, count));
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(text, "");
+}
+
+// Every cut of a real file, and bytes no writer makes: the import never crashes, and the records
+// in the book stay as they were.
+TEST_F(VCardImportTest, HostileFilesNeverCrashOrLoseWhatIsStored) {
+  const AddressRecord kept = Record({{kName, "Kept"}, {kNotes, "stays"}});
+  ASSERT_EQ(store.InsertAddress(kept), 0);
+  const std::string real = std::string(kAndroid21) + kIphone30 + kOnline40 + kOutlook21;
+  std::vector<std::string> files;
+  for (std::size_t length = 0; length <= real.size(); length += 7) files.push_back(real.substr(0, length));
+  files.push_back(std::string("BEGIN:VCARD\r\nFN:\0\0\x01\x7F\xFF\xFE\r\nEND:VCARD\r\n", 32));
+  files.push_back("BEGIN:VCARD\r\nFN;CHARSET=no-such-charset:\xC3\r\nNOTE;ENCODING=QUOTED-PRINTABLE:=\r\n"
+                  "END:VCARD\r\n");
+  files.push_back("BEGIN:VCARD\r\nFN;\"\"\"\";;;=;=,,;TYPE=\"a\"b:x\r\nADR:;;;;;;;;;;;;\r\nEND:VCARD\r\n");
+  files.push_back("\xFE\xFF");
+  files.push_back("\xFF\xFE\x42");
+  files.push_back(std::string(5000, '='));
+  files.push_back("BEGIN:VCARD\r\nNOTE;QUOTED-PRINTABLE:" + std::string(3000, '=') + "\r\nEND:VCARD");
+  for (const std::string& file : files) {
+    const VCardImportResult result = ImportVCards(store, file);
+    ASSERT_FALSE(result.failed);
+    AddressRecord first;
+    ASSERT_EQ(store.GoFirstAddress(), table_result::kOk);
+    ASSERT_EQ(store.FetchCurrentAddress(first), FetchOutcome::kDone);
+    for (const AddressRecord& record : Book()) {
+      EXPECT_TRUE(QByteArray::fromStdString(record[kName]).isValidUtf8());
+      if (record[kName] == "Kept") EXPECT_EQ(record, kept);
+    }
+  }
+  EXPECT_EQ(boxes.Texts(), Texts{});
+}
+
+TEST_F(VCardImportTest, AStoreThatFailsAddsNothingAndSaysSo) {
+  ASSERT_EQ(store.InsertAddress(Record({{kName, "Kept"}})), 0);
+  SqliteDatabase other;
+  ASSERT_EQ(OpenSqliteFile("rolodex.db", SQLITE_OPEN_READWRITE, other), table_result::kOk);
+  ASSERT_EQ(ExecuteSql(other.get(), "BEGIN EXCLUSIVE"), table_result::kOk);
+  const VCardImportResult result =
+      ImportVCards(store, "BEGIN:VCARD\nVERSION:4.0\nFN:New\nEND:VCARD\n");
+  EXPECT_TRUE(result.failed);
+  EXPECT_EQ(result.added, 0);
+  EXPECT_EQ(boxes.Texts(), Texts{"Address Database Error : 18"});
+  EXPECT_EQ(ImportSummary(result), "The address book could not take the cards; none was added.");
+  other.reset();
+  EXPECT_EQ(Names(), Texts{"Kept"});
+}
+
+}  // namespace

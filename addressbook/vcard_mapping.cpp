@@ -99,10 +99,18 @@ std::string CompanyOfOrg(std::string_view value, bool escaped) {
   return JoinedNonEmpty(units, ", ");
 }
 
-// A number as text, or as the "tel:" URI of 4.0, whose ";ext=" becomes " ext. ".
-std::string PhoneOfTel(std::string_view value, bool escaped) {
-  std::string phone = UnescapeText(value, escaped);
-  if (phone.size() >= 4 && QByteArrayView(phone.data(), 4).compare("tel:", Qt::CaseInsensitive) == 0) {
+bool IsTextValue(const VCardProperty& property) {
+  const VCardParameter* value = property.Parameter("VALUE");
+  return value && !value->values.empty() &&
+         QByteArrayView(value->values.front()).compare("text", Qt::CaseInsensitive) == 0;
+}
+
+// A number as text, or as the "tel:" URI of 4.0, whose ";ext=" becomes " ext. ". A value
+// marked as text is taken as it is, so a number written as "tel:..." text comes back so.
+std::string PhoneOfTel(const VCardProperty& tel, bool escaped) {
+  std::string phone = UnescapeText(tel.value, escaped);
+  if (!IsTextValue(tel) && phone.size() >= 4 &&
+      QByteArrayView(phone.data(), 4).compare("tel:", Qt::CaseInsensitive) == 0) {
     phone.erase(0, 4);
     const std::size_t extension = phone.find(";ext=");
     if (extension != std::string::npos) phone.replace(extension, 5, " ext. ");
@@ -200,7 +208,7 @@ MappedCard AddressOfCard(const VCard& card) {
     } else if (name == "TITLE") {
       fields.Take(AddressField::kTitle, UnescapeText(property.value, escaped));
     } else if (name == "TEL") {
-      std::string phone = PhoneOfTel(property.value, escaped);
+      std::string phone = PhoneOfTel(property, escaped);
       if (const auto field = PhoneFieldOfTypes(property)) {
         fields.Take(*field, std::move(phone));
       } else if (!phone.empty()) {

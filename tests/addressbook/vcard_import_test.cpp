@@ -290,7 +290,7 @@ TEST_F(VCardImportTest, ExportThenImportIntoAnEmptyFolderGivesTheSameRecords) {
               {kCompany, "Back\\slash & Co"},
               {kTitle, "Boss: of all"},
               {kHomePhone, "+1 555 0100"},
-              {kWorkPhone, "tel-like: 555;ext=3"},
+              {kWorkPhone, "tel:555;ext=3"},
               {kFaxPhone, "555 0199"},
               {kEmail, "renee@example.org"},
               {kNotes, "First line\r\nSecond: a, b; c\r\n  indented"}}),

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "addressbook/address_table.h"
+#include "addressbook/vcard_files.h"
 #include "addressbook/vcard_mapping.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/tables/table_engine_sqlite.h"
@@ -377,6 +378,25 @@ TEST_F(VCardImportTest, AStoreThatFailsAddsNothingAndSaysSo) {
   EXPECT_EQ(ImportSummary(result), "The address book could not take the cards; none was added.");
   other.reset();
   EXPECT_EQ(Names(), Texts{"Kept"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VCardFiles, AreReadWholeAndWrittenInPlaceOfTheOldOrTheProblemIsSaid) {
+  ScopedTempCurrentDir dir;
+  const std::string path = (dir.Path() / "cards.vcf").string();
+  WriteFile(path, "old");
+  EXPECT_EQ(WriteVCardFile(path, "BEGIN:VCARD\r\n"), "");
+  std::string bytes;
+  EXPECT_EQ(ReadVCardFile(path, bytes), "");
+  EXPECT_EQ(bytes, "BEGIN:VCARD\r\n");
+
+  const std::string missing = (dir.Path() / "no-such-folder" / "cards.vcf").string();
+  EXPECT_EQ(ReadVCardFile(missing, bytes), "The file could not be read: " + missing);
+  EXPECT_EQ(WriteVCardFile(missing, "x"), "The file could not be written: " + missing);
+  EXPECT_EQ(ExportSummary(1, "a.vcf"), "1 card written to a.vcf.");
 }
 
 }  // namespace

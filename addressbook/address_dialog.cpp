@@ -4,6 +4,7 @@
 #include <array>
 
 #include "addressbook/address_box_text.h"
+#include "addressbook/vcard_commands.h"
 #include "platform/dialogs/dialog_edit.h"
 #include "platform/system/help.h"
 #include "platform/dialogs/message_box.h"
@@ -32,7 +33,7 @@ TextLimit BoxLimit(int number) {
 int BoxOfField(AddressField field) { return kBoxes[std::size_t(field) - 1]; }
 
 AddressDlg::AddressDlg(QWidget* parent, TableEngine& engine)
-    : TemplateDialog(parent, AddressBookTemplate()), store_(this, engine) {
+    : TemplateDialog(parent, AddressBookTemplate()), engine_(engine), store_(this, engine) {
   for (const int box : kBoxes) boxEdits_.push_back(std::make_unique<TCalEdit>(*this, box));
 }
 
@@ -60,6 +61,9 @@ void AddressDlg::SetModeButtons() {
   for (const ButtonState& button : ButtonsOf(mode_)) {
     EnableControl(button.id, button.enabled);
     if (button.caption) SetControlText(button.id, button.caption);
+  }
+  for (const int id : {address_extra::kImportVCards, address_extra::kExportVCards}) {
+    EnableControl(id, mode_ == AddressMode::kBrowse);
   }
 }
 
@@ -134,6 +138,12 @@ void AddressDlg::Command(int id) {
       break;
     case kHelp:
       ShowHelpTopic(this, address_box::kHelpTopic);
+      break;
+    case address_extra::kImportVCards:
+      if (browse) ImportVCards();
+      break;
+    case address_extra::kExportVCards:
+      if (browse) RunVCardExport(this, engine_);
       break;
     case dlg_id::kOk:
       // Enter: the step that ends the mode, or the next search step; nothing in Browse.
@@ -224,6 +234,12 @@ void AddressDlg::CloseOrEndMode() {
   SetBoxesReadOnly(true);
 }
 
+// "All fields" is read at every step, so ticking it between steps takes effect at the next.
+SearchOutcome AddressDlg::Find(SearchStart start) {
+  return IsChecked(address_extra::kAllFields) ? store_.FindAddressInAnyField(searchText_, start)
+                                              : store_.FindAddressByName(searchText_, start);
+}
+
 void AddressDlg::SearchStep() {
   SearchOutcome outcome = SearchOutcome::kFailed;
   if (phase_ == SearchPhase::kFirstSearch) {
@@ -240,15 +256,22 @@ void AddressDlg::SearchStep() {
     }
     phase_ = SearchPhase::kNextSearch;
     SetControlText(address_button::kSearch, "Search Next");
-    outcome = store_.FindAddressByName(searchText_, SearchStart::kFirstRecord);
+    outcome = Find(SearchStart::kFirstRecord);
   } else {
     SetBoxesReadOnly(true);
-    outcome = store_.FindAddressByName(searchText_, SearchStart::kAfterCurrent);
+    outcome = Find(SearchStart::kAfterCurrent);
     if (outcome == SearchOutcome::kNoFurtherRecord) return;
   }
   if (outcome == SearchOutcome::kFound || outcome == SearchOutcome::kNotFound) {
     ShowCurrentAddress();
   }
+}
+
+// The cards go in through a store of their own; the book is then shown from its first record,
+// as when the dialog opens.
+void AddressDlg::ImportVCards() {
+  if (RunVCardImport(this, engine_) == 0) return;
+  if (store_.GoFirstAddress() == table_result::kOk) ShowCurrentAddress();
 }
 
 void RunAddressBook(QWidget* parent) {

@@ -27,6 +27,13 @@ inline constexpr int kNotes = 121;
 inline constexpr int kHelpTopic = 7;
 }  // namespace address_box
 
+// Controls below the eight buttons: the search in every field and vCard files in and out.
+namespace address_extra {
+inline constexpr int kAllFields = 123;
+inline constexpr int kImportVCards = 124;
+inline constexpr int kExportVCards = 125;
+}  // namespace address_extra
+
 // The box of a table field.
 int BoxOfField(AddressField field);
 
@@ -58,9 +65,12 @@ class AddressDlg : public TemplateDialog {
   void UpdateOrSave();
   void CloseOrEndMode();
   void SearchStep();
+  SearchOutcome Find(SearchStart start);
   void EnterMode(AddressMode mode, bool clearBoxes);
   void BackToBrowse();
+  void ImportVCards();
 
+  TableEngine& engine_;
   AddressStore store_;
   std::vector<std::unique_ptr<TCalEdit>> boxEdits_;
   AddressMode mode_ = AddressMode::kBrowse;

@@ -53,6 +53,10 @@ DialogTemplate MakeAddressBook() {
               Row(122, kButton, "", 168, 203, 51, 12, kPushButton),
               Row(117, kButton, "", 118, 203, 51, 12, kPushButton),
               Row(120, kButton, "", 68, 203, 51, 12, kPushButton),
+              // Below the buttons: the search in every field, and vCard files in and out.
+              Row(123, kBorCheck, "All fields", 18, 218, 48, 10, kTabStop | bs::kAutoCheckBox),
+              Row(124, kButton, "&Import vCards...", 68, 216, 75, 12, kPushButton),
+              Row(125, kButton, "&Export vCards...", 144, 216, 75, 12, kPushButton),
           }};
 }
 

@@ -46,7 +46,7 @@ TEST(DialogTemplates, TabOrdersAreThoseTheDialogsState) {
             (std::vector<int>{1, 2, 998, 102, 103, 104, 105, 106, 107}));
   EXPECT_EQ(TabStops(AddressBookTemplate()),
             (std::vector<int>{114, 116, 111, 115, 119, 109, 112, 108, 121, 104, 107, 105, 106,
-                              110, 122, 117, 120}));
+                              110, 122, 117, 120, 123, 124, 125}));
 }
 
 TEST(DialogTemplates, CaptionsAndFrames) {

@@ -23,10 +23,22 @@ bool ContainsAscii(std::string_view text, std::string_view part) {
   return false;
 }
 
+// The only characters beyond ASCII that Qt's case folding makes ASCII letters: the long s
+// (U+017F, to "s") and the Kelvin sign (U+212A, to "k"), found by trying every code point.
+bool HasCharacterFoldingToAscii(std::string_view text) {
+  return text.find("\xC5\xBF") != std::string_view::npos ||
+         text.find("\xE2\x84\xAA") != std::string_view::npos;
+}
+
 }  // namespace
 
 bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
-  if (IsAscii(part) && IsAscii(text)) return ContainsAscii(text, part);
+  // An ASCII part matches exactly where its bytes do, without regard to case: in UTF-8 no byte
+  // of another character is ASCII, and no other character folds to ASCII but the two above.
+  if (IsAscii(part)) {
+    if (ContainsAscii(text, part)) return true;
+    if (!HasCharacterFoldingToAscii(text)) return false;
+  }
   return QString::fromUtf8(text.data(), qsizetype(text.size()))
       .contains(QString::fromUtf8(part.data(), qsizetype(part.size())), Qt::CaseInsensitive);
 }

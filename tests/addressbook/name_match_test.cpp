@@ -17,6 +17,9 @@ TEST(NameMatch, ASubstringAnywhereWithoutRegardToCase) {
       {"Smith", "", true},      {"", "a", false},           {"Ab", "b", true},
       {"Müller", "MÜL", true},  {"ÉCOLE", "éco", true},     {"Muller", "mül", false},
       {"a[b]*c", "[B]*", true}, {"100% sure", "% S", true},
+      // ASCII parts in names beyond ASCII, and the two characters that fold to ASCII letters.
+      {"Grünewald", "WALD", true}, {"Grünewald", "xqz", false}, {"Grünewald", "unew", false},
+      {"ſmith", "SMITH", true},    {"\u212Aelvin", "kel", true}, {"Kelvin", "\u212Ael", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ContainsIgnoringCase(c.text, c.part), c.found) << c.text << " / " << c.part;

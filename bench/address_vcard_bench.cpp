@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,8 +20,8 @@
 #include "addressbook/vcard_exchange.h"
 #include "addressbook/vcard_mapping.h"
 #include "bench/paired_timing.h"
+#include "bench/quiet_store_main.h"
 #include "bench/store_bench_support.h"
-#include "platform/dialogs/message_box.h"
 #include "platform/tables/table_engine_sqlite.h"
 
 namespace {
@@ -231,16 +230,5 @@ BENCHMARK(BM_NameSearchMatchingNothing)->Unit(benchmark::kMillisecond)->Iteratio
 BENCHMARK(BM_AnyFieldSearchMatchingNothing)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
-  MessageBoxRecorder boxes;
-  const auto start = std::filesystem::current_path();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::filesystem::current_path(start);
-  if (!boxes.Shown().empty()) {
-    std::fprintf(stderr, "address_vcard_bench: the store showed \"%s\"\n",
-                 boxes.Shown()[0].text.c_str());
-    return 1;
-  }
-  return 0;
+  return RunQuietStoreBenchmarks(argc, argv, "address_vcard_bench");
 }

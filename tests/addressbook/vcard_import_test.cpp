@@ -152,6 +152,13 @@ TEST_F(VCardImportTest, CardsAsPhonesMailProgramsAndOnlineBooksWriteThem) {
     AddressRecord record;
     int leftOut;
   };
+  const AddressRecord online = Record({{kName, "Renée O'Brien"},
+                                       {kAddress, "Suite 5\r\n12 Main St\r\nSpringfield IL 62701\r\nUSA"},
+                                       {kCompany, "Acme, Inc., Sales"},
+                                       {kHomePhone, "+1-555-555-0142"},
+                                       {kWorkPhone, "+1-555-555-0100 ext. 12"},
+                                       {kFaxPhone, "+1-555-555-0199"},
+                                       {kEmail, "renee@acme.example"}});
   const std::vector<Case> cases = {
       {"android 2.1", kAndroid21,
        Record({{kName, "Jürgen Müller"},
@@ -171,13 +178,7 @@ TEST_F(VCardImportTest, CardsAsPhonesMailProgramsAndOnlineBooksWriteThem) {
                {kNotes, "Met at WWDC, 2023.\r\nLikes apples"}}),
        2},  // the address's country code and the birthday
       {"online 4.0", kOnline40,
-       Record({{kName, "Renée O'Brien"},
-               {kAddress, "Suite 5\r\n12 Main St\r\nSpringfield IL 62701\r\nUSA"},
-               {kCompany, "Acme, Inc., Sales"},
-               {kHomePhone, "+1-555-555-0142"},
-               {kWorkPhone, "+1-555-555-0100 ext. 12"},
-               {kFaxPhone, "+1-555-555-0199"},
-               {kEmail, "renee@acme.example"}}),
+       online,
        3},  // the cell number, the second address, the web page
       {"outlook 2.1", kOutlook21,
        Record({{kName, "Fritz Größe"},
@@ -187,13 +188,7 @@ TEST_F(VCardImportTest, CardsAsPhonesMailProgramsAndOnlineBooksWriteThem) {
                {kEmail, "fritz@example.ch"}}),
        0},
       {"utf-16 with its mark", Utf16LittleEndianWithMark(kOnline40),
-       Record({{kName, "Renée O'Brien"},
-               {kAddress, "Suite 5\r\n12 Main St\r\nSpringfield IL 62701\r\nUSA"},
-               {kCompany, "Acme, Inc., Sales"},
-               {kHomePhone, "+1-555-555-0142"},
-               {kWorkPhone, "+1-555-555-0100 ext. 12"},
-               {kFaxPhone, "+1-555-555-0199"},
-               {kEmail, "renee@acme.example"}}),
+       online,
        3},
   };
   for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,76 +23,19 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-// Android's own export: 2.1, quoted-printable UTF-8 with a soft line break, bare types, a photo
-// in folded base64 ended by an empty line, a vendor property.
-const char kAndroid21[] =
-    "BEGIN:VCARD\r\n"
-    "VERSION:2.1\r\n"
-    "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;J=C3=BCrgen;;;\r\n"
-    "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:J=C3=BCrgen M=C3=BC=\r\n"
-    "ller\r\n"
-    "TEL;CELL:+49 170 1234567\r\n"
-    "TEL;WORK;FAX:+49 30 7654321\r\n"
-    "TEL;HOME:+49 30 1111111\r\n"
-    "EMAIL;HOME:juergen@example.de\r\n"
-    "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Erste Zeile=0D=0AZweite Zeile\r\n"
-    "PHOTO;ENCODING=BASE64;JPEG:/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAMCAgMCAgMDAwMEAwMEBQgF\r\n"
-    " CwsNDhIQDQ4RDgsLEBYQERMUFRUVDA8XGBYUGBIUFRT/2wBDAQMEBAUEBQkFBQkUDQsNFBQUFBQU\r\n"
-    "\r\n"
-    "X-ANDROID-CUSTOM:vnd.android.cursor.item/nickname;Jo;1;;;;;;;;;;;;;\r\n"
-    "END:VCARD\r\n";
-
-// An iPhone's: 3.0 with TYPE lists, grouped properties, a street of two lines, a folded note.
-const char kIphone30[] =
-    "BEGIN:VCARD\r\n"
-    "VERSION:3.0\r\n"
-    "PRODID:-//Apple Inc.//iPhone OS 17.2//EN\r\n"
-    "N:Appleseed;Johnny;;;\r\n"
-    "FN:Johnny Appleseed\r\n"
-    "ORG:Apple Inc.;\r\n"
-    "TITLE:Engineer\r\n"
-    "EMAIL;type=INTERNET;type=WORK;type=pref:johnny@example.com\r\n"
-    "TEL;type=CELL;type=VOICE;type=pref:(408) 555-0100\r\n"
-    "TEL;type=WORK,VOICE:(408) 555-0101\r\n"
-    "item1.ADR;type=HOME;type=pref:;;1 Infinite Loop\\nBuilding 2;Cupertino;CA;95014;United "
-    "States\r\n"
-    "item1.X-ABADR:us\r\n"
-    "NOTE:Met at WWDC\\, 2023.\\nLikes app\r\n"
-    " les\r\n"
-    "BDAY:1980-04-01\r\n"
-    "END:VCARD\r\n";
-
-// An online address book's 4.0: tel: URIs with VALUE=uri, quoted TYPE lists, a LABEL parameter
-// holding a colon and caret escapes, structured ORG, a second e-mail address.
-const char kOnline40[] =
-    "BEGIN:VCARD\r\n"
-    "VERSION:4.0\r\n"
-    "FN:Renée O'Brien\r\n"
-    "N:O'Brien;Renée;;;\r\n"
-    "ORG:Acme\\, Inc.;Sales\r\n"
-    "TEL;VALUE=uri;TYPE=\"work,voice\";PREF=1:tel:+1-555-555-0100;ext=12\r\n"
-    "TEL;VALUE=uri;TYPE=fax:tel:+1-555-555-0199\r\n"
-    "TEL;VALUE=uri;TYPE=home:tel:+1-555-555-0142\r\n"
-    "TEL;VALUE=uri;TYPE=cell:tel:+1-555-555-0177\r\n"
-    "ADR;TYPE=work;LABEL=\"Suite 5: ^'Acme^'^n12 Main St\":;Suite 5;12 Main St;Springfield;IL;"
-    "62701;USA\r\n"
-    "EMAIL;TYPE=work:renee@acme.example\r\n"
-    "EMAIL;TYPE=home:renee@home.example\r\n"
-    "URL:https://acme.example\r\n"
-    "END:VCARD\r\n";
-
-// A Windows mail program's 2.1 with LF line ends: Windows-1252 quoted-printable, and raw 8-bit
-// text in that charset without any CHARSET.
-const char kOutlook21[] =
-    "BEGIN:VCARD\n"
-    "VERSION:2.1\n"
-    "N;CHARSET=Windows-1252:Gr\xF6\xDF" "e;Fritz\n"
-    "FN;CHARSET=Windows-1252;ENCODING=QUOTED-PRINTABLE:Fritz Gr=F6=DFe\n"
-    "ORG:B\xFCro AG\n"
-    "ADR;WORK;ENCODING=QUOTED-PRINTABLE:;;Hauptstra=DFe 1=0D=0A2. Stock;Z=FCrich;;8001;Schweiz\n"
-    "TEL;WORK;VOICE:+41 44 000 00 00\n"
-    "EMAIL;PREF;INTERNET:fritz@example.ch\n"
-    "END:VCARD\n";
+// Cards as their writers export them (tests/data/vcard, see SOURCES.md there): Android's 2.1
+// with quoted-printable UTF-8, a soft line break, bare types and a folded base64 photo; an
+// iPhone's 3.0 with TYPE lists, grouped properties, a two-line street and a folded note; an
+// online address book's 4.0 with tel: URIs, quoted TYPE lists and a LABEL parameter holding a
+// colon and caret escapes; a Windows mail program's 2.1 with LF lines, Windows-1252
+// quoted-printable and raw 8-bit text without a CHARSET.
+std::string Fixture(const char* name) {
+  return ReadFile(std::filesystem::path(SOLVENNA_TESTDATA) / "vcard" / name);
+}
+const std::string kAndroid21 = Fixture("android-2.1-quoted-printable-photo.vcf");
+const std::string kIphone30 = Fixture("iphone-3.0-type-lists-grouped.vcf");
+const std::string kOnline40 = Fixture("online-4.0-tel-uris-label.vcf");
+const std::string kOutlook21 = Fixture("outlook-2.1-windows-1252-lf.vcf");
 
 // A Japanese name whose soft line break falls inside a character, and a card given by N alone.
 const char kSoftBreakInCharacter[] =
@@ -335,7 +279,7 @@ TEST_F(VCardImportTest, AnEmptyBookExportsNoCards) {
 TEST_F(VCardImportTest, HostileFilesNeverCrashOrLoseWhatIsStored) {
   const AddressRecord kept = Record({{kName, "Kept"}, {kNotes, "stays"}});
   ASSERT_EQ(store.InsertAddress(kept), 0);
-  const std::string real = std::string(kAndroid21) + kIphone30 + kOnline40 + kOutlook21;
+  const std::string real = kAndroid21 + kIphone30 + kOnline40 + kOutlook21;
   std::vector<std::string> files;
   for (std::size_t length = 0; length <= real.size(); length += 7) files.push_back(real.substr(0, length));
   files.push_back(std::string("BEGIN:VCARD\r\nFN:\0\0\x01\x7F\xFF\xFE\r\nEND:VCARD\r\n", 32));

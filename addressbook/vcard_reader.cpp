@@ -83,14 +83,43 @@ std::size_t HeadEnd(std::string_view line) {
   return std::string_view::npos;
 }
 
-// A quoted-printable value ending in "=" goes on at the start of the next line.
-bool EndsInSoftBreak(std::string_view line) {
-  if (line.empty() || line.back() != '=') return false;
-  const std::size_t end = HeadEnd(line);
-  if (end == std::string_view::npos) return false;
-  const std::string head = UpperAscii(line.substr(0, end));
-  return head.find("QUOTED-PRINTABLE") != std::string::npos;
-}
+// One content line as it is put together from folded lines and quoted-printable soft breaks.
+// Whether its value is quoted-printable is known once its head is complete; the head is
+// searched for incrementally, so that a line of many parts costs no more than its length.
+class LogicalLine {
+ public:
+  void Start(std::string_view line) {
+    text_.assign(line);
+    scanned_ = 0;
+    quoted_ = false;
+    quotedPrintable_.reset();
+  }
+  void Append(std::string_view more) { text_ += more; }
+  void DropLast() { text_.pop_back(); }
+  const std::string& Text() const { return text_; }
+
+  // A quoted-printable value ending in "=" goes on at the start of the next line.
+  bool EndsInSoftBreak() {
+    if (text_.empty() || text_.back() != '=') return false;
+    if (!quotedPrintable_) {
+      for (; scanned_ < text_.size() && !quotedPrintable_; ++scanned_) {
+        if (text_[scanned_] == '"') quoted_ = !quoted_;
+        if (text_[scanned_] == ':' && !quoted_) {
+          quotedPrintable_ =
+              UpperAscii(std::string_view(text_).substr(0, scanned_)).find("QUOTED-PRINTABLE") !=
+              std::string::npos;
+        }
+      }
+    }
+    return quotedPrintable_.value_or(false);
+  }
+
+ private:
+  std::string text_;
+  std::size_t scanned_ = 0;
+  bool quoted_ = false;
+  std::optional<bool> quotedPrintable_;
+};
 
 // Parameter values of 4.0 escape with a caret (RFC 6868): ^n a line break, ^^ and ^'.
 std::string UndoCaretEscapes(std::string_view value) {
@@ -332,21 +361,21 @@ void ReadVCards(std::string_view bytes, const std::function<void(const VCard&)>&
   const std::string text = FileText(bytes, decoded);
   CardCollector cards(decoded, onCard);
   LineSplitter lines(text);
-  std::string logical;
+  LogicalLine logical;
   bool pending = false;
   std::string_view line;
   while (lines.Next(line)) {
-    if (pending && EndsInSoftBreak(logical)) {
-      logical.pop_back();
-      logical += line;
+    if (pending && logical.EndsInSoftBreak()) {
+      logical.DropLast();
+      logical.Append(line);
     } else if (pending && !line.empty() && (line[0] == ' ' || line[0] == '\t')) {
-      logical += line.substr(1);
+      logical.Append(line.substr(1));
     } else {
-      if (pending) cards.Line(logical);
+      if (pending) cards.Line(logical.Text());
       pending = !line.empty();
-      logical.assign(line);
+      logical.Start(line);
     }
   }
-  if (pending) cards.Line(logical);
+  if (pending) cards.Line(logical.Text());
   cards.End();
 }

@@ -290,6 +290,10 @@ TEST_F(VCardImportTest, HostileFilesNeverCrashOrLoseWhatIsStored) {
   files.push_back("\xFF\xFE\x42");
   files.push_back(std::string(5000, '='));
   files.push_back("BEGIN:VCARD\r\nNOTE;QUOTED-PRINTABLE:" + std::string(3000, '=') + "\r\nEND:VCARD");
+  // A head that never ends, and a line of 200,000 parts: read in one pass, not one per part.
+  std::string parts = "BEGIN:VCARD\r\nX;P=\"QUOTED-PRINTABLE";
+  for (int i = 0; i < 200000; ++i) parts += " =\r\n";
+  files.push_back(parts + "END:VCARD\r\n");
   for (const std::string& file : files) {
     const VCardImportResult result = ImportVCards(store, file);
     ASSERT_FALSE(result.failed);

@@ -9,6 +9,7 @@
 
 #include "addressbook/address_table.h"
 #include "addressbook/vcard_text.h"
+#include "platform/tables/text_width.h"
 
 namespace {
 
@@ -22,8 +23,6 @@ bool IsAboutTheCard(std::string_view name) {
 bool IsMultiLine(AddressField field) {
   return field == AddressField::kAddress || field == AddressField::kNotes;
 }
-
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // Line breaks as the table keeps them (CR LF), or a space in a one-line field; other control
 // characters but the tab are dropped.
@@ -157,17 +156,11 @@ std::size_t AddressFieldLimit(AddressField field) {
 }
 
 bool CutToCharacters(std::string& text, std::size_t limit) {
-  std::size_t characters = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (IsContinuationByte(text[i])) continue;
-    if (characters == limit) {
-      text.resize(i);
-      if (!text.empty() && text.back() == '\r') text.pop_back();
-      return true;
-    }
-    ++characters;
-  }
-  return false;
+  const std::size_t kept = LeadingCharacters(text, limit).size();
+  if (kept == text.size()) return false;
+  text.resize(kept);
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  return true;
 }
 
 MappedCard AddressOfCard(const VCard& card) {

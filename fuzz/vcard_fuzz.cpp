@@ -10,21 +10,16 @@
 
 #include "addressbook/vcard_mapping.h"
 #include "addressbook/vcard_reader.h"
+#include "platform/tables/text_width.h"
 
 namespace {
-
-std::size_t Characters(std::string_view text) {
-  std::size_t count = 0;
-  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return count;
-}
 
 void CheckStorable(const AddressRecord& record) {
   for (int number = 1; number <= kAddressFieldCount; ++number) {
     const AddressField field = AddressField(number);
     const std::string& text = record[field];
     if (!QByteArrayView(text.data(), qsizetype(text.size())).isValidUtf8()) std::abort();
-    if (Characters(text) > AddressFieldLimit(field)) std::abort();
+    if (TextWidth(text) > AddressFieldLimit(field)) std::abort();
     const bool multiLine = field == AddressField::kAddress || field == AddressField::kNotes;
     for (std::size_t i = 0; i < text.size(); ++i) {
       const auto c = static_cast<unsigned char>(text[i]);

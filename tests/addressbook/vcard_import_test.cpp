@@ -203,8 +203,16 @@ TEST_F(VCardImportTest, TextsLongerThanTheirFieldAreCutAtACharacter) {
                  longNote + "\nEND:VCARD\nBEGIN:VCARD\nVERSION:4.0\nFN:short\nEND:VCARD\n");
   EXPECT_EQ(result.added, 2);
   EXPECT_EQ(result.cut, 1);
+  std::string wide;
+  for (int i = 0; i < 40; ++i) wide += "Ωé";
+  const VCardImportResult nonAscii = ImportVCards(
+      store, "BEGIN:VCARD\nVERSION:4.0\nFN:" + wide + "\nORG:" + wide + "\nEND:VCARD\n");
+  EXPECT_EQ(nonAscii.added, 1);
+  EXPECT_EQ(nonAscii.cut, 1);
   const std::vector<AddressRecord> book = Book();
-  ASSERT_EQ(book.size(), 2u);
+  ASSERT_EQ(book.size(), 3u);
+  EXPECT_EQ(book[2][kName], wide) << "80 characters fit the Name, in 160 bytes";
+  EXPECT_EQ(book[2][kCompany], wide.substr(0, 50)) << "25 characters";
   EXPECT_EQ(book[0][kName], std::string(80, 'n'));
   EXPECT_EQ(book[0][kTitle], "Chief Executive");
   EXPECT_EQ(book[0][kNotes], std::string(253, 'x'));

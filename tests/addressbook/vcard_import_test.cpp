@@ -310,7 +310,9 @@ TEST_F(VCardImportTest, HostileFilesNeverCrashOrLoseWhatIsStored) {
     ASSERT_EQ(store.FetchCurrentAddress(first), FetchOutcome::kDone);
     for (const AddressRecord& record : Book()) {
       EXPECT_TRUE(QByteArray::fromStdString(record[kName]).isValidUtf8());
-      if (record[kName] == "Kept") EXPECT_EQ(record, kept);
+      if (record[kName] == "Kept") {
+        EXPECT_EQ(record, kept);
+      }
     }
   }
   EXPECT_EQ(boxes.Texts(), Texts{});

@@ -34,6 +34,14 @@ class TableEngineTest : public ::testing::Test {
     ASSERT_EQ(engine.AddPrimaryKey(name, key, 0), table_result::kOk);
   }
 
+  // Table "log" without key: Name A10, Count N; open with one record buffer.
+  void CreateAndOpenLog(TableHandle& table, RecordHandle& record) {
+    const std::vector<std::string_view> names = {"Name", "Count"};
+    const std::vector<std::string_view> types = {"A10", "N"};
+    ASSERT_EQ(engine.CreateTable("log", names, types), table_result::kOk);
+    Open("log", table, record);
+  }
+
   // Opens the table with one record buffer.
   void Open(std::string_view name, TableHandle& table, RecordHandle& record) {
     ASSERT_EQ(engine.OpenTable(name, table, 0, true), table_result::kOk);

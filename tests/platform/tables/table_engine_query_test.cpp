@@ -158,12 +158,9 @@ TEST_F(TableEngineQueryTest, GroupedChangesAreKeptOrDroppedTogether) {
 }
 
 TEST_F(TableEngineTest, ATableWithoutKeyIsSearchedInInsertionOrder) {
-  const std::vector<std::string_view> names = {"Name", "Count"};
-  const std::vector<std::string_view> types = {"A10", "N"};
-  ASSERT_EQ(engine.CreateTable("log", names, types), kOk);
   TableHandle table;
   RecordHandle record;
-  Open("log", table, record);
+  CreateAndOpenLog(table, record);
   for (const char* name : {"bx", "a", "b", "cx"}) ASSERT_EQ(Insert(table, record, {name, 1}), kOk);
   const std::vector<int> field = {1};
   std::string found;

@@ -196,12 +196,9 @@ TEST_F(TableEngineTest, UpdateReplacesTheCurrentRecord) {
 }
 
 TEST_F(TableEngineTest, ATableWithoutKeyKeepsInsertionOrderAndDuplicates) {
-  const std::vector<std::string_view> names = {"Name", "Count"};
-  const std::vector<std::string_view> types = {"A10", "N"};
-  ASSERT_EQ(engine.CreateTable("log", names, types), kOk);
   TableHandle table;
   RecordHandle record;
-  Open("log", table, record);
+  CreateAndOpenLog(table, record);
   for (const char* name : {"b", "a", "b"}) ASSERT_EQ(Insert(table, record, {name, 1}), kOk);
   ASSERT_EQ(engine.GoFirst(table), kOk);
   std::string walked = Current(table, record, 1);

@@ -103,7 +103,8 @@ DialogTemplate MakePhotoDirectory() {
 DialogTemplate MakeScheduleInput() {
   using namespace dlg_class;
   constexpr int kNone = dlg_id::kNone;
-  return {dlg::kScheduleInput, kGrayDialog, "Schedule Input", {12, 37, 213, 149}, kDialogFont, 8,
+  // Grown by a row at the foot for how the entry repeats.
+  return {dlg::kScheduleInput, kGrayDialog, "Schedule Input", {12, 37, 213, 175}, kDialogFont, 8,
           ws::kPopup | ws::kCaption | ws::kSysMenu | ds::kModalFrame,
           {
               // In the tab order 103, 102, 104, 105, 1, 2, 998.
@@ -119,6 +120,13 @@ DialogTemplate MakeScheduleInput() {
               Row(dlg_id::kCancel, kBorButton, "", 171, 42, 37, 25, kPushButton),
               Row(dlg_id::kHelp, kBorButton, "", 171, 77, 37, 25, kPushButton),
               Row(kNone, kBorShade, "", 165, 1, 2, 146, kVerticalShade),
+              // After the rows above in the tab order: 106, 107.
+              Row(kNone, kBorStatic, "Repeat:", 3, 151, 26, 10, kLabel),
+              Row(106, kComboBox, "", 30, 149, 54, 12,
+                  kTabStop | ws::kVScroll | cbs::kDropDownList),
+              Row(kNone, kBorStatic, "Until:", 90, 151, 20, 10, kLabel),
+              Row(107, kDateBox, "", 111, 149, 97, 12, kTabStop),
+              Row(108, kBorStatic, "", 3, 163, 205, 10, kLabel),
           }};
 }
 

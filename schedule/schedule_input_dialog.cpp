@@ -1,5 +1,8 @@
 #include "schedule/schedule_input_dialog.h"
 
+#include <QDateEdit>
+
+#include "platform/dialogs/dialog_controls.h"
 #include "platform/dialogs/dialog_edit.h"
 #include "platform/system/help.h"
 #include "platform/dialogs/message_box.h"
@@ -7,9 +10,10 @@
 #include "schedule/text_cut.h"
 #include "schedule/time_text.h"
 
-ScheduleInputDlg::ScheduleInputDlg(QWidget* parent, ScheduleEntry& values)
+ScheduleInputDlg::ScheduleInputDlg(QWidget* parent, ScheduleEntry& values, RepeatRule* repeat)
     : TemplateDialog(parent, ScheduleInputTemplate()),
       values_(values),
+      repeat_(repeat),
       titleEdit_(*this, schedule_input::kTitle),
       timeEdit_(*this, schedule_input::kTime),
       noteEdit_(*this, schedule_input::kNote) {}
@@ -24,6 +28,41 @@ void ScheduleInputDlg::SetupWindow() {
   SetControlText(schedule_input::kTime, values_.time);
   SetControlText(schedule_input::kNote, values_.note);
   SetChecked(schedule_input::kAlarm, values_.alarm != 0);
+  SetupRepeat();
+}
+
+void ScheduleInputDlg::SetupRepeat() {
+  auto* kinds = ControlAs<ComboBox>(schedule_input::kRepeat);
+  auto* until = ControlAs<QDateEdit>(schedule_input::kUntil);
+  if (!kinds || !until) return;
+  for (int k = 0; k <= int(RepeatKind::kYearly); ++k) {
+    kinds->addItem(QString::fromUtf8(RepeatKindName(RepeatKind(k)).data()));
+  }
+  if (!repeat_) {
+    EnableControl(schedule_input::kRepeat, false);
+    EnableControl(schedule_input::kUntil, false);
+    return;
+  }
+  kinds->setCurrentIndex(int(repeat_->kind));
+  if (repeat_->until) {
+    until->setDate(QDate(repeat_->until->year, repeat_->until->month, repeat_->until->day));
+  }
+  if (repeat_->kind != RepeatKind::kNone) {
+    SetControlText(schedule_input::kSeriesNote, kSeriesNoteText);
+  }
+}
+
+void ScheduleInputDlg::ReadRepeat() {
+  auto* kinds = ControlAs<ComboBox>(schedule_input::kRepeat);
+  auto* until = ControlAs<QDateEdit>(schedule_input::kUntil);
+  if (!repeat_ || !kinds || !until) return;
+  repeat_->kind = RepeatKindOf(kinds->currentIndex());
+  const QDate last = until->date();
+  repeat_->until.reset();
+  if (repeat_->kind != RepeatKind::kNone && last.isValid() && last != kNoDate) {
+    repeat_->until = CalendarDate{std::int16_t(last.year()), std::uint8_t(last.day()),
+                                  std::uint8_t(last.month())};
+  }
 }
 
 void ScheduleInputDlg::Command(int id) {
@@ -48,6 +87,7 @@ void ScheduleInputDlg::Ok() {
   values_.title = CutText(ControlText(schedule_input::kTitle), kTitleSize - 1);
   values_.note = CutText(ControlText(schedule_input::kNote), kNoteSize - 1);
   values_.alarm = IsChecked(schedule_input::kAlarm) ? 1 : 0;
+  ReadRepeat();
   EndDialog(dlg_id::kOk);
 }
 
@@ -56,9 +96,22 @@ void ScheduleInputDlg::Cancel() {
   EndDialog(dlg_id::kCancel);
 }
 
-bool RunScheduleInput(QWidget* parent, ScheduleEntry& values) {
-  ScheduleInputDlg dialog(parent, values);
+namespace {
+
+bool RunModally(ScheduleInputDlg& dialog, ScheduleEntry& values) {
   if (dialog.Execute() == dlg_id::kOk) return true;
   values.time.clear();
   return false;
+}
+
+}  // namespace
+
+bool RunScheduleInput(QWidget* parent, ScheduleEntry& values) {
+  ScheduleInputDlg dialog(parent, values);
+  return RunModally(dialog, values);
+}
+
+bool RunScheduleInput(QWidget* parent, ScheduleEntry& values, RepeatRule& repeat) {
+  ScheduleInputDlg dialog(parent, values, &repeat);
+  return RunModally(dialog, values);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/dialogs/dialog_builder.h"
 #include "schedule/cal_edit.h"
+#include "schedule/repeat_rule.h"
 #include "schedule/schedule_table.h"
 
 namespace schedule_input {
@@ -13,6 +14,9 @@ inline constexpr int kTitle = 102;
 inline constexpr int kTime = 103;
 inline constexpr int kNote = 104;
 inline constexpr int kAlarm = 105;
+inline constexpr int kRepeat = 106;
+inline constexpr int kUntil = 107;
+inline constexpr int kSeriesNote = 108;
 inline constexpr int kHelpTopic = 17;
 }  // namespace schedule_input
 
@@ -22,7 +26,9 @@ class ScheduleInputDlg : public TemplateDialog {
   // title, note and alarm fill the controls and take the results. After the dialog, an empty
   // time means nothing is to be stored (Cancel, a time that cannot be used, or any other way
   // of closing); otherwise the time is a stored time text.
-  ScheduleInputDlg(QWidget* parent, ScheduleEntry& values);
+  // repeat, when given, fills the Repeat and Until boxes and takes their result; without it
+  // they are disabled. An entry that repeats is edited as a whole series, which the dialog says.
+  ScheduleInputDlg(QWidget* parent, ScheduleEntry& values, RepeatRule* repeat = nullptr);
 
   void Command(int id) override;
 
@@ -32,8 +38,11 @@ class ScheduleInputDlg : public TemplateDialog {
  private:
   void Ok();
   void Cancel();
+  void SetupRepeat();
+  void ReadRepeat();
 
   ScheduleEntry& values_;
+  RepeatRule* repeat_;
   TCalEdit titleEdit_;
   TCalEdit timeEdit_;
   TCalEdit noteEdit_;
@@ -41,3 +50,6 @@ class ScheduleInputDlg : public TemplateDialog {
 
 // Runs the dialog modally over values; false, with the time made empty, unless it ended by OK.
 bool RunScheduleInput(QWidget* parent, ScheduleEntry& values);
+bool RunScheduleInput(QWidget* parent, ScheduleEntry& values, RepeatRule& repeat);
+
+inline constexpr std::string_view kSeriesNoteText = "Changes apply to every day of the series.";

@@ -22,14 +22,15 @@ QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// Runs the input dialog over entry and stores what comes back with save. While the store is
+// Runs the input dialog over entry and its repeat rule and stores what comes back with save. While the store is
 // busy (another program holds the table for the moment; save has shown its error), the dialog
 // opens again with what was typed, to be saved again or cancelled. The last save's result, or
 // nothing when the input was cancelled.
 template <typename Save>
-std::optional<TableResult> InputAndSave(QWidget* parent, ScheduleEntry& entry, Save save) {
+std::optional<TableResult> InputAndSave(QWidget* parent, ScheduleEntry& entry, RepeatRule& rule,
+                                        Save save) {
   for (;;) {
-    if (!RunScheduleInput(parent, entry)) return std::nullopt;
+    if (!RunScheduleInput(parent, entry, rule)) return std::nullopt;
     const TableResult result = save(entry);
     if (result != table_result::kBusy) return result;
     entry.time = ToDisplayTime(entry.time);
@@ -87,7 +88,10 @@ class TScheduleListBox::EntryDelegate : public QStyledItemDelegate {
 };
 
 TScheduleListBox::TScheduleListBox(QWidget* parent, TableEngine& engine)
-    : QListWidget(parent), store_(this, engine), delegate_(std::make_unique<EntryDelegate>(*this)) {
+    : QListWidget(parent),
+      store_(this, engine),
+      repeats_(engine),
+      delegate_(std::make_unique<EntryDelegate>(*this)) {
   setItemDelegate(delegate_.get());
   setSelectionMode(QAbstractItemView::SingleSelection);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -113,7 +117,10 @@ void TScheduleListBox::SetupWindow() {
   if (!storeReady_) {
     MessageBox(this, kStoreFailedMessage, "", mb::kOk);
     hide();
+    return;
   }
+  // Without its repeat table the schedule still works, each entry on its own day.
+  store_.ReportStoreError(repeats_.Open());
 }
 
 void TScheduleListBox::ClearEntries() {
@@ -126,12 +133,30 @@ void TScheduleListBox::LoadDay() {
   const std::string dateText = FormatDateText(date_);
   if (store_.FindDate(dateText, false) != 0) {
     ClearEntries();
-    return;
+  } else {
+    do {
+      ScheduleEntry entry;
+      if (store_.ReadCurrentEntry(entry) == 0) AddEntry(entry);
+    } while (store_.FindDate(dateText, true) == 0);
   }
-  do {
+  for (const EntryKey& key : repeats_.FallingOn(date_)) {
     ScheduleEntry entry;
-    if (store_.ReadCurrentEntry(entry) == 0) AddEntry(entry);
-  } while (store_.FindDate(dateText, true) == 0);
+    if (ReadEntryByKey(key, entry) == 0) AddEntry(entry);
+  }
+}
+
+int TScheduleListBox::ReadEntryByKey(const EntryKey& key, ScheduleEntry& entry) {
+  // A rule whose entry is gone is left alone: the entry is simply not there.
+  if (store_.FindEntryByKey(key.first, key.second) != 0) return 1;
+  if (store_.ReportStoreError(store_.FetchCurrentEntry()) != 0) return 1;
+  return store_.ReadCurrentEntry(entry);
+}
+
+bool TScheduleListBox::FallsOn(const ScheduleEntry& entry, const RepeatRule& rule,
+                               const CalendarDate& day) {
+  if (FormatDateText(day) == entry.date) return true;
+  const std::optional<CalendarDate> start = ReadDateText(entry.date);
+  return start && OccursOn(*start, rule, day);
 }
 
 void TScheduleListBox::AddEntry(const ScheduleEntry& entry) {
@@ -202,10 +227,12 @@ void TScheduleListBox::EditSelectedEntry() {
   }
   ScheduleEntry edited = stored;
   edited.time = ToDisplayTime(stored.time);
+  const RepeatRule oldRule = repeats_.RuleOf(stored.date, stored.time);
+  RepeatRule rule = oldRule;
   // The dialog's clock ticks may have moved the table's current record: find it again, and
   // change the list and the alarms only once the table holds the new values.
   const std::optional<TableResult> saved =
-      InputAndSave(window(), edited, [&](const ScheduleEntry& values) {
+      InputAndSave(window(), edited, rule, [&](const ScheduleEntry& values) {
         const TableResult found = store_.FindEntryByKey(stored.date, stored.time);
         return found != table_result::kOk ? found : store_.UpdateCurrentEntry(values);
       });
@@ -214,14 +241,18 @@ void TScheduleListBox::EditSelectedEntry() {
     ShowCorrupted();
     return;
   }
-  if (FormatDateText(AlarmDay()) == stored.date) {
+  // The rule follows its entry's key, which a new time changes.
+  if (edited.time != stored.time) repeats_.Remove(stored.date, stored.time);
+  store_.ReportStoreError(repeats_.Set(edited.date, edited.time, rule));
+  const CalendarDate alarmDay = AlarmDay();
+  if (FallsOn(stored, oldRule, alarmDay)) {
     if (const auto old = ReadStoredTime(selected.time); old && selected.alarm != 0) {
       RemoveAlarm(old->hour, old->minute, old->pm ? 1 : 0);
     }
-    if (edited.alarm != 0) AddAlarm(edited.time, edited.title);
   }
+  if (edited.alarm != 0 && FallsOn(edited, rule, alarmDay)) AddAlarm(edited.time, edited.title);
   if (const int at = PositionOf(stored.date, stored.time); at >= 0) RemoveItem(at);
-  if (ShowsDay(edited.date)) AddEntry(edited);
+  if (FallsOn(edited, rule, date_)) AddEntry(edited);
   clearSelection();
 }
 
@@ -229,7 +260,10 @@ void TScheduleListBox::DeleteSelectedEntry() {
   const int position = SelectedPosition();
   if (position < 0) return;
   const ScheduleEntry& entry = entries_[std::size_t(position)];
-  if (storeReady_) store_.DeleteEntryRecord(entry.date, entry.time);
+  if (storeReady_) {
+    store_.DeleteEntryRecord(entry.date, entry.time);
+    repeats_.Remove(entry.date, entry.time);
+  }
   RemoveItem(position);
   clearSelection();
 }
@@ -238,13 +272,16 @@ void TScheduleListBox::AddScheduleEntry() {
   if (!storeReady_) return;
   ScheduleEntry entry;
   entry.date = FormatDateText(date_);
-  const std::optional<TableResult> saved = InputAndSave(
-      window(), entry, [this](const ScheduleEntry& values) { return store_.InsertEntry(values); });
+  RepeatRule rule;
+  const std::optional<TableResult> saved =
+      InputAndSave(window(), entry, rule,
+                   [this](const ScheduleEntry& values) { return store_.InsertEntry(values); });
   if (saved != table_result::kOk) return;
+  store_.ReportStoreError(repeats_.Set(entry.date, entry.time, rule));
   // The day shown may have changed while the dialog was open; the entry keeps the day it was
   // typed for.
   if (ShowsDay(entry.date)) AddEntry(entry);
-  if (entry.alarm != 0 && FormatDateText(AlarmDay()) == entry.date) {
+  if (entry.alarm != 0 && FallsOn(entry, rule, AlarmDay())) {
     AddAlarm(entry.time, entry.title);
   }
 }
@@ -258,6 +295,12 @@ void TScheduleListBox::RebuildAlarms() {
   alarms_.Clear();
   alarmDay_ = Today();
   if (!storeReady_) return;
+  // Another program may have changed the rules since the last day began.
+  store_.ReportStoreError(repeats_.Reload());
+  for (const EntryKey& key : repeats_.FallingOn(*alarmDay_)) {
+    ScheduleEntry entry;
+    if (ReadEntryByKey(key, entry) == 0 && entry.alarm != 0) AddAlarm(entry.time, entry.title);
+  }
   const std::string dateText = FormatDateText(*alarmDay_);
   for (int found = store_.FindDate(dateText, false); found == 0;
        found = store_.FindDate(dateText, true)) {

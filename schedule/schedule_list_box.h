@@ -17,6 +17,7 @@
 #include "platform/drawing/drawing_context.h"
 #include "schedule/calendar_date.h"
 #include "schedule/pending_alarms.h"
+#include "schedule/repeat_book.h"
 #include "schedule/schedule_table.h"
 
 inline constexpr int kScheduleListId = 1003;
@@ -78,6 +79,12 @@ class TScheduleListBox : public QListWidget {
   void CheckAlarms(int hour, int minute);
   const PendingAlarmList& PendingAlarms() const { return alarms_; }
 
+  // The repeat rules of the entries; a repeating entry is listed on every day it falls on,
+  // carrying its first day's date text, so editing or deleting it changes the whole series.
+  RepeatBook& Repeats() { return repeats_; }
+  // The table the list keeps its entries in, for work on the whole schedule (import, search).
+  ScheduleTable& Store() { return store_; }
+
   // Draws the item at position as the list paints it.
   void DrawEntry(DrawingContext& dc, int position, const Rect& item, bool focused) const;
 
@@ -94,8 +101,13 @@ class TScheduleListBox : public QListWidget {
   void RemoveItem(int position);
   void ShowCorrupted();
   void ShowAlarmNotice(const std::string& title);
+  // Whether an entry with this rule is one of day's entries.
+  static bool FallsOn(const ScheduleEntry& entry, const RepeatRule& rule, const CalendarDate& day);
+  // Reads the record of a key into entry: 0 or 1.
+  int ReadEntryByKey(const EntryKey& key, ScheduleEntry& entry);
 
   ScheduleTable store_;
+  RepeatBook repeats_;
   bool setUp_ = false;
   bool storeReady_ = false;
   CalendarDate date_;

@@ -104,6 +104,16 @@ std::unique_ptr<QWidget> MakeListBox(const DialogControl& control, QWidget* pare
   return list;
 }
 
+std::unique_ptr<QWidget> MakeDateBox(QWidget* parent) {
+  auto box = std::make_unique<QDateEdit>(parent);
+  box->setCalendarPopup(true);
+  box->setDisplayFormat(QStringLiteral("MMMM d, yyyy"));
+  box->setMinimumDate(kNoDate);
+  box->setSpecialValueText(QStringLiteral("None"));
+  box->setDate(kNoDate);
+  return box;
+}
+
 std::unique_ptr<QWidget> MakeClassControl(const DialogControl& control, QWidget* parent) {
   const std::uint32_t buttonKind = control.style & bs::kKindMask;
   if (Is(control, dlg_class::kBorButton)) return MakeButton(control, parent);
@@ -127,6 +137,7 @@ std::unique_ptr<QWidget> MakeClassControl(const DialogControl& control, QWidget*
   if (Is(control, dlg_class::kComboBox)) {
     return std::make_unique<ComboBox>(parent, control.style & cbs::kSort);
   }
+  if (Is(control, dlg_class::kDateBox)) return MakeDateBox(parent);
   // A custom control, or a class this program does not draw: an empty placeholder.
   return std::make_unique<QWidget>(parent);
 }

@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
 #include <QListWidget>
 
 #include <memory>
@@ -11,6 +13,9 @@
 #include <string_view>
 
 #include "platform/dialogs/dialog_template.h"
+
+// The lowest date of a date box, which it shows as "None".
+inline const QDate kNoDate{1900, 1, 1};
 
 // A check box. A plain one (not self-toggling) keeps its state when clicked: only the program
 // sets it, as the click reaches the dialog as a command.

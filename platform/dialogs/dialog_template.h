@@ -19,6 +19,8 @@ inline constexpr const char* kListBox = "ListBox";
 inline constexpr const char* kComboBox = "ComboBox";
 inline constexpr const char* kStatic = "Static";
 inline constexpr const char* kButton = "Button";
+// A date box with a drop-down month; its lowest date stands for "no date" and reads "None".
+inline constexpr const char* kDateBox = "DateBox";
 // A custom control hosted by the dialog; the builder gives it an empty placeholder widget.
 inline constexpr const char* kCustomControl = "VBControl";
 }  // namespace dlg_class

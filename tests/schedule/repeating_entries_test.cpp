@@ -1,0 +1,196 @@
+// Repeating entries in the schedule list: listed on every day they fall on, their alarms ringing
+// on those days, added with a rule from the input dialog, and edited or deleted from any of
+// their days as one series; the repeat table beside the schedule table.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QPushButton>
+
+#include "platform/dialogs/dialog_controls.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/system/system_clock.h"
+#include "schedule/alarm_dialog.h"
+#include "schedule/schedule_input_dialog.h"
+#include "schedule/schedule_list_box.h"
+#include "tests/support/modal_driver.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+CalendarDate D(int year, int month, int day) {
+  return {std::int16_t(year), std::uint8_t(day), std::uint8_t(month)};
+}
+
+class RepeatingEntriesTest : public ::testing::Test {
+ protected:
+  void Seed(const ScheduleEntry& entry, const RepeatRule& rule) {
+    ScheduleTable store(nullptr, engine_);
+    ASSERT_EQ(store.OpenStore(), 0);
+    ASSERT_EQ(store.InsertEntry(entry), 0);
+    store.CloseStore();
+    RepeatBook book(engine_);
+    ASSERT_EQ(book.Open(), 0);
+    ASSERT_EQ(book.Set(entry.date, entry.time, rule), 0);
+  }
+
+  std::unique_ptr<TScheduleListBox> StartList(const CalendarDate& day) {
+    auto list = std::make_unique<TScheduleListBox>(nullptr, engine_);
+    list->SetupWindow();
+    Show(*list, day);
+    list->RebuildAlarms();
+    return list;
+  }
+
+  static void Show(TScheduleListBox& list, const CalendarDate& day) {
+    list.SetDate(day);
+    list.ClearEntries();
+    list.LoadDay();
+  }
+
+  static Texts Lines(const TScheduleListBox& list) {
+    Texts lines;
+    for (int i = 0; i < list.GetEntryCount(); ++i) {
+      lines.push_back(ScheduleListLine(*list.GetEntry(i)));
+    }
+    return lines;
+  }
+
+  // Runs one modal step while work runs, or after it (an alarm notice opens once the tick
+  // that found it is over).
+  static void WithDialog(const std::function<void(QWidget*)>& step,
+                         const std::function<void()>& work) {
+    ModalDriver driver;
+    driver.Then(step);
+    work();
+    for (int i = 0; i < 200 && !driver.Done(); ++i) {
+      QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_TRUE(driver.Done());
+  }
+
+  ScopedTempCurrentDir dir_;
+  MessageBoxRecorder boxes_;
+  TableEngine engine_;
+  ScopedTestClock clock_{{1996, 3, 7, 8, 0, 0}};
+};
+
+TEST_F(RepeatingEntriesTest, ARepeatingEntryIsListedOnEveryDayItFallsOnBesideThatDaysOwn) {
+  Seed({"January 31, 1996", "09:00AM", "Rent", "", 0}, {RepeatKind::kMonthly, D(1996, 5, 31)});
+  Seed({"February 29, 1996", "08:00AM", "Own", "", 0}, {});
+  auto list = StartList(D(1996, 2, 29));
+  EXPECT_EQ(Lines(*list), (Texts{"08:00AM Own", "09:00AM Rent"}));
+  // The occurrence carries the series' own key.
+  EXPECT_EQ(list->GetEntry(1)->date, "January 31, 1996");
+  Show(*list, D(1996, 4, 30));
+  EXPECT_EQ(Lines(*list), (Texts{"09:00AM Rent"}));
+  Show(*list, D(1996, 4, 29));
+  EXPECT_TRUE(Lines(*list).empty());
+  Show(*list, D(1996, 6, 30));  // after the last day
+  EXPECT_TRUE(Lines(*list).empty());
+  EXPECT_TRUE(boxes_.Shown().empty());
+}
+
+TEST_F(RepeatingEntriesTest, TheAlarmOfARepeatingEntryRingsOnALaterDay) {
+  Seed({"March 4, 1996", "09:30AM", "Standup", "", 1}, {RepeatKind::kDaily, std::nullopt});
+  auto list = StartList(D(1996, 3, 7));
+  ASSERT_EQ(list->PendingAlarms().Alarms().size(), 1u);
+  clock_.Set({1996, 3, 7, 9, 30, 0});
+  Texts notices;
+  WithDialog(
+      [&](QWidget* modal) {
+        auto* notice = dynamic_cast<TAlarmDialog*>(modal);
+        ASSERT_NE(notice, nullptr);
+        notices.push_back(notice->ControlText(alarm_dialog::kText));
+        notice->ControlAs<QPushButton>(alarm_dialog::kOkButton)->click();
+      },
+      [&] { list->CheckAlarms(9, 30); });
+  EXPECT_EQ(notices, (Texts{"09:30AM : Standup"}));
+  EXPECT_TRUE(list->PendingAlarms().Empty());
+}
+
+TEST_F(RepeatingEntriesTest, AddWithARuleStoresItBesideTheEntryAndListsItOnLaterDays) {
+  auto list = StartList(D(1996, 3, 7));
+  WithDialog(
+      [](QWidget* modal) {
+        auto* dialog = dynamic_cast<ScheduleInputDlg*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->Control(schedule_input::kRepeat)->isEnabled());
+        EXPECT_EQ(dialog->ControlText(schedule_input::kRepeat), "None");
+        EXPECT_EQ(dialog->ControlAs<QDateEdit>(schedule_input::kUntil)->text(), "None");
+        dialog->SetControlText(schedule_input::kTime, "7:15pm");
+        dialog->SetControlText(schedule_input::kTitle, "Choir");
+        dialog->SetChecked(schedule_input::kAlarm, true);
+        dialog->ControlAs<ComboBox>(schedule_input::kRepeat)->setCurrentIndex(2);
+        dialog->ControlAs<QDateEdit>(schedule_input::kUntil)->setDate(QDate(1996, 3, 21));
+        dialog->Command(dlg_id::kOk);
+      },
+      [&] { list->AddScheduleEntry(); });
+  EXPECT_EQ(list->Repeats().RuleOf("March 7, 1996", "19:15PM"),
+            (RepeatRule{RepeatKind::kWeekly, D(1996, 3, 21)}));
+  EXPECT_EQ(list->PendingAlarms().Alarms().size(), 1u);
+
+  // A list started afresh reads the rule from its table.
+  auto later = StartList(D(1996, 3, 21));
+  EXPECT_EQ(Lines(*later), (Texts{"07:15PM Choir"}));
+  Show(*later, D(1996, 3, 28));
+  EXPECT_TRUE(Lines(*later).empty());
+}
+
+TEST_F(RepeatingEntriesTest, EditingFromALaterDayChangesTheWholeSeriesAndSaysSo) {
+  Seed({"March 1, 1996", "10:00AM", "Walk", "", 0}, {RepeatKind::kDaily, std::nullopt});
+  auto list = StartList(D(1996, 3, 7));
+  list->item(0)->setSelected(true);
+  std::string note;
+  WithDialog(
+      [&](QWidget* modal) {
+        auto* dialog = dynamic_cast<ScheduleInputDlg*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        note = dialog->ControlText(schedule_input::kSeriesNote);
+        EXPECT_EQ(dialog->ControlText(schedule_input::kDate), "March 1, 1996");
+        EXPECT_EQ(dialog->ControlText(schedule_input::kRepeat), "Daily");
+        dialog->SetControlText(schedule_input::kTime, "11:00am");
+        dialog->SetControlText(schedule_input::kTitle, "Long walk");
+        dialog->Command(dlg_id::kOk);
+      },
+      [&] { list->EditSelectedEntry(); });
+  EXPECT_EQ(note, kSeriesNoteText);
+  EXPECT_EQ(Lines(*list), (Texts{"11:00AM Long walk"}));
+  // The rule moved with the entry's new time, so every other day shows the change.
+  EXPECT_EQ(list->Repeats().RuleOf("March 1, 1996", "10:00AM").kind, RepeatKind::kNone);
+  Show(*list, D(1996, 3, 2));
+  EXPECT_EQ(Lines(*list), (Texts{"11:00AM Long walk"}));
+  auto fresh = StartList(D(1997, 1, 1));
+  EXPECT_EQ(Lines(*fresh), (Texts{"11:00AM Long walk"}));
+  EXPECT_TRUE(boxes_.Shown().empty());
+}
+
+TEST_F(RepeatingEntriesTest, DeletingFromALaterDayRemovesTheSeriesAndItsAlarm) {
+  Seed({"March 1, 1996", "10:00AM", "Pills", "", 1}, {RepeatKind::kDaily, std::nullopt});
+  auto list = StartList(D(1996, 3, 7));
+  ASSERT_EQ(list->PendingAlarms().Alarms().size(), 1u);
+  list->item(0)->setSelected(true);
+  list->DeleteScheduleEntry();
+  EXPECT_TRUE(list->PendingAlarms().Empty());
+  EXPECT_EQ(list->Repeats().Count(), 0u);
+  Show(*list, D(1996, 3, 1));
+  EXPECT_TRUE(Lines(*list).empty());
+}
+
+TEST_F(RepeatingEntriesTest, ARuleWhoseEntryIsGoneOrWhoseRowIsUnreadableShowsNothing) {
+  {
+    RepeatBook book(engine_);
+    ASSERT_EQ(book.Open(), 0);
+    ASSERT_EQ(book.Set("March 1, 1996", "10:00AM", {RepeatKind::kDaily, std::nullopt}), 0);
+    // A rule for a start that is no day at all is refused, not stored.
+    EXPECT_NE(book.Set("March 07, 1996", "10:00AM", {RepeatKind::kDaily, std::nullopt}), 0);
+  }
+  auto list = StartList(D(1996, 3, 7));
+  EXPECT_TRUE(Lines(*list).empty());
+  EXPECT_TRUE(list->PendingAlarms().Empty());
+  EXPECT_TRUE(boxes_.Shown().empty());
+}
+
+}  // namespace

@@ -159,6 +159,16 @@ TableResult ScheduleTable::FindEntryByKey(std::string_view date, std::string_vie
 
 TableResult ScheduleTable::FetchCurrentEntry() { return engine_.FetchCurrent(table_, record_); }
 
+TableResult ScheduleTable::FirstEntry() {
+  const TableResult moved = engine_.GoFirst(table_);
+  return moved != table_result::kOk ? moved : FetchCurrentEntry();
+}
+
+TableResult ScheduleTable::NextEntry() {
+  const TableResult moved = engine_.GoNext(table_);
+  return moved != table_result::kOk ? moved : FetchCurrentEntry();
+}
+
 TableResult ScheduleTable::InsertEntry(const ScheduleEntry& entry) {
   if (PutEntryFields(entry)) return 1;
   const TableResult result = engine_.InsertRecord(table_, record_);

@@ -69,6 +69,10 @@ class ScheduleTable {
   TableResult FindEntryByKey(std::string_view date, std::string_view time);
   // Copies the current record into the buffer: the engine's result, not reported.
   TableResult FetchCurrentEntry();
+  // Walks every record in key order, fetching each into the buffer: 0, or the engine's result
+  // at the end (or on a failure), not reported.
+  TableResult FirstEntry();
+  TableResult NextEntry();
 
   // 0, table_result::kKeyExists ("Duplicate Schedule entered" shown) or another non-zero result.
   TableResult InsertEntry(const ScheduleEntry& entry);

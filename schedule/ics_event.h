@@ -1,0 +1,15 @@
+// One schedule entry as an iCalendar file carries it: the entry, how it repeats, and the UID
+// that names it across programs.
+#pragma once
+
+#include <string>
+
+#include "schedule/repeat_rule.h"
+#include "schedule/schedule_table.h"
+
+struct IcsEvent {
+  ScheduleEntry entry;
+  RepeatRule rule;
+  std::string uid;
+  friend bool operator==(const IcsEvent&, const IcsEvent&) = default;
+};

@@ -1,0 +1,36 @@
+// Writing schedule entries as an iCalendar file (RFC 5545) through libical: one VEVENT per
+// entry at its local date and time (no time zone), SUMMARY from the title, DESCRIPTION from the
+// note, a VALARM at the start when the alarm is set and an RRULE for a repeat. A monthly entry of
+// the 29th to the 31st and a yearly one of February 29 are written with BYSETPOS=-1 over the
+// possible days, so other programs show them on the same last days of shorter months.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "schedule/ics_event.h"
+
+// The UID of an entry made here: stable for its key (date and time), so exporting twice names
+// it the same.
+std::string MadeUid(const ScheduleEntry& entry);
+
+// The RRULE value of a rule starting on start, or nothing for kNone.
+std::optional<std::string> RecurrenceText(const CalendarDate& start, const RepeatRule& rule);
+
+// Writes a calendar event by event, so a large schedule never stands in memory twice.
+class IcsWriter {
+ public:
+  // stamp is the DTSTAMP of every event, a UTC time as "19960307T120000Z".
+  IcsWriter(std::ostream& out, std::string stamp);
+  // false, writing nothing, for an entry whose date or time text cannot be read.
+  bool Write(const IcsEvent& event);
+  // Ends the calendar; false when the stream failed at any point.
+  bool Finish();
+  int Written() const { return written_; }
+
+ private:
+  std::ostream& out_;
+  std::string stamp_;
+  int written_ = 0;
+};

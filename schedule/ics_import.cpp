@@ -1,0 +1,491 @@
+#include "schedule/ics_import.h"
+
+#include <libical/ical.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <set>
+#include <tuple>
+#include <string_view>
+
+#include "schedule/text_cut.h"
+
+namespace {
+
+constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr std::size_t kMaxTimeZones = 256;
+// libical converts through a zone's changes year by year: years far off are taken as they are.
+constexpr int kFirstZoneYear = 1902;
+constexpr int kLastZoneYear = 2100;
+constexpr int kMaxRecurrenceSteps = 100000;
+constexpr std::int64_t kWindowDays = 731;  // two years and a leap day
+
+struct ComponentFree {
+  void operator()(icalcomponent* c) const { icalcomponent_free(c); }
+};
+using Component = std::unique_ptr<icalcomponent, ComponentFree>;
+
+struct ZoneFree {
+  void operator()(icaltimezone* z) const { icaltimezone_free(z, 1); }
+};
+using Zone = std::unique_ptr<icaltimezone, ZoneFree>;
+
+struct IteratorFree {
+  void operator()(icalrecur_iterator* i) const { icalrecur_iterator_free(i); }
+};
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (std::toupper(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  }
+  return true;
+}
+
+// The component named by a BEGIN: or END: line, upper-cased and without trailing blanks.
+std::string ComponentName(std::string_view line, std::size_t prefixLength) {
+  std::string name;
+  for (char c : line.substr(prefixLength)) {
+    if (c == ' ' || c == '\t') break;
+    name += char(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return name;
+}
+
+// A local time of day on a calendar day.
+struct LocalTime {
+  CalendarDate date;
+  int hour = 0;
+  int minute = 0;
+  friend auto operator<=>(const LocalTime& a, const LocalTime& b) {
+    return std::make_tuple(DayNumber(a.date), a.hour, a.minute) <=>
+           std::make_tuple(DayNumber(b.date), b.hour, b.minute);
+  }
+  friend bool operator==(const LocalTime& a, const LocalTime& b) {
+    return a.date == b.date && a.hour == b.hour && a.minute == b.minute;
+  }
+};
+
+bool InYearRange(int year) { return year >= 1 && year <= 9999; }
+
+std::optional<LocalTime> FieldsOf(const icaltimetype& t) {
+  if (!InYearRange(t.year)) return std::nullopt;
+  const CalendarDate date{std::int16_t(t.year), std::uint8_t(t.day), std::uint8_t(t.month)};
+  if (!IsValidDate(date)) return std::nullopt;
+  if (t.is_date) return LocalTime{date, 0, 0};
+  if (t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59) return std::nullopt;
+  return LocalTime{date, t.hour, t.minute};
+}
+
+class ZoneBook {
+ public:
+  void Add(const std::string& block) {
+    if (zones_.size() >= kMaxTimeZones) return;
+    icalcomponent* parsed = icalparser_parse_string(block.c_str());
+    if (!parsed) return;
+    if (icalcomponent_isa(parsed) != ICAL_VTIMEZONE_COMPONENT) {
+      icalcomponent_free(parsed);
+      return;
+    }
+    Zone zone(icaltimezone_new());
+    if (!icaltimezone_set_component(zone.get(), parsed)) {
+      icalcomponent_free(parsed);
+      return;
+    }
+    const char* tzid = icaltimezone_get_tzid(zone.get());
+    if (tzid) zones_[tzid] = std::move(zone);
+  }
+
+  // The zone a TZID names: the file's own, else the system's; null when neither knows it.
+  icaltimezone* Find(const char* tzid) const {
+    if (!tzid) return nullptr;
+    if (const auto found = zones_.find(tzid); found != zones_.end()) return found->second.get();
+    if (icaltimezone* builtin = icaltimezone_get_builtin_timezone_from_tzid(tzid)) return builtin;
+    return icaltimezone_get_builtin_timezone(tzid);
+  }
+
+ private:
+  std::map<std::string, Zone> zones_;
+};
+
+// A time of the file in local time: through its zone when it has one, as it is otherwise.
+std::optional<LocalTime> ToLocal(const icaltimetype& t, icaltimezone* zone) {
+  const bool utc = icaltime_is_utc(t);
+  if (t.is_date || (!utc && !zone) || t.year < kFirstZoneYear || t.year > kLastZoneYear) {
+    return FieldsOf(t);
+  }
+  const time_t instant =
+      icaltime_as_timet_with_zone(t, utc ? icaltimezone_get_utc_timezone() : zone);
+  std::tm local{};
+  if (!localtime_r(&instant, &local)) return std::nullopt;
+  icaltimetype converted = icaltime_null_time();
+  converted.year = local.tm_year + 1900;
+  converted.month = local.tm_mon + 1;
+  converted.day = local.tm_mday;
+  converted.hour = local.tm_hour;
+  converted.minute = local.tm_min;
+  return FieldsOf(converted);
+}
+
+icaltimezone* ZoneOf(icalproperty* property, const ZoneBook& zones) {
+  icalparameter* tzid = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
+  return tzid ? zones.Find(icalparameter_get_tzid(tzid)) : nullptr;
+}
+
+bool ListEmpty(const short* list) { return list[0] == ICAL_RECURRENCE_ARRAY_MAX; }
+
+std::vector<int> ListOf(const short* list, int size) {
+  std::vector<int> values;
+  for (int i = 0; i < size && list[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) values.push_back(list[i]);
+  return values;
+}
+
+// BYMONTHDAY=28,...,day;BYSETPOS=-1: the day, or the last day of a shorter month.
+bool IsMonthEndForm(const icalrecurrencetype& r, int day) {
+  std::vector<int> expected;
+  for (int d = 28; d <= day; ++d) expected.push_back(d);
+  std::vector<int> days = ListOf(r.by_month_day, ICAL_BY_MONTHDAY_SIZE);
+  std::sort(days.begin(), days.end());
+  return day >= 29 && days == expected &&
+         ListOf(r.by_set_pos, ICAL_BY_SETPOS_SIZE) == std::vector<int>{-1};
+}
+
+// The rule as the schedule keeps it, when the file's rule means exactly the same days.
+std::optional<RepeatKind> ExpressibleKind(const icalrecurrencetype& r, const CalendarDate& start,
+                                          int startWeekDay) {
+  if (r.interval > 1 || !ListEmpty(r.by_second) || !ListEmpty(r.by_minute) ||
+      !ListEmpty(r.by_hour) || !ListEmpty(r.by_year_day) || !ListEmpty(r.by_week_no)) {
+    return std::nullopt;
+  }
+  const std::vector<int> byDay = ListOf(r.by_day, ICAL_BY_DAY_SIZE);
+  const std::vector<int> byMonthDay = ListOf(r.by_month_day, ICAL_BY_MONTHDAY_SIZE);
+  const std::vector<int> byMonth = ListOf(r.by_month, ICAL_BY_MONTH_SIZE);
+  const bool noSetPos = ListEmpty(r.by_set_pos);
+  const bool monthEnd = IsMonthEndForm(r, start.day);
+  switch (r.freq) {
+    case ICAL_DAILY_RECURRENCE:
+      if (byDay.empty() && byMonthDay.empty() && byMonth.empty() && noSetPos) {
+        return RepeatKind::kDaily;
+      }
+      return std::nullopt;
+    case ICAL_WEEKLY_RECURRENCE: {
+      const bool sameDay =
+          byDay.empty() ||
+          (byDay.size() == 1 && icalrecurrencetype_day_position(short(byDay[0])) == 0 &&
+           int(icalrecurrencetype_day_day_of_week(short(byDay[0]))) - 1 == startWeekDay);
+      if (sameDay && byMonthDay.empty() && byMonth.empty() && noSetPos) return RepeatKind::kWeekly;
+      return std::nullopt;
+    }
+    case ICAL_MONTHLY_RECURRENCE:
+      if (!byDay.empty() || !byMonth.empty()) return std::nullopt;
+      // A plain monthly rule from the 29th on skips the shorter months; the schedule does not.
+      if (noSetPos && (byMonthDay.empty() || byMonthDay == std::vector<int>{start.day}) &&
+          start.day <= 28) {
+        return RepeatKind::kMonthly;
+      }
+      if (monthEnd) return RepeatKind::kMonthly;
+      return std::nullopt;
+    case ICAL_YEARLY_RECURRENCE: {
+      if (!byDay.empty()) return std::nullopt;
+      const bool sameMonth = byMonth.empty() || byMonth == std::vector<int>{start.month};
+      const bool leapDay = start.month == 2 && start.day == 29;
+      if (sameMonth && noSetPos && !leapDay &&
+          (byMonthDay.empty() || byMonthDay == std::vector<int>{start.day})) {
+        return RepeatKind::kYearly;
+      }
+      if (leapDay && byMonth == std::vector<int>{2} && monthEnd) return RepeatKind::kYearly;
+      return std::nullopt;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+std::string Flattened(std::string text) {
+  for (char& c : text) {
+    if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+  }
+  return text;
+}
+
+std::string WithoutCarriageReturns(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      if (i + 1 < text.size() && text[i + 1] == '\n') continue;
+      out += '\n';
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::string Fitted(std::string text, std::size_t size, int& shortened) {
+  if (text.size() < size) return text;
+  ++shortened;
+  return CutText(text, size - 1);
+}
+
+std::string StoredTimeOf(const LocalTime& t) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d%s", t.hour, t.minute, t.hour >= 12 ? "PM" : "AM");
+  return text;
+}
+
+class EventReader {
+ public:
+  EventReader(const ZoneBook& zones, const IcsReadOptions& options)
+      : zones_(zones), options_(options) {}
+
+  IcsItem Read(const std::string& block) {
+    IcsItem item;
+    Component event(icalparser_parse_string(block.c_str()));
+    if (!event || icalcomponent_isa(event.get()) != ICAL_VEVENT_COMPONENT) {
+      item.refusal = IcsRefusal::kNoStart;
+      return item;
+    }
+    if (const char* uid = icalcomponent_get_uid(event.get())) item.uid = uid;
+    icalproperty* startProperty = icalcomponent_get_first_property(event.get(), ICAL_DTSTART_PROPERTY);
+    if (!startProperty) {
+      item.refusal = IcsRefusal::kNoStart;
+      return item;
+    }
+    const icaltimetype start = icalproperty_get_dtstart(startProperty);
+    icaltimezone* zone = ZoneOf(startProperty, zones_);
+    const std::optional<LocalTime> localStart = ToLocal(start, zone);
+    if (icaltime_is_null_time(start) || !localStart) {
+      item.refusal = IcsRefusal::kNoStart;
+      return item;
+    }
+
+    ScheduleEntry entry;
+    const char* summary = icalcomponent_get_summary(event.get());
+    const char* description = icalcomponent_get_description(event.get());
+    entry.title = Fitted(Flattened(summary ? summary : ""), kTitleSize, item.shortenedTexts);
+    entry.note = Fitted(WithoutCarriageReturns(description ? description : ""), kNoteSize,
+                        item.shortenedTexts);
+    entry.alarm = icalcomponent_get_first_component(event.get(), ICAL_VALARM_COMPONENT) ? 1 : 0;
+
+    icalproperty* rrule = icalcomponent_get_first_property(event.get(), ICAL_RRULE_PROPERTY);
+    const bool hasExceptions =
+        icalcomponent_get_first_property(event.get(), ICAL_EXDATE_PROPERTY) != nullptr ||
+        icalcomponent_get_first_property(event.get(), ICAL_RDATE_PROPERTY) != nullptr;
+    if (!rrule) {
+      item.entries.push_back(EventAt(entry, *localStart, {}, item.uid));
+      return item;
+    }
+    const icalrecurrencetype recurrence = icalproperty_get_rrule(rrule);
+    if (!hasExceptions) {
+      if (const std::optional<RepeatRule> rule = KeptRule(recurrence, *localStart, zone)) {
+        item.entries.push_back(EventAt(entry, *localStart, *rule, item.uid));
+        return item;
+      }
+    }
+    item.expanded = true;
+    Expand(event.get(), recurrence, start, zone, entry, item);
+    if (item.entries.empty()) item.refusal = IcsRefusal::kOutsideWindow;
+    return item;
+  }
+
+ private:
+  static IcsEvent EventAt(ScheduleEntry entry, const LocalTime& at, const RepeatRule& rule,
+                          const std::string& uid) {
+    entry.date = FormatDateText(at.date);
+    entry.time = StoredTimeOf(at);
+    return {std::move(entry), rule, uid};
+  }
+
+  std::optional<RepeatRule> KeptRule(const icalrecurrencetype& r, const LocalTime& start,
+                                     icaltimezone* zone) const {
+    const std::optional<RepeatKind> kind = ExpressibleKind(r, start.date, WeekDay(start.date));
+    if (!kind) return std::nullopt;
+    RepeatRule rule{*kind, std::nullopt};
+    if (r.count > 0) {
+      rule.until = NthOccurrence(start.date, *kind, std::min(r.count, 100000) - 1);
+    } else if (!icaltime_is_null_time(r.until)) {
+      const std::optional<LocalTime> until = ToLocal(r.until, zone);
+      if (!until) return std::nullopt;
+      rule.until = until->date;
+    }
+    if (rule.until && !InYearRange(rule.until->year)) return std::nullopt;
+    return rule;
+  }
+
+  void Expand(icalcomponent* event, const icalrecurrencetype& r, icaltimetype start,
+              icaltimezone* zone, const ScheduleEntry& entry, IcsItem& item) const {
+    const std::int64_t first = DayNumber(options_.today) - kWindowDays;
+    const std::int64_t last = DayNumber(options_.today) + kWindowDays;
+    std::set<LocalTime> excluded;
+    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); p;
+         p = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY)) {
+      if (const auto t = ToLocal(icalproperty_get_exdate(p), ZoneOf(p, zones_))) excluded.insert(*t);
+    }
+    if (start.year < kFirstZoneYear || start.year > kLastZoneYear) return;
+    if (zone && !icaltime_is_utc(start)) start.zone = zone;
+    std::unique_ptr<icalrecur_iterator, IteratorFree> steps(icalrecur_iterator_new(r, start));
+    if (!steps) return;
+    for (int step = 0; step < kMaxRecurrenceSteps; ++step) {
+      const icaltimetype next = icalrecur_iterator_next(steps.get());
+      if (icaltime_is_null_time(next)) break;
+      const std::optional<LocalTime> at = ToLocal(next, icaltime_is_utc(start) ? nullptr : zone);
+      if (!at) break;
+      const std::int64_t day = DayNumber(at->date);
+      if (day > last) break;
+      if (day < first || excluded.count(*at) != 0) continue;
+      item.entries.push_back(EventAt(entry, *at, {}, item.uid));
+      if (int(item.entries.size()) >= kMaxOccurrences) break;
+    }
+  }
+
+  const ZoneBook& zones_;
+  const IcsReadOptions& options_;
+};
+
+// Cuts the stream into the top-level components of its calendars.
+class ComponentSplitter {
+ public:
+  ComponentSplitter(const IcsReadOptions& options, const std::function<void(IcsItem&&)>& take,
+                    IcsReadResult& result)
+      : events_(zones_, options), take_(take), result_(result) {}
+
+  void Line(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const bool begins = StartsWithNoCase(line, "BEGIN:");
+    const bool ends = StartsWithNoCase(line, "END:");
+    if (depth_ == 0) {
+      if (begins && ComponentName(line, 6) == "VCALENDAR") {
+        depth_ = 1;
+        result_.isCalendar = true;
+      }
+      return;
+    }
+    if (nesting_ == 0) {
+      if (ends && ComponentName(line, 4) == "VCALENDAR") {
+        depth_ = 0;
+      } else if (begins) {
+        kind_ = ComponentName(line, 6);
+        open_ = {kind_};
+        nesting_ = 1;
+        block_.clear();
+        oversized_ = false;
+        broken_ = false;
+        Append(line);
+      }
+      return;
+    }
+    if (ends) {
+      const std::string name = ComponentName(line, 4);
+      if (name == "VCALENDAR") {
+        // The calendar ends inside the component: what was read of it is not whole.
+        End();
+        depth_ = 0;
+        return;
+      }
+      if (name != open_.back()) broken_ = true;
+      open_.pop_back();
+    } else if (begins) {
+      open_.push_back(ComponentName(line, 6));
+    }
+    Append(line);
+    nesting_ = int(open_.size());
+    if (nesting_ == 0) Finish();
+  }
+
+  void End() {
+    if (nesting_ > 0 && kind_ == "VEVENT") Deliver(IcsRefusal::kBroken);
+    nesting_ = 0;
+    open_.clear();
+    block_.clear();
+  }
+
+ private:
+  void Append(std::string_view line) {
+    if (oversized_) return;
+    if (block_.size() + line.size() + 2 > kMaxEventBytes) {
+      oversized_ = true;
+      block_.clear();
+      return;
+    }
+    block_.append(line);
+    block_.append("\r\n");
+  }
+
+  void Finish() {
+    if (kind_ == "VTIMEZONE") {
+      if (!oversized_) zones_.Add(block_);
+    } else if (kind_ == "VEVENT") {
+      if (broken_) {
+        Deliver(IcsRefusal::kBroken);
+      } else if (oversized_) {
+        Deliver(IcsRefusal::kTooLarge);
+      } else if (result_.events >= kMaxEvents) {
+        Deliver(IcsRefusal::kTooMany);
+      } else {
+        ++result_.events;
+        take_(events_.Read(block_));
+      }
+    }
+    block_.clear();
+  }
+
+  void Deliver(IcsRefusal refusal) {
+    if (refusal != IcsRefusal::kTooMany) ++result_.events;
+    IcsItem item;
+    item.refusal = refusal;
+    take_(std::move(item));
+  }
+
+  ZoneBook zones_;
+  EventReader events_;
+  const std::function<void(IcsItem&&)>& take_;
+  IcsReadResult& result_;
+  int depth_ = 0;
+  int nesting_ = 0;
+  std::vector<std::string> open_;  // the components begun and not yet ended, outermost first
+  std::string kind_;
+  bool broken_ = false;
+  std::string block_;
+  bool oversized_ = false;
+};
+
+}  // namespace
+
+IcsReadResult ReadIcsStream(std::istream& in, const IcsReadOptions& options,
+                            const std::function<void(IcsItem&&)>& take) {
+  // libical's own errors are answers here, never an abort.
+  icalerror_set_errors_are_fatal(0);
+  IcsReadResult result;
+  ComponentSplitter splitter(options, take, result);
+  std::string line;
+  bool lineTooLong = false;
+  std::vector<char> chunk(kChunkBytes);
+  while (in) {
+    in.read(chunk.data(), std::streamsize(chunk.size()));
+    const std::size_t got = std::size_t(in.gcount());
+    std::string_view rest(chunk.data(), got);
+    while (!rest.empty()) {
+      const std::size_t newline = rest.find('\n');
+      const std::string_view piece = rest.substr(0, newline);
+      // A line longer than any event may be is kept only as far as its start; the event it
+      // belongs to is refused as too large anyway.
+      if (!lineTooLong) {
+        line.append(piece.substr(0, kMaxEventBytes + 1 - line.size()));
+        lineTooLong = line.size() > kMaxEventBytes;
+      }
+      if (newline == std::string_view::npos) break;
+      splitter.Line(line);
+      line.clear();
+      lineTooLong = false;
+      rest.remove_prefix(newline + 1);
+    }
+  }
+  if (in.bad()) result.readFailed = true;
+  if (!line.empty()) splitter.Line(line);
+  splitter.End();
+  return result;
+}

@@ -1,0 +1,187 @@
+#include "schedule/schedule_folder.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <map>
+
+#include "schedule/ics_export.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 3> kUidFields = {"UID", "Date", "Time"};
+constexpr std::array<std::string_view, 3> kUidTypes = {"A255", "A20", "A20"};
+constexpr std::size_t kUidWidth = 255;
+
+std::string Count(int n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+void AddPart(std::string& parts, int n, std::string_view text) {
+  if (n == 0) return;
+  if (!parts.empty()) parts += ", ";
+  parts += std::to_string(n) + " " + std::string(text);
+}
+
+}  // namespace
+
+std::string UidKey(std::string_view uid) {
+  if (uid.size() <= kUidWidth) return std::string(uid);
+  const QByteArray digest = QCryptographicHash::hash(
+      QByteArray(uid.data(), qsizetype(uid.size())), QCryptographicHash::Sha256);
+  return "sha256:" + digest.toHex().toStdString();
+}
+
+std::string ImportReportText(const IcsImportCounts& c) {
+  if (c.unreadable) return "The file could not be read. Nothing was added.";
+  if (c.notCalendar) return "The file is not an iCalendar file. Nothing was added.";
+  std::string text = Count(c.added, "entry added.", "entries added.");
+  if (c.skippedKnown + c.skippedPresent > 0) {
+    std::string parts;
+    AddPart(parts, c.skippedKnown, "imported before");
+    AddPart(parts, c.skippedPresent, "already in the schedule");
+    text += "\n" + std::to_string(c.skippedKnown + c.skippedPresent) + " skipped: " + parts + ".";
+  }
+  if (c.Refused() > 0) {
+    std::string parts;
+    AddPart(parts, c.refusedTaken, "at a time of day another entry of that day holds");
+    AddPart(parts, c.refusedNoStart, "without a usable start");
+    AddPart(parts, c.refusedBroken, "cut off by the end of the file");
+    AddPart(parts, c.refusedTooLarge, "larger than 1 MB");
+    AddPart(parts, c.refusedTooMany, "beyond the " + std::to_string(kMaxEvents) +
+                                         " events one import takes");
+    AddPart(parts, c.refusedStore, "not taken by the schedule table");
+    AddPart(parts, c.refusedOutside, "repeating with no day within two years of today");
+    text += "\n" + std::to_string(c.Refused()) + " refused: " + parts + ".";
+  }
+  if (c.shortened > 0) {
+    text += "\n" + Count(c.shortened, "title or note", "titles or notes") +
+            " shortened to fit.";
+  }
+  if (c.expanded > 0) {
+    text += "\n" + Count(c.expanded, "event repeats", "events repeat") +
+            " in a way the schedule cannot keep: added as single days within two years of today.";
+  }
+  return text;
+}
+
+ScheduleFolder::ScheduleFolder(QWidget* owner, TableEngine& engine)
+    : schedule_(owner, engine), repeats_(engine), uids_(engine) {}
+
+int ScheduleFolder::Open() {
+  if (schedule_.OpenStore() != 0) return 1;
+  if (schedule_.ReportStoreError(repeats_.Open()) != 0) return 1;
+  if (schedule_.ReportStoreError(uids_.Open({kImportedUidTableName, kUidFields, kUidTypes, 1})) != 0) {
+    return 1;
+  }
+  return 0;
+}
+
+bool ScheduleFolder::KnowsUid(const std::string& key) {
+  if (seenInFile_.count(key) != 0) return true;
+  const std::array<std::string, 1> lookup = {key};
+  return uids_.Find(lookup).has_value();
+}
+
+void ScheduleFolder::Store(const IcsItem& item, IcsImportCounts& counts) {
+  if (item.refusal) {
+    switch (*item.refusal) {
+      case IcsRefusal::kNoStart: ++counts.refusedNoStart; break;
+      case IcsRefusal::kBroken: ++counts.refusedBroken; break;
+      case IcsRefusal::kTooLarge: ++counts.refusedTooLarge; break;
+      case IcsRefusal::kTooMany: ++counts.refusedTooMany; break;
+      case IcsRefusal::kOutsideWindow: ++counts.refusedOutside; break;
+    }
+    return;
+  }
+  const std::string key = item.uid.empty() ? std::string() : UidKey(item.uid);
+  if (!key.empty() && KnowsUid(key)) {
+    ++counts.skippedKnown;
+    return;
+  }
+  if (!key.empty()) seenInFile_.insert(key);
+  counts.shortened += item.shortenedTexts;
+  if (item.expanded) ++counts.expanded;
+  bool remembered = false;
+  for (const IcsEvent& event : item.entries) {
+    const ScheduleEntry& entry = event.entry;
+    if (schedule_.FindEntryByKey(entry.date, entry.time) == table_result::kOk) {
+      ScheduleEntry present;
+      const bool same = schedule_.FetchCurrentEntry() == table_result::kOk &&
+                        schedule_.ReadCurrentEntry(present) == 0 && present.title == entry.title;
+      ++(same ? counts.skippedPresent : counts.refusedTaken);
+      continue;
+    }
+    if (schedule_.InsertEntry(entry) != table_result::kOk) {
+      ++counts.refusedStore;
+      continue;
+    }
+    ++counts.added;
+    schedule_.ReportStoreError(repeats_.Set(entry.date, entry.time, event.rule));
+    if (!key.empty() && !remembered) {
+      remembered = schedule_.ReportStoreError(uids_.Put({key, entry.date, entry.time})) == 0;
+    }
+  }
+}
+
+IcsImportCounts ScheduleFolder::Import(std::istream& in, const CalendarDate& today) {
+  IcsImportCounts counts;
+  seenInFile_.clear();
+  const IcsReadResult read =
+      ReadIcsStream(in, {today}, [&](IcsItem&& item) { Store(item, counts); });
+  seenInFile_.clear();
+  counts.notCalendar = !read.isCalendar;
+  counts.unreadable = read.readFailed && counts.added == 0;
+  return counts;
+}
+
+bool ScheduleFolder::Export(std::ostream& out, const std::string& stamp, int& written) {
+  std::map<EntryKey, std::string> uidOf;
+  std::vector<TextRow> rows;
+  schedule_.ReportStoreError(uids_.ReadAll(rows));
+  for (const TextRow& row : rows) uidOf[{row[1], row[2]}] = row[0];
+
+  IcsWriter writer(out, stamp);
+  for (TableResult at = schedule_.FirstEntry(); at == table_result::kOk; at = schedule_.NextEntry()) {
+    IcsEvent event;
+    if (schedule_.ReadCurrentEntry(event.entry) != 0) continue;
+    event.rule = repeats_.RuleOf(event.entry.date, event.entry.time);
+    const auto uid = uidOf.find({event.entry.date, event.entry.time});
+    // A digest stands for a UID too long to keep; the entry is then named afresh.
+    if (uid != uidOf.end() && uid->second.rfind("sha256:", 0) != 0) event.uid = uid->second;
+    writer.Write(event);
+  }
+  written = writer.Written();
+  return writer.Finish();
+}
+
+IcsImportCounts ImportIcsFile(ScheduleFolder& folder, const std::string& path,
+                              const CalendarDate& today) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    IcsImportCounts counts;
+    counts.unreadable = true;
+    return counts;
+  }
+  return folder.Import(in, today);
+}
+
+bool ExportIcsFile(ScheduleFolder& folder, const std::string& path, const std::string& stamp,
+                   int& written) {
+  const std::string part = path + ".part";
+  bool done = false;
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    done = out && folder.Export(out, stamp, written);
+  }
+  if (done && std::rename(part.c_str(), path.c_str()) == 0) return true;
+  std::remove(part.c_str());
+  return false;
+}
+
+std::string CurrentUtcStamp() {
+  return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toStdString();
+}

@@ -1,0 +1,79 @@
+// The schedule of one folder as a whole (its schedule, repeat and imported-UID tables), for
+// moving it in and out of iCalendar files. An import adds entries only: nothing stored before
+// is changed or removed, whatever the file holds.
+#pragma once
+
+#include <istream>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "schedule/ics_import.h"
+#include "schedule/repeat_book.h"
+#include "schedule/schedule_table.h"
+#include "schedule/text_table.h"
+
+class QWidget;
+
+inline constexpr std::string_view kImportedUidTableName = "icsuid";
+
+// What an import did, counted.
+struct IcsImportCounts {
+  int added = 0;            // entries stored
+  int skippedKnown = 0;     // events whose UID was imported before, or came earlier in the file
+  int skippedPresent = 0;   // entries the schedule already holds (same minute, same title)
+  int refusedTaken = 0;     // entries at a minute another entry of their day holds
+  int refusedNoStart = 0;   // events without a usable start
+  int refusedBroken = 0;    // an event the file ended inside
+  int refusedTooLarge = 0;  // events of more text than one event may have
+  int refusedTooMany = 0;   // events beyond the most one import takes
+  int refusedStore = 0;     // entries the table would not take
+  int refusedOutside = 0;   // repeats with no single day within two years of today
+  int shortened = 0;        // titles and notes cut to their fields
+  int expanded = 0;         // events whose repeats were added as single days
+  bool notCalendar = false;
+  bool unreadable = false;
+  int Refused() const {
+    return refusedTaken + refusedNoStart + refusedBroken + refusedTooLarge + refusedTooMany +
+           refusedStore + refusedOutside;
+  }
+};
+
+// The answer shown to the user, one sentence a line.
+std::string ImportReportText(const IcsImportCounts& counts);
+
+// The key an event's UID is remembered by: the UID itself when it fits its field, else a
+// digest of it.
+std::string UidKey(std::string_view uid);
+
+class ScheduleFolder {
+ public:
+  // The tables of the current folder, through engine; owner owns the store's error boxes.
+  ScheduleFolder(QWidget* owner, TableEngine& engine = SharedTableEngine());
+
+  // 0 when all three tables are open, else 1 (the store's error box shown).
+  int Open();
+
+  IcsImportCounts Import(std::istream& in, const CalendarDate& today);
+  // Writes every entry; false when the stream failed. written counts the events.
+  bool Export(std::ostream& out, const std::string& stamp, int& written);
+
+ private:
+  void Store(const IcsItem& item, IcsImportCounts& counts);
+  bool KnowsUid(const std::string& key);
+
+  ScheduleTable schedule_;
+  RepeatBook repeats_;
+  TextTable uids_;
+  std::unordered_set<std::string> seenInFile_;
+};
+
+// The same on files. An import of a file that cannot be opened answers unreadable. An export
+// writes beside the file and renames into place, so a failed export leaves an older file whole.
+IcsImportCounts ImportIcsFile(ScheduleFolder& folder, const std::string& path,
+                              const CalendarDate& today);
+bool ExportIcsFile(ScheduleFolder& folder, const std::string& path, const std::string& stamp,
+                   int& written);
+// The time now in UTC as a DTSTAMP: "19960307T120000Z".
+std::string CurrentUtcStamp();

@@ -1,0 +1,329 @@
+// iCalendar in and out: export then import gives the same entries back; files in the shapes
+// other programs write (time zones, all-day, RRULE with COUNT, UNTIL and BYDAY, folded lines,
+// non-ASCII) become local entries; every refusal is counted and leaves the stored entries as
+// they were, hostile and 100 MB files included.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <sstream>
+#include <streambuf>
+
+#include "platform/dialogs/message_box.h"
+#include "schedule/ics_export.h"
+#include "schedule/schedule_folder.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+constexpr CalendarDate kToday{2025, 10, 3};
+constexpr const char* kStamp = "20250310T120000Z";
+
+// Pins the local time zone for the test's life.
+class ScopedTimeZone {
+ public:
+  explicit ScopedTimeZone(const char* zone) {
+    if (const char* old = std::getenv("TZ")) previous_ = old;
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~ScopedTimeZone() {
+    if (previous_) {
+      setenv("TZ", previous_->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+
+ private:
+  std::optional<std::string> previous_;
+};
+
+std::string Calendar(const std::string& body) {
+  return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\n" + body + "END:VCALENDAR\r\n";
+}
+
+std::string Event(const std::string& lines) {
+  return "BEGIN:VEVENT\r\n" + lines + "END:VEVENT\r\n";
+}
+
+class IcsTest : public ::testing::Test {
+ protected:
+  ScheduleFolder& Folder() {
+    if (!folder_) {
+      folder_ = std::make_unique<ScheduleFolder>(nullptr, engine_);
+      EXPECT_EQ(folder_->Open(), 0);
+    }
+    return *folder_;
+  }
+
+  IcsImportCounts Import(const std::string& text) {
+    std::istringstream in(text);
+    return Folder().Import(in, kToday);
+  }
+
+  std::string Export() {
+    std::ostringstream out;
+    int written = 0;
+    EXPECT_TRUE(Folder().Export(out, kStamp, written));
+    return out.str();
+  }
+
+  // The stored entries, "date time title|note|alarm|rule" each, in key order.
+  Texts Stored() {
+    Texts rows;
+    ScheduleTable table(nullptr, engine_);
+    EXPECT_EQ(table.OpenStore(), 0);
+    RepeatBook repeats(engine_);
+    EXPECT_EQ(repeats.Open(), 0);
+    for (TableResult at = table.FirstEntry(); at == 0; at = table.NextEntry()) {
+      ScheduleEntry e;
+      EXPECT_EQ(table.ReadCurrentEntry(e), 0);
+      const RepeatRule rule = repeats.RuleOf(e.date, e.time);
+      std::string text = e.date + " " + e.time + " " + e.title + "|" + e.note + "|" +
+                         std::to_string(e.alarm) + "|" + std::string(RepeatKindName(rule.kind));
+      if (rule.until) text += " until " + FormatDateText(*rule.until);
+      rows.push_back(text);
+    }
+    table.CloseStore();
+    return rows;
+  }
+
+  void Seed(const ScheduleEntry& entry, const RepeatRule& rule = {}) {
+    ScheduleTable table(nullptr, engine_);
+    ASSERT_EQ(table.OpenStore(), 0);
+    ASSERT_EQ(table.InsertEntry(entry), 0);
+    table.CloseStore();
+    RepeatBook repeats(engine_);
+    ASSERT_EQ(repeats.Open(), 0);
+    ASSERT_EQ(repeats.Set(entry.date, entry.time, rule), 0);
+  }
+
+  ScopedTimeZone zone_{"Europe/Berlin"};
+  std::unique_ptr<ScopedTempCurrentDir> dir_ = std::make_unique<ScopedTempCurrentDir>();
+  MessageBoxRecorder boxes_;
+  TableEngine engine_;
+  std::unique_ptr<ScheduleFolder> folder_;
+};
+
+TEST_F(IcsTest, ExportThenImportIntoAnEmptyFolderGivesTheSameEntriesBack) {
+  Seed({"March 7, 1996", "09:05AM", "Dentist", "Bring the card", 1});
+  Seed({"January 31, 1996", "18:30PM", "Rent, due", "", 0}, {RepeatKind::kMonthly, std::nullopt});
+  Seed({"February 29, 1996", "00:00AM", "Leap birthday", "", 1}, {RepeatKind::kYearly, std::nullopt});
+  Seed({"March 4, 1996", "23:59PM", "Wöchentlich; über \"alles\"", "Zeile 1\nZeile 2", 0},
+       {RepeatKind::kWeekly, CalendarDate{1996, 25, 3}});
+  Seed({"December 31, 1999", "12:00PM", "", "", 0}, {RepeatKind::kDaily, CalendarDate{2000, 2, 1}});
+  const Texts before = Stored();
+  const std::string file = Export();
+
+  EXPECT_NE(file.find("RRULE:FREQ=MONTHLY;BYMONTHDAY=28,29,30,31;BYSETPOS=-1"), std::string::npos);
+  EXPECT_NE(file.find("RRULE:FREQ=YEARLY;BYMONTHDAY=28,29;BYMONTH=2;BYSETPOS=-1"), std::string::npos);
+  EXPECT_NE(file.find("RRULE:FREQ=WEEKLY;UNTIL=19960325T235959"), std::string::npos);
+  EXPECT_NE(file.find("BEGIN:VALARM"), std::string::npos);
+  EXPECT_NE(file.find("DTSTART:19960307T090500"), std::string::npos);
+  EXPECT_NE(file.find("UID:19960307T090500@solvenna.schedule"), std::string::npos);
+
+  folder_.reset();
+  dir_.reset();
+  dir_ = std::make_unique<ScopedTempCurrentDir>();
+  const IcsImportCounts counts = Import(file);
+  EXPECT_EQ(counts.added, 5);
+  EXPECT_EQ(counts.Refused() + counts.skippedKnown + counts.expanded, 0);
+  EXPECT_EQ(Stored(), before);
+  // The UIDs came along, so a second export names the entries the same.
+  EXPECT_EQ(Export(), file);
+  EXPECT_TRUE(boxes_.Shown().empty());
+}
+
+struct ShapeCase {
+  const char* what;
+  std::string file;
+  Texts stored;
+  int expanded = 0;
+};
+
+TEST_F(IcsTest, FilesInTheShapesOtherProgramsWriteBecomeLocalEntries) {
+  const std::string newYork =
+      "BEGIN:VTIMEZONE\r\nTZID:Eastern\r\n"
+      "BEGIN:STANDARD\r\nDTSTART:19701101T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU\r\n"
+      "TZOFFSETFROM:-0400\r\nTZOFFSETTO:-0500\r\nEND:STANDARD\r\n"
+      "BEGIN:DAYLIGHT\r\nDTSTART:19700308T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU\r\n"
+      "TZOFFSETFROM:-0500\r\nTZOFFSETTO:-0400\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
+  const ShapeCase cases[] = {
+      {"a zone of the file, in winter",
+       Calendar(newYork + Event("UID:a\r\nDTSTART;TZID=Eastern:20250115T090000\r\nSUMMARY:Call\r\n")),
+       {"January 15, 2025 15:00PM Call||0|None"}},
+      {"a zone of the file, in summer",
+       Calendar(newYork + Event("UID:a\r\nDTSTART;TZID=Eastern:20250715T090000\r\nSUMMARY:Call\r\n")),
+       {"July 15, 2025 15:00PM Call||0|None"}},
+      {"a zone the system knows by name",
+       Calendar(Event("UID:b\r\nDTSTART;TZID=Asia/Tokyo:20250301T080000\r\nSUMMARY:Tokyo\r\n")),
+       {"March 1, 2025 00:00AM Tokyo||0|None"}},
+      {"UTC, LF line ends and an alarm",
+       "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:c\nDTSTART:20250310T235000Z\nSUMMARY:Late\n"
+       "BEGIN:VALARM\nACTION:DISPLAY\nTRIGGER:-PT15M\nDESCRIPTION:x\nEND:VALARM\nEND:VEVENT\n"
+       "END:VCALENDAR\n",
+       {"March 11, 2025 00:50AM Late||1|None"}},
+      {"all-day, at 12:00AM",
+       Calendar(Event("UID:d\r\nDTSTART;VALUE=DATE:20250320\r\nDTEND;VALUE=DATE:20250321\r\n"
+                      "SUMMARY:Holiday\r\n")),
+       {"March 20, 2025 00:00AM Holiday||0|None"}},
+      {"folded lines and non-ASCII split over the fold",
+       Calendar(Event("UID:e\r\nDTSTART:20250302T100000\r\nSUMMARY:Gr\xC3\xBC\xC3\r\n \x9F"
+                      "e aus K\xC3\xB6ln\r\nDESCRIPTION:one\\ntwo\\, three\r\n")),
+       {"March 2, 2025 10:00AM Grüße aus Köln|one\ntwo, three|0|None"}},
+      {"weekly on its own weekday up to a UTC last day",
+       Calendar(Event("UID:f\r\nDTSTART:20250306T190000\r\n"
+                      "RRULE:FREQ=WEEKLY;BYDAY=TH;UNTIL=20250327T180000Z\r\nSUMMARY:Choir\r\n")),
+       {"March 6, 2025 19:00PM Choir||0|Weekly until March 27, 2025"}},
+      {"daily for a count",
+       Calendar(Event("UID:g\r\nDTSTART:20250330T070000\r\nRRULE:FREQ=DAILY;COUNT=3\r\n"
+                      "SUMMARY:Pills\r\n")),
+       {"March 30, 2025 07:00AM Pills||0|Daily until April 1, 2025"}},
+      {"two weekdays: added as single days",
+       Calendar(Event("UID:h\r\nDTSTART:20250303T100000\r\n"
+                      "RRULE:FREQ=WEEKLY;BYDAY=MO,WE;COUNT=3\r\nSUMMARY:Gym\r\n")),
+       {"March 10, 2025 10:00AM Gym||0|None", "March 3, 2025 10:00AM Gym||0|None",
+        "March 5, 2025 10:00AM Gym||0|None"},
+       1},
+      {"monthly from the 31st skips short months: single days, an exception left out",
+       Calendar(Event("UID:i\r\nDTSTART:20250131T080000\r\nRRULE:FREQ=MONTHLY;COUNT=4\r\n"
+                      "EXDATE:20250331T080000\r\nSUMMARY:Report\r\n")),
+       {"January 31, 2025 08:00AM Report||0|None", "July 31, 2025 08:00AM Report||0|None",
+        "May 31, 2025 08:00AM Report||0|None"},
+       1},
+  };
+  for (const ShapeCase& c : cases) {
+    folder_.reset();
+    dir_.reset();
+    dir_ = std::make_unique<ScopedTempCurrentDir>();
+    const IcsImportCounts counts = Import(c.file);
+    EXPECT_EQ(counts.Refused(), 0) << c.what;
+    EXPECT_EQ(counts.expanded, c.expanded) << c.what;
+    EXPECT_EQ(Stored(), c.stored) << c.what;
+  }
+  EXPECT_TRUE(boxes_.Shown().empty());
+}
+
+TEST_F(IcsTest, EveryEventGetsACountedAnswerAndNothingStoredChanges) {
+  Seed({"March 1, 2025", "10:00AM", "Mine", "kept", 1});
+  const Texts mine = Stored();
+  const std::string longTitle(100, 'T');
+  const IcsImportCounts counts = Import(Calendar(
+      Event("UID:same\r\nDTSTART:20250301T100000\r\nSUMMARY:Theirs\r\n") +   // minute taken
+      Event("UID:dup\r\nDTSTART:20250301T100000\r\nSUMMARY:Mine\r\n") +      // already there
+      Event("UID:ok\r\nDTSTART:20250302T100000\r\nSUMMARY:" + longTitle + "\r\n") +
+      Event("UID:ok\r\nDTSTART:20250303T100000\r\nSUMMARY:Same UID again\r\n") +
+      Event("UID:nostart\r\nSUMMARY:No start\r\n") +
+      Event("UID:badstart\r\nDTSTART:2025X301T1000\r\nSUMMARY:Bad start\r\n") +
+      Event("UID:past\r\nDTSTART:19900101T100000\r\nRRULE:FREQ=WEEKLY;BYDAY=MO,TU;COUNT=2\r\n") +
+      "BEGIN:VEVENT\r\nUID:cut\r\nDTSTART:20250304T100000\r\n"));
+  EXPECT_EQ(counts.added, 1);
+  EXPECT_EQ(counts.shortened, 1);
+  EXPECT_EQ(counts.refusedTaken, 1);
+  EXPECT_EQ(counts.skippedPresent, 1);
+  EXPECT_EQ(counts.skippedKnown, 1);
+  EXPECT_EQ(counts.refusedNoStart, 2);
+  EXPECT_EQ(counts.refusedOutside, 1);
+  EXPECT_EQ(counts.refusedBroken, 1);
+  const Texts after = Stored();
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[0], mine[0]);
+  EXPECT_EQ(after[1], "March 2, 2025 10:00AM " + std::string(79, 'T') + "||0|None");
+  EXPECT_EQ(ImportReportText(counts),
+            "1 entry added.\n"
+            "2 skipped: 1 imported before, 1 already in the schedule.\n"
+            "5 refused: 1 at a time of day another entry of that day holds, 2 without a usable "
+            "start, 1 cut off by the end of the file, 1 repeating with no day within two years "
+            "of today.\n"
+            "1 title or note shortened to fit.");
+
+  // The same file again: what was imported is known by its UID.
+  const IcsImportCounts again = Import(Calendar(
+      Event("UID:ok\r\nDTSTART:20250302T100000\r\nSUMMARY:Changed\r\n")));
+  EXPECT_EQ(again.added, 0);
+  EXPECT_EQ(again.skippedKnown, 1);
+  EXPECT_TRUE(boxes_.Shown().empty());
+}
+
+TEST_F(IcsTest, AUidLongerThanItsFieldIsStillKnownTheSecondTime) {
+  const std::string file = Calendar(Event("UID:" + std::string(400, 'u') +
+                                          "\r\nDTSTART:20250302T100000\r\nSUMMARY:x\r\n"));
+  EXPECT_EQ(Import(file).added, 1);
+  EXPECT_EQ(Import(file).skippedKnown, 1);
+}
+
+// A stream of a calendar whose one event carries size bytes of note, made as it is read.
+class HugeEventStream : public std::streambuf {
+ public:
+  explicit HugeEventStream(std::size_t size) : remaining_(size) {
+    head_ = "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:huge\r\nDTSTART:20250301T100000\r\nDESCRIPTION:";
+    tail_ = "\r\nEND:VEVENT\r\n" + Event("UID:small\r\nDTSTART:20250305T100000\r\n") +
+            "END:VCALENDAR\r\n";
+  }
+
+ protected:
+  int_type underflow() override {
+    if (!head_.empty()) {
+      buffer_ = std::move(head_);
+      head_.clear();
+    } else if (remaining_ > 0) {
+      buffer_.assign(std::min<std::size_t>(remaining_, 1 << 16), 'x');
+      remaining_ -= buffer_.size();
+    } else if (!tail_.empty()) {
+      buffer_ = std::move(tail_);
+      tail_.clear();
+    } else {
+      return traits_type::eof();
+    }
+    setg(buffer_.data(), buffer_.data(), buffer_.data() + buffer_.size());
+    return traits_type::to_int_type(buffer_[0]);
+  }
+
+ private:
+  std::string head_;
+  std::string tail_;
+  std::string buffer_;
+  std::size_t remaining_;
+};
+
+TEST_F(IcsTest, AHundredMegabyteFileIsReadAsAStreamAndItsHugeEventRefused) {
+  Seed({"March 1, 2025", "10:00AM", "Mine", "", 0});
+  HugeEventStream bytes(100u << 20);
+  std::istream in(&bytes);
+  const IcsImportCounts counts = Folder().Import(in, kToday);
+  EXPECT_EQ(counts.refusedTooLarge, 1);
+  EXPECT_EQ(counts.added, 1);
+  EXPECT_EQ(Stored(), (Texts{"March 1, 2025 10:00AM Mine||0|None",
+                             "March 5, 2025 10:00AM ||0|None"}));
+}
+
+TEST_F(IcsTest, FilesThatAreNoCalendarAddNothing) {
+  Seed({"March 1, 2025", "10:00AM", "Mine", "", 0});
+  const Texts before = Stored();
+  for (const std::string& bytes : {std::string(), std::string("\x89PNG\r\n\x1a\n\0\0", 10),
+                                   std::string("BEGIN:VEVENT\r\nDTSTART:20250301T100000\r\nEND:VEVENT\r\n")}) {
+    const IcsImportCounts counts = Import(bytes);
+    EXPECT_TRUE(counts.notCalendar);
+    EXPECT_EQ(ImportReportText(counts), "The file is not an iCalendar file. Nothing was added.");
+  }
+  EXPECT_TRUE(ImportIcsFile(Folder(), (dir_->Path() / "missing.ics").string(), kToday).unreadable);
+  EXPECT_EQ(Stored(), before);
+}
+
+TEST_F(IcsTest, AFailedExportLeavesTheOlderFileWhole) {
+  Seed({"March 1, 2025", "10:00AM", "Mine", "", 0});
+  int written = 0;
+  const std::string path = (dir_->Path() / "out.ics").string();
+  ASSERT_TRUE(ExportIcsFile(Folder(), path, kStamp, written));
+  EXPECT_EQ(written, 1);
+  const std::string first = ReadFile(path);
+  EXPECT_FALSE(ExportIcsFile(Folder(), (dir_->Path() / "no-such-dir" / "out.ics").string(), kStamp,
+                             written));
+  EXPECT_EQ(ReadFile(path), first);
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include "platform/system/system_clock.h"
 #include "schedule/alarm_dialog.h"
 #include "schedule/alarm_mark.h"
+#include "schedule/desktop_notice.h"
 #include "schedule/schedule_input_dialog.h"
 #include "schedule/time_text.h"
 
@@ -357,6 +358,7 @@ void TScheduleListBox::CheckAlarms(int hour, int minute) {
 
 void TScheduleListBox::ShowAlarmNotice(const std::string& title) {
   const SystemDateTime now = CurrentDateTime();
+  SendDesktopNotice(AlarmNoticeText(now.hour, now.minute, title));
   TAlarmDialog notice(window(), now.hour, now.minute, title);
   notice.Execute();
 }

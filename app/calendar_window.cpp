@@ -13,6 +13,7 @@
 #include "app/photo_order.h"
 #include "app/photo_status.h"
 #include "app/print_commands.h"
+#include "app/schedule_commands.h"
 #include "app/window_painting.h"
 #include "imaging/dir_dialog.h"
 #include "platform/drawing/bitmap_resource.h"
@@ -158,6 +159,17 @@ void CalendarWindow::SetPhotoOrder(bool shuffle, bool subfolders) {
   InvalidatePhotoArea();
 }
 
+void CalendarWindow::ReloadSchedule() {
+  scheduleList->RebuildAlarms();
+  ShowScheduleOf(selectedDate);
+}
+
+void CalendarWindow::SelectDay(const CalendarDate& date) {
+  MoveCalendarTo(date);
+  selectedDate = date;
+  ShowScheduleOf(selectedDate);
+}
+
 void CalendarWindow::SetDateGadgetText() {
   if (dateGadget) dateGadget->SetText(FormatGadgetDate(today));
 }
@@ -241,6 +253,13 @@ void CalendarWindow::OnCommand(int command) {
     case cmd::kCalendarToday: ShowToday(); break;
     case cmd::kShuffle: SetPhotoOrder(!desktop.shuffle, desktop.subfolders); break;
     case cmd::kSubfolders: SetPhotoOrder(desktop.shuffle, !desktop.subfolders); break;
+    case cmd::kImportIcs:
+      if (RunImportIcs(this, today)) ReloadSchedule();
+      break;
+    case cmd::kExportIcs: RunExportIcs(this); break;
+    case cmd::kFind:
+      if (const auto day = RunFind(this, *scheduleList, today)) SelectDay(*day);
+      break;
     default: break;
   }
 }

@@ -98,6 +98,10 @@ class CalendarWindow : public QWidget, public CommandTarget {
   void ShowToday();
   void SetFullScreen(bool on);
   void SetPhotoOrder(bool shuffle, bool subfolders);
+  // After entries came in from elsewhere: today's alarms and the shown day read again.
+  void ReloadSchedule();
+  // Shows a day as if picked in the calendar.
+  void SelectDay(const CalendarDate& date);
 
   std::uint16_t slideInterval = 0;
   PhotoList photos;

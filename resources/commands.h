@@ -32,4 +32,7 @@ inline constexpr int kLeaveFullScreen = 3402;  // a key only, no menu item
 inline constexpr int kCalendarToday = 3403;    // a key only, no menu item
 inline constexpr int kShuffle = 3404;
 inline constexpr int kSubfolders = 3405;
+inline constexpr int kImportIcs = 3201;
+inline constexpr int kExportIcs = 3202;
+inline constexpr int kFind = 3203;
 }  // namespace cmd

@@ -186,6 +186,23 @@ DialogTemplate MakePrintYear() {
           }};
 }
 
+DialogTemplate MakeFind() {
+  using namespace dlg_class;
+  constexpr int kNone = dlg_id::kNone;
+  constexpr std::uint32_t kFoundList =
+      kTabStop | ws::kVScroll | ws::kBorder | lbs::kNotify;
+  return {dlg::kFind, kGrayDialog, "Find", {20, 20, 240, 164}, kDialogFont, 8,
+          ws::kPopup | ws::kCaption | ws::kSysMenu | ds::kModalFrame,
+          {
+              Row(kNone, kBorStatic, "Find:", 4, 6, 20, 10, kLabel),
+              Row(101, kEdit, "", 26, 4, 160, 12, kLineEdit | es::kAutoHScroll),
+              Row(dlg_id::kOk, kButton, "&Find", 192, 3, 44, 14, kDefaultButton),
+              Row(102, kListBox, "", 4, 22, 232, 118, kFoundList),
+              Row(103, kBorStatic, "", 4, 146, 180, 10, kLabel),
+              Row(dlg_id::kCancel, kButton, "Close", 192, 144, 44, 14, kPushButton),
+          }};
+}
+
 }  // namespace
 
 const DialogTemplate& AddressBookTemplate() {
@@ -223,11 +240,16 @@ const DialogTemplate& PrintYearTemplate() {
   return kTemplate;
 }
 
+const DialogTemplate& FindTemplate() {
+  static const DialogTemplate kTemplate = MakeFind();
+  return kTemplate;
+}
+
 const DialogTemplate* FindDialogTemplate(int id) {
   for (const DialogTemplate* candidate :
        {&AddressBookTemplate(), &AboutTemplate(), &PhotoDirectoryTemplate(),
         &ScheduleInputTemplate(), &AlarmTemplate(), &PrintStyleTemplate(),
-        &PrintYearTemplate()}) {
+        &PrintYearTemplate(), &FindTemplate()}) {
     if (candidate->id == id) return candidate;
   }
   return nullptr;

@@ -11,6 +11,7 @@ inline constexpr int kScheduleInput = 9;
 inline constexpr int kAlarm = 10;
 inline constexpr int kPrintStyle = 16;
 inline constexpr int kPrintYear = 3010;
+inline constexpr int kFind = 3210;
 }  // namespace dlg
 
 // Controls of the Print Year dialog.
@@ -30,3 +31,4 @@ const DialogTemplate& ScheduleInputTemplate();
 const DialogTemplate& AlarmTemplate();
 const DialogTemplate& PrintStyleTemplate();
 const DialogTemplate& PrintYearTemplate();
+const DialogTemplate& FindTemplate();

@@ -21,6 +21,9 @@ constexpr std::pair<int, const char*> kStrings[] = {
     {kStrVbxInitFailure, "VBX Library init failure"},
     {3001, "Show the calendar page as it will print"},
     {3002, "Print a calendar page for each month of a year"},
+    {3201, "Import entries from an iCalendar file"},
+    {3202, "Export the schedule to an iCalendar file"},
+    {3203, "Find entries by their title or note"},
 };
 }  // namespace
 

@@ -119,3 +119,25 @@ std::optional<CalendarDate> ReadDateText(std::string_view text) {
   if (!IsValidDate(date) || FormatDateText(date) != text) return std::nullopt;
   return date;
 }
+
+std::optional<CalendarDate> NextOccurrence(const CalendarDate& start, const RepeatRule& rule,
+                                           const CalendarDate& from) {
+  const std::int64_t first = DayNumber(start);
+  const std::int64_t wanted = DayNumber(from);
+  if (wanted <= first) return start;
+  std::int64_t n = 0;
+  switch (rule.kind) {
+    case RepeatKind::kNone: return std::nullopt;
+    case RepeatKind::kDaily: n = wanted - first; break;
+    case RepeatKind::kWeekly: n = (wanted - first + 6) / 7; break;
+    case RepeatKind::kMonthly:
+      n = (from.year - start.year) * 12 + (from.month - start.month);
+      break;
+    case RepeatKind::kYearly: n = from.year - start.year; break;
+  }
+  // The estimate is at most one step short for months and years.
+  CalendarDate next = NthOccurrence(start, rule.kind, n);
+  if (DayNumber(next) < wanted) next = NthOccurrence(start, rule.kind, n + 1);
+  if (rule.until && DayNumber(next) > DayNumber(*rule.until)) return std::nullopt;
+  return next;
+}

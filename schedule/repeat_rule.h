@@ -43,3 +43,8 @@ CalendarDate NthOccurrence(const CalendarDate& start, RepeatKind kind, std::int6
 
 // The day a date text names ("March 7, 1996"), or nothing when it names no valid day.
 std::optional<CalendarDate> ReadDateText(std::string_view text);
+
+// The first day on or after from that an entry starting on start falls on, or nothing when
+// its days are all before from.
+std::optional<CalendarDate> NextOccurrence(const CalendarDate& start, const RepeatRule& rule,
+                                           const CalendarDate& from);

@@ -1,0 +1,77 @@
+#include "app/schedule_commands.h"
+
+#include <QFileDialog>
+
+#include "platform/dialogs/message_box.h"
+#include "platform/system/wait_cursor.h"
+#include "schedule/find_dialog.h"
+#include "schedule/schedule_folder.h"
+#include "schedule/schedule_list_box.h"
+
+namespace {
+
+constexpr const char* kFileFilter = "iCalendar files (*.ics);;All files (*)";
+constexpr std::string_view kImportCaption = "Import iCalendar";
+constexpr std::string_view kExportCaption = "Export iCalendar";
+
+}  // namespace
+
+bool ImportIcsFromFile(QWidget* owner, const std::string& path, const CalendarDate& today) {
+  ScheduleFolder folder(owner);
+  if (folder.Open() != 0) return false;
+  IcsImportCounts counts;
+  {
+    WaitCursor wait;
+    counts = ImportIcsFile(folder, path, today);
+  }
+  MessageBox(owner, ImportReportText(counts), kImportCaption, mb::kOk | mb::kIconInformation);
+  return counts.added > 0;
+}
+
+bool RunImportIcs(QWidget* owner, const CalendarDate& today) {
+  const QString path = QFileDialog::getOpenFileName(owner, QString::fromUtf8(kImportCaption.data()),
+                                                    QString(), QString::fromUtf8(kFileFilter));
+  if (path.isEmpty()) return false;
+  return ImportIcsFromFile(owner, path.toStdString(), today);
+}
+
+bool ExportIcsToFile(QWidget* owner, const std::string& path) {
+  ScheduleFolder folder(owner);
+  if (folder.Open() != 0) return false;
+  int written = 0;
+  bool done = false;
+  {
+    WaitCursor wait;
+    done = ExportIcsFile(folder, path, CurrentUtcStamp(), written);
+  }
+  if (!done) {
+    MessageBox(owner, path + " could not be written.", kExportCaption, mb::kOk | mb::kIconStop);
+    return false;
+  }
+  MessageBox(owner,
+             std::to_string(written) + (written == 1 ? " entry" : " entries") + " written to " +
+                 path + ".",
+             kExportCaption, mb::kOk | mb::kIconInformation);
+  return true;
+}
+
+void RunExportIcs(QWidget* owner) {
+  QString path = QFileDialog::getSaveFileName(owner, QString::fromUtf8(kExportCaption.data()),
+                                              QStringLiteral("schedule.ics"),
+                                              QString::fromUtf8(kFileFilter));
+  if (path.isEmpty()) return;
+  if (!path.endsWith(QStringLiteral(".ics"), Qt::CaseInsensitive)) path += QStringLiteral(".ics");
+  ExportIcsToFile(owner, path.toStdString());
+}
+
+std::optional<CalendarDate> RunFind(QWidget* owner, TScheduleListBox& list,
+                                    const CalendarDate& today) {
+  ScheduleSearchIndex index;
+  if (list.HasStore()) {
+    WaitCursor wait;
+    index.Load(list.Store(), list.Repeats(), today);
+  }
+  FindDlg dialog(owner, index);
+  dialog.Execute();
+  return dialog.Picked();
+}

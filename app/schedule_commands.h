@@ -1,0 +1,22 @@
+// The Schedule menu's commands beyond adding and deleting: import and export of iCalendar files
+// on the tables of the current folder, and Find.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "schedule/calendar_date.h"
+
+class QWidget;
+class TScheduleListBox;
+
+// Asks for a .ics file, imports it and shows the counted answer; true when entries were added.
+bool RunImportIcs(QWidget* owner, const CalendarDate& today);
+// The import of one file, answered in a message box owned by owner.
+bool ImportIcsFromFile(QWidget* owner, const std::string& path, const CalendarDate& today);
+// Asks where to write, and writes every entry.
+void RunExportIcs(QWidget* owner);
+bool ExportIcsToFile(QWidget* owner, const std::string& path);
+// The Find dialog over the list's table: the day picked by a double-click, if one was.
+std::optional<CalendarDate> RunFind(QWidget* owner, TScheduleListBox& list,
+                                    const CalendarDate& today);

@@ -1,0 +1,43 @@
+// Finding entries by a piece of their title or note, without regard to case in any script.
+// The index is read once from the table; each search then reads no table.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "schedule/repeat_book.h"
+#include "schedule/schedule_table.h"
+
+struct FoundEntry {
+  CalendarDate day;  // the entry's day; for a repeating entry its next day from today
+  ScheduleEntry entry;
+};
+
+class ScheduleSearchIndex {
+ public:
+  // Every entry of the table (walked in key order); repeats come from book. today places
+  // repeating entries at their next day.
+  void Load(ScheduleTable& table, const RepeatBook& book, const CalendarDate& today);
+  void Add(const ScheduleEntry& entry, const RepeatRule& rule, const CalendarDate& today);
+
+  // The entries whose title or note holds text, soonest day and time first; at most limit.
+  // An empty text finds nothing.
+  std::vector<const FoundEntry*> Find(std::string_view text, std::size_t limit) const;
+  std::size_t Size() const { return items_.size(); }
+
+ private:
+  struct Item {
+    FoundEntry found;
+    std::int64_t order = 0;  // day number and minute of the day
+    std::string folded;      // title, a NUL, note, case-folded
+  };
+  void Sort() const;
+
+  mutable std::vector<Item> items_;
+  mutable bool sorted_ = true;
+};
+
+// The case-folded UTF-8 form a search compares.
+std::string FoldedText(std::string_view text);

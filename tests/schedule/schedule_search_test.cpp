@@ -1,0 +1,85 @@
+// Find: entries whose title or note holds a text without regard to case in any script, soonest
+// first with repeating entries at their next day, and the dialog that lists them and picks a day.
+#include <gtest/gtest.h>
+
+#include "platform/dialogs/dialog_controls.h"
+#include "platform/dialogs/message_box.h"
+#include "schedule/find_dialog.h"
+#include "schedule/schedule_search.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+constexpr CalendarDate kToday{1996, 7, 3};
+
+Texts Lines(const std::vector<const FoundEntry*>& found) {
+  Texts lines;
+  for (const FoundEntry* f : found) lines.push_back(FoundLine(*f));
+  return lines;
+}
+
+ScheduleSearchIndex Sample() {
+  ScheduleSearchIndex index;
+  index.Add({"May 2, 1996", "21:30PM", "Ärzte", "", 0}, {}, kToday);
+  index.Add({"March 9, 1996", "09:00AM", "Встреча", "ПРИВЕТ всем", 0}, {}, kToday);
+  index.Add({"March 9, 1996", "08:15AM", "Odos", "Η ΟΔΟΣ", 0}, {}, kToday);
+  index.Add({"January 4, 1990", "07:00AM", "Birthday Ana", "", 1},
+            {RepeatKind::kYearly, std::nullopt}, kToday);
+  index.Add({"January 4, 1990", "08:00AM", "Old weekly ärzte", "", 0},
+            {RepeatKind::kWeekly, CalendarDate{1990, 1, 2}}, kToday);
+  return index;
+}
+
+TEST(ScheduleSearch, MatchesTitleOrNoteWithoutRegardToCaseInAnyScript) {
+  const ScheduleSearchIndex index = Sample();
+  EXPECT_EQ(Lines(index.Find("привет", 10)), (Texts{"March 9, 1996  09:00AM  Встреча"}));
+  EXPECT_EQ(Lines(index.Find("οδος", 10)), (Texts{"March 9, 1996  08:15AM  Odos"}));
+  // Soonest first; a weekly entry that ended long ago stays at its first day.
+  EXPECT_EQ(Lines(index.Find("ÄRZTE", 10)),
+            (Texts{"January 4, 1990  08:00AM  Old weekly ärzte", "May 2, 1996  09:30PM  Ärzte"}));
+  // A yearly entry is listed at its next day.
+  EXPECT_EQ(Lines(index.Find("birthday", 10)), (Texts{"January 4, 1997  07:00AM  Birthday Ana"}));
+  EXPECT_TRUE(index.Find("", 10).empty());
+  EXPECT_TRUE(index.Find("nowhere", 10).empty());
+  EXPECT_EQ(index.Find("r", 10).size(), 3u);
+  EXPECT_EQ(index.Find("r", 2).size(), 2u);
+}
+
+TEST(ScheduleSearch, LoadsTheWholeTableWithItsRepeats) {
+  ScopedTempCurrentDir dir;
+  MessageBoxRecorder boxes;
+  TableEngine engine;
+  ScheduleTable table(nullptr, engine);
+  ASSERT_EQ(table.OpenStore(), 0);
+  RepeatBook book(engine);
+  ASSERT_EQ(book.Open(), 0);
+  ASSERT_EQ(table.InsertEntry({"March 1, 1996", "10:00AM", "Yoga", "", 0}), 0);
+  ASSERT_EQ(table.InsertEntry({"March 20, 1996", "10:00AM", "yoga retreat", "", 0}), 0);
+  ASSERT_EQ(book.Set("March 1, 1996", "10:00AM", {RepeatKind::kWeekly, std::nullopt}), 0);
+  ScheduleSearchIndex index;
+  index.Load(table, book, kToday);
+  EXPECT_EQ(Lines(index.Find("YOGA", 10)),
+            (Texts{"March 8, 1996  10:00AM  Yoga", "March 20, 1996  10:00AM  yoga retreat"}));
+}
+
+TEST(FindDialog, ListsWhatIsFoundAndADoubleClickPicksItsDayAndCloses) {
+  const ScheduleSearchIndex index = Sample();
+  FindDlg dialog(nullptr, index);
+  dialog.Setup();
+  dialog.SetControlText(find_dialog::kText, "ä");
+  dialog.Command(dlg_id::kOk);
+  EXPECT_FALSE(dialog.Ended());
+  auto* list = dialog.ControlAs<ListBox>(find_dialog::kList);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->TextAt(1), "May 2, 1996  09:30PM  Ärzte");
+  EXPECT_EQ(dialog.ControlText(find_dialog::kCount), "2 entries.");
+  list->setCurrentRow(1);
+  emit list->itemDoubleClicked(list->item(1));
+  EXPECT_TRUE(dialog.Ended());
+  EXPECT_EQ(dialog.Picked(), (CalendarDate{1996, 2, 5}));
+}
+
+}  // namespace

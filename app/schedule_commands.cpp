@@ -48,10 +48,8 @@ bool ExportIcsToFile(QWidget* owner, const std::string& path) {
     MessageBox(owner, path + " could not be written.", kExportCaption, mb::kOk | mb::kIconStop);
     return false;
   }
-  MessageBox(owner,
-             std::to_string(written) + (written == 1 ? " entry" : " entries") + " written to " +
-                 path + ".",
-             kExportCaption, mb::kOk | mb::kIconInformation);
+  MessageBox(owner, ExportReportText(written, folder.LeftOut(), path), kExportCaption,
+             mb::kOk | mb::kIconInformation);
   return true;
 }
 

@@ -7,6 +7,10 @@
 #include "schedule/repeat_rule.h"
 #include "schedule/schedule_table.h"
 
+// The years an iCalendar date is written and read in here: libical writes no later year.
+inline constexpr int kFirstIcsYear = 1;
+inline constexpr int kLastIcsYear = 2999;
+
 struct IcsEvent {
   ScheduleEntry entry;
   RepeatRule rule;

@@ -32,6 +32,10 @@ void AddAlarm(icalcomponent* event, const std::string& title) {
   icalcomponent_add_component(event, alarm);
 }
 
+bool Writable(const CalendarDate& date) {
+  return date.year >= kFirstIcsYear && date.year <= kLastIcsYear;
+}
+
 }  // namespace
 
 std::string MadeUid(const ScheduleEntry& entry) {
@@ -75,7 +79,10 @@ bool IcsWriter::Write(const IcsEvent& item) {
   const ScheduleEntry& entry = item.entry;
   const std::optional<CalendarDate> date = ReadDateText(entry.date);
   const std::optional<StoredTimeParts> time = ReadStoredTime(entry.time);
-  if (!date || !time) return false;
+  if (!date || !time || !Writable(*date)) return false;
+  if (item.rule.kind != RepeatKind::kNone && item.rule.until && !Writable(*item.rule.until)) {
+    return false;
+  }
 
   Component event(icalcomponent_new_vevent());
   const std::string uid = item.uid.empty() ? MadeUid(entry) : item.uid;

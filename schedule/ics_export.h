@@ -23,7 +23,8 @@ class IcsWriter {
  public:
   // stamp is the DTSTAMP of every event, a UTC time as "19960307T120000Z".
   IcsWriter(std::ostream& out, std::string stamp);
-  // false, writing nothing, for an entry whose date or time text cannot be read.
+  // false, writing nothing, for an entry whose date or time text cannot be read or whose
+  // year (or last day's) lies outside kFirstIcsYear to kLastIcsYear.
   bool Write(const IcsEvent& event);
   // Ends the calendar; false when the stream failed at any point.
   bool Finish();

@@ -70,7 +70,7 @@ struct LocalTime {
   }
 };
 
-bool InYearRange(int year) { return year >= 1 && year <= 9999; }
+bool InYearRange(int year) { return year >= kFirstIcsYear && year <= kLastIcsYear; }
 
 std::optional<LocalTime> FieldsOf(const icaltimetype& t) {
   if (!InYearRange(t.year)) return std::nullopt;
@@ -205,6 +205,16 @@ std::optional<RepeatKind> ExpressibleKind(const icalrecurrencetype& r, const Cal
   }
 }
 
+// About how many years count occurrences of a kind reach, rounded up.
+std::int64_t YearsSpanned(RepeatKind kind, std::int64_t count) {
+  switch (kind) {
+    case RepeatKind::kDaily: return count / 365 + 1;
+    case RepeatKind::kWeekly: return count * 7 / 365 + 1;
+    case RepeatKind::kMonthly: return count / 12 + 1;
+    default: return count;
+  }
+}
+
 std::string Flattened(std::string text) {
   for (char& c : text) {
     if (c == '\r' || c == '\n' || c == '\t') c = ' ';
@@ -305,8 +315,11 @@ class EventReader {
     const std::optional<RepeatKind> kind = ExpressibleKind(r, start.date, WeekDay(start.date));
     if (!kind) return std::nullopt;
     RepeatRule rule{*kind, std::nullopt};
+    if (r.count > 0 && start.date.year + YearsSpanned(*kind, r.count) >= kLastIcsYear) {
+      return std::nullopt;
+    }
     if (r.count > 0) {
-      rule.until = NthOccurrence(start.date, *kind, std::min(r.count, 100000) - 1);
+      rule.until = NthOccurrence(start.date, *kind, r.count - 1);
     } else if (!icaltime_is_null_time(r.until)) {
       const std::optional<LocalTime> until = ToLocal(r.until, zone);
       if (!until) return std::nullopt;

@@ -21,7 +21,7 @@
 
 // Why an event of a file was not taken.
 enum class IcsRefusal {
-  kNoStart,     // no DTSTART, or one that is no date of years 1 to 9999
+  kNoStart,     // no DTSTART, or one that is no date of the years kFirstIcsYear to kLastIcsYear
   kBroken,      // the file ended inside the event
   kTooLarge,    // more than kMaxEventBytes of text
   kTooMany,     // beyond the first kMaxEvents events of the file

@@ -1,5 +1,6 @@
 #include "schedule/repeat_book.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -42,6 +43,7 @@ TableResult RepeatBook::Open() {
 
 TableResult RepeatBook::Reload() {
   rules_.clear();
+  indexed_ = false;
   std::vector<TextRow> rows;
   const TableResult result = table_.ReadAll(rows);
   for (const TextRow& row : rows) {
@@ -66,21 +68,64 @@ TableResult RepeatBook::Set(std::string_view date, std::string_view time, const 
     return r;
   }
   rules_[{std::string(date), std::string(time)}] = {*start, rule};
+  indexed_ = false;
   return table_result::kOk;
 }
 
 TableResult RepeatBook::Remove(std::string_view date, std::string_view time) {
   EntryKey key{std::string(date), std::string(time)};
   rules_.erase(key);
+  indexed_ = false;
   // The row goes even when its rule could not be read.
   const std::array<std::string, 2> fields = {key.first, key.second};
   return table_.Remove(fields);
 }
 
+TableResult RepeatBook::EndChanges(bool keep) {
+  const TableResult result = table_.EndChanges(keep);
+  if (!keep || result != table_result::kOk) Reload();
+  return result;
+}
+
+void RepeatBook::Index() const {
+  if (indexed_) return;
+  daily_.clear();
+  for (Bucket& b : weekly_) b.clear();
+  for (Bucket& b : monthly_) b.clear();
+  for (Bucket& b : yearly_) b.clear();
+  for (const Rule& rule : rules_) {
+    const CalendarDate& start = rule.second.start;
+    switch (rule.second.rule.kind) {
+      case RepeatKind::kNone: break;
+      case RepeatKind::kDaily: daily_.push_back(&rule); break;
+      case RepeatKind::kWeekly: weekly_[std::size_t(WeekDay(start))].push_back(&rule); break;
+      case RepeatKind::kMonthly: monthly_[start.day].push_back(&rule); break;
+      case RepeatKind::kYearly: yearly_[std::size_t(start.month) * 32 + start.day].push_back(&rule); break;
+    }
+  }
+  indexed_ = true;
+}
+
 std::vector<EntryKey> RepeatBook::FallingOn(const CalendarDate& day) const {
   std::vector<EntryKey> keys;
-  for (const auto& [key, series] : rules_) {
-    if (series.start != day && OccursOn(series.start, series.rule, day)) keys.push_back(key);
+  if (!IsValidDate(day)) return keys;
+  Index();
+  const auto consider = [&](const Bucket& bucket) {
+    for (const Rule* rule : bucket) {
+      if (rule->second.start != day && OccursOn(rule->second.start, rule->second.rule, day)) {
+        keys.push_back(rule->first);
+      }
+    }
+  };
+  consider(daily_);
+  consider(weekly_[std::size_t(WeekDay(day))]);
+  // The last day of a month also stands for the days it does not have.
+  const int length = DaysInMonth(day.year, day.month);
+  const int lastStartDay = day.day == length ? 31 : day.day;
+  for (int startDay = day.day; startDay <= lastStartDay; ++startDay) {
+    consider(monthly_[std::size_t(startDay)]);
+    consider(yearly_[std::size_t(day.month) * 32 + std::size_t(startDay)]);
   }
+  std::sort(keys.begin(), keys.end());
   return keys;
 }

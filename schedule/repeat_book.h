@@ -3,6 +3,7 @@
 // finding the repeating entries that fall on a day reads no table.
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 #include <string_view>
@@ -38,14 +39,28 @@ class RepeatBook {
   std::vector<EntryKey> FallingOn(const CalendarDate& day) const;
   std::size_t Count() const { return rules_.size(); }
 
+  // Changes committed, or rolled back, as one; after a roll-back the rules are read again.
+  TableResult BeginChanges() { return table_.BeginChanges(); }
+  TableResult EndChanges(bool keep);
+
  private:
   struct Series {
     CalendarDate start;
     RepeatRule rule;
   };
 
+  using Rule = std::map<EntryKey, Series>::value_type;
+  using Bucket = std::vector<const Rule*>;
+  // Sorts the rules by the days they can fall on, so a day looks at its few candidates only.
+  void Index() const;
+
   TextTable table_;
   std::map<EntryKey, Series> rules_;
+  mutable bool indexed_ = false;
+  mutable Bucket daily_;
+  mutable std::array<Bucket, 7> weekly_;        // by the start's day of the week
+  mutable std::array<Bucket, 32> monthly_;      // by the start's day of the month
+  mutable std::array<Bucket, 13 * 32> yearly_;  // by the start's month and day
 };
 
 // The table row of a rule and back: the kind by name, the last day as a date text or blank.

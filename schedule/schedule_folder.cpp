@@ -37,6 +37,7 @@ std::string UidKey(std::string_view uid) {
 
 std::string ImportReportText(const IcsImportCounts& c) {
   if (c.unreadable) return "The file could not be read. Nothing was added.";
+  if (c.notSaved) return "The schedule tables could not keep the entries. Nothing was added.";
   if (c.notCalendar) return "The file is not an iCalendar file. Nothing was added.";
   std::string text = Count(c.added, "entry added.", "entries added.");
   if (c.skippedKnown + c.skippedPresent > 0) {
@@ -130,11 +131,29 @@ void ScheduleFolder::Store(const IcsItem& item, IcsImportCounts& counts) {
 IcsImportCounts ScheduleFolder::Import(std::istream& in, const CalendarDate& today) {
   IcsImportCounts counts;
   seenInFile_.clear();
+  // One commit for the whole file: an import is all there or not at all, and a file of
+  // thousands of events is not thousands of writes to the disk.
+  const bool scheduleBatch = schedule_.BeginChanges() == table_result::kOk;
+  const bool repeatBatch = scheduleBatch && repeats_.BeginChanges() == table_result::kOk;
+  const bool batched = repeatBatch && uids_.BeginChanges() == table_result::kOk;
+  if (!batched) {
+    // Without all three the import saves each change as it goes.
+    if (repeatBatch) repeats_.EndChanges(true);
+    if (scheduleBatch) schedule_.EndChanges(true);
+  }
   const IcsReadResult read =
       ReadIcsStream(in, {today}, [&](IcsItem&& item) { Store(item, counts); });
   seenInFile_.clear();
   counts.notCalendar = !read.isCalendar;
   counts.unreadable = read.readFailed && counts.added == 0;
+  if (batched) {
+    const bool keep = counts.added > 0;
+    // The schedule first: rules and UIDs without their entries would do no harm.
+    const bool kept = schedule_.EndChanges(keep) == table_result::kOk;
+    repeats_.EndChanges(keep && kept);
+    uids_.EndChanges(keep && kept);
+    if (keep && !kept) counts.notSaved = true;
+  }
   return counts;
 }
 
@@ -145,14 +164,18 @@ bool ScheduleFolder::Export(std::ostream& out, const std::string& stamp, int& wr
   for (const TextRow& row : rows) uidOf[{row[1], row[2]}] = row[0];
 
   IcsWriter writer(out, stamp);
+  leftOut_ = 0;
   for (TableResult at = schedule_.FirstEntry(); at == table_result::kOk; at = schedule_.NextEntry()) {
     IcsEvent event;
-    if (schedule_.ReadCurrentEntry(event.entry) != 0) continue;
+    if (schedule_.ReadCurrentEntry(event.entry) != 0) {
+      ++leftOut_;
+      continue;
+    }
     event.rule = repeats_.RuleOf(event.entry.date, event.entry.time);
     const auto uid = uidOf.find({event.entry.date, event.entry.time});
     // A digest stands for a UID too long to keep; the entry is then named afresh.
     if (uid != uidOf.end() && uid->second.rfind("sha256:", 0) != 0) event.uid = uid->second;
-    writer.Write(event);
+    if (!writer.Write(event)) ++leftOut_;
   }
   written = writer.Written();
   return writer.Finish();
@@ -180,6 +203,15 @@ bool ExportIcsFile(ScheduleFolder& folder, const std::string& path, const std::s
   if (done && std::rename(part.c_str(), path.c_str()) == 0) return true;
   std::remove(part.c_str());
   return false;
+}
+
+std::string ExportReportText(int written, int leftOut, const std::string& path) {
+  std::string text = Count(written, "entry", "entries") + " written to " + path + ".";
+  if (leftOut > 0) {
+    text += "\n" + Count(leftOut, "entry", "entries") + " left out: a date after the year " +
+            std::to_string(kLastIcsYear) + ", or texts that could not be read.";
+  }
+  return text;
 }
 
 std::string CurrentUtcStamp() {

@@ -33,6 +33,7 @@ struct IcsImportCounts {
   int shortened = 0;        // titles and notes cut to their fields
   int expanded = 0;         // events whose repeats were added as single days
   bool notCalendar = false;
+  bool notSaved = false;    // the tables could not keep what was added: nothing was
   bool unreadable = false;
   int Refused() const {
     return refusedTaken + refusedNoStart + refusedBroken + refusedTooLarge + refusedTooMany +
@@ -58,6 +59,8 @@ class ScheduleFolder {
   IcsImportCounts Import(std::istream& in, const CalendarDate& today);
   // Writes every entry; false when the stream failed. written counts the events.
   bool Export(std::ostream& out, const std::string& stamp, int& written);
+  // The entries the last export could not write: years past kLastIcsYear, unreadable texts.
+  int LeftOut() const { return leftOut_; }
 
  private:
   void Store(const IcsItem& item, IcsImportCounts& counts);
@@ -67,6 +70,7 @@ class ScheduleFolder {
   RepeatBook repeats_;
   TextTable uids_;
   std::unordered_set<std::string> seenInFile_;
+  int leftOut_ = 0;
 };
 
 // The same on files. An import of a file that cannot be opened answers unreadable. An export
@@ -75,5 +79,7 @@ IcsImportCounts ImportIcsFile(ScheduleFolder& folder, const std::string& path,
                               const CalendarDate& today);
 bool ExportIcsFile(ScheduleFolder& folder, const std::string& path, const std::string& stamp,
                    int& written);
+// "12 entries written to out.ics." and how many were left out, if any.
+std::string ExportReportText(int written, int leftOut, const std::string& path);
 // The time now in UTC as a DTSTAMP: "19960307T120000Z".
 std::string CurrentUtcStamp();

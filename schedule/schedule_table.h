@@ -69,6 +69,10 @@ class ScheduleTable {
   TableResult FindEntryByKey(std::string_view date, std::string_view time);
   // Copies the current record into the buffer: the engine's result, not reported.
   TableResult FetchCurrentEntry();
+  // The changes from BeginChanges to EndChanges(keep) are committed, or rolled back, as one:
+  // the engine's results, not reported.
+  TableResult BeginChanges() { return engine_.BeginChanges(table_); }
+  TableResult EndChanges(bool keep) { return engine_.EndChanges(table_, keep); }
   // Walks every record in key order, fetching each into the buffer: 0, or the engine's result
   // at the end (or on a failure), not reported.
   TableResult FirstEntry();

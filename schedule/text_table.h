@@ -39,6 +39,9 @@ class TextTable {
   TableResult Put(const TextRow& row);
   // Deletes the row with this key; a missing row is no failure.
   TableResult Remove(std::span<const std::string> key);
+  // Changes committed, or rolled back, as one (see TableEngine::BeginChanges).
+  TableResult BeginChanges() { return engine_.BeginChanges(table_); }
+  TableResult EndChanges(bool keep) { return engine_.EndChanges(table_, keep); }
 
  private:
   TableResult FillBuffer(std::span<const std::string> values);

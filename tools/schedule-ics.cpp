@@ -39,7 +39,7 @@ int Export(ScheduleFolder& folder, const std::string& path) {
     std::fprintf(stderr, "%s could not be written.\n", path.c_str());
     return kFailed;
   }
-  std::printf("%d %s written to %s.\n", written, written == 1 ? "entry" : "entries", path.c_str());
+  std::printf("%s\n", ExportReportText(written, folder.LeftOut(), path).c_str());
   return kDone;
 }
 

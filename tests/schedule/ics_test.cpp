@@ -327,3 +327,21 @@ TEST_F(IcsTest, AFailedExportLeavesTheOlderFileWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IcsTest, YearsLibicalCannotWriteAreLeftOutAndCountedBothWays) {
+  Seed({"March 1, 2025", "10:00AM", "Kept", "", 0});
+  Seed({"March 1, 3000", "10:00AM", "Far off", "", 0});
+  Seed({"March 2, 2025", "10:00AM", "Ends far off", "", 0}, {RepeatKind::kDaily, CalendarDate{3100, 1, 1}});
+  const std::string file = Export();
+  EXPECT_EQ(Folder().LeftOut(), 2);
+  EXPECT_EQ(ExportReportText(1, Folder().LeftOut(), "out.ics"),
+            "1 entry written to out.ics.\n2 entries left out: a date after the year 2999, or "
+            "texts that could not be read.");
+  EXPECT_NE(file.find("SUMMARY:Kept"), std::string::npos);
+  EXPECT_EQ(file.find("Far off"), std::string::npos);
+  EXPECT_EQ(Import(Calendar(Event("UID:far\r\nDTSTART:30000301T100000\r\n"))).refusedNoStart, 1);
+}
+
+}  // namespace

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDateEdit>
+
+#include <algorithm>
 #include <QPushButton>
 
 #include "platform/dialogs/dialog_controls.h"
@@ -191,6 +193,46 @@ TEST_F(RepeatingEntriesTest, ARuleWhoseEntryIsGoneOrWhoseRowIsUnreadableShowsNot
   EXPECT_TRUE(Lines(*list).empty());
   EXPECT_TRUE(list->PendingAlarms().Empty());
   EXPECT_TRUE(boxes_.Shown().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The book's own sorting of rules by day must find exactly what the rules themselves say.
+TEST(RepeatBook, FindsOnEveryDayExactlyTheEntriesWhoseRulesFallOnIt) {
+  ScopedTempCurrentDir dir;
+  TableEngine engine;
+  RepeatBook book(engine);
+  ASSERT_EQ(book.Open(), 0);
+  struct Series {
+    CalendarDate start;
+    RepeatRule rule;
+  };
+  const Series series[] = {
+      {D(1996, 1, 31), {RepeatKind::kMonthly, std::nullopt}},
+      {D(1996, 1, 30), {RepeatKind::kMonthly, D(1996, 11, 30)}},
+      {D(1996, 1, 29), {RepeatKind::kMonthly, std::nullopt}},
+      {D(1996, 2, 29), {RepeatKind::kYearly, std::nullopt}},
+      {D(1996, 12, 31), {RepeatKind::kYearly, std::nullopt}},
+      {D(1996, 3, 7), {RepeatKind::kWeekly, D(1997, 6, 1)}},
+      {D(1996, 3, 5), {RepeatKind::kDaily, D(1996, 3, 20)}},
+      {D(1997, 5, 15), {RepeatKind::kMonthly, std::nullopt}},
+  };
+  for (const Series& s : series) {
+    ASSERT_EQ(book.Set(FormatDateText(s.start), "09:00AM", s.rule), 0);
+  }
+  for (std::int64_t n = DayNumber(D(1996, 1, 1)); n <= DayNumber(D(1998, 12, 31)); ++n) {
+    const CalendarDate day = DateOfDayNumber(n);
+    std::vector<EntryKey> expected;
+    for (const Series& s : series) {
+      if (s.start != day && OccursOn(s.start, s.rule, day)) {
+        expected.push_back({FormatDateText(s.start), "09:00AM"});
+      }
+    }
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(book.FallingOn(day), expected) << FormatDateText(day);
+  }
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QPushButton>
 
 #include <algorithm>
-#include <QPushButton>
 
 #include "platform/dialogs/dialog_controls.h"
 #include "platform/dialogs/message_box.h"

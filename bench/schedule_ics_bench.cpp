@@ -5,7 +5,8 @@
 // - Find over 100,000 entries in the loaded index, against SQLite's LIKE on the same table
 //   (which folds ASCII only), and loading that index against reading the table once;
 // - loading a day with 1,000 yearly repeating entries in the store, against the same store
-//   whose 1,000 entries do not repeat.
+//   whose 1,000 entries do not repeat; and the day's alarm rebuild on both, which is where the
+//   repeating entries are read (at start-up and at each new day).
 // Each reports ours, peer and ratio (ours / peer).
 #include <benchmark/benchmark.h>
 #include <libical/ical.h>
@@ -258,7 +259,6 @@ struct DayFolder {
     Fill(10000, repeating ? 10 : 0);
     list = std::make_unique<TScheduleListBox>(nullptr, engine);
     list->SetupWindow();
-    list->SetDate(DateOfDayNumber(DayNumber(kToday) + 0));
   }
 
   int Load() {
@@ -283,6 +283,14 @@ void BM_LoadDayWith1000RepeatingEntries(benchmark::State& state) {
   state.counters["shown_without"] = shownPeer;
 }
 
+void BM_RebuildAlarmsWith1000RepeatingEntries(benchmark::State& state) {
+  MessageBoxRecorder boxes;
+  DayFolder repeating(true);
+  DayFolder plain(false);
+  TimePaired(
+      state, [&] { repeating.list->RebuildAlarms(); }, [&] { plain.list->RebuildAlarms(); });
+}
+
 }  // namespace
 
 BENCHMARK(BM_Import10000Events)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -290,6 +298,7 @@ BENCHMARK(BM_Export100000Entries)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Find100000Entries)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadFindIndex100000Entries)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadDayWith1000RepeatingEntries)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RebuildAlarmsWith1000RepeatingEntries)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -87,6 +87,12 @@ TableResult RepeatBook::EndChanges(bool keep) {
   return result;
 }
 
+std::vector<EntryKey> RepeatBook::Keys() const {
+  std::vector<EntryKey> keys;
+  for (const auto& [key, series] : rules_) keys.push_back(key);
+  return keys;
+}
+
 void RepeatBook::Index() const {
   if (indexed_) return;
   daily_.clear();

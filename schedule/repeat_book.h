@@ -38,6 +38,8 @@ class RepeatBook {
   // The keys of the repeating entries of other days that fall on day, in key order.
   std::vector<EntryKey> FallingOn(const CalendarDate& day) const;
   std::size_t Count() const { return rules_.size(); }
+  // The keys of every repeating entry, in key order.
+  std::vector<EntryKey> Keys() const;
 
   // Changes committed, or rolled back, as one; after a roll-back the rules are read again.
   TableResult BeginChanges() { return table_.BeginChanges(); }

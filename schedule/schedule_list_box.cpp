@@ -122,6 +122,7 @@ void TScheduleListBox::SetupWindow() {
   }
   // Without its repeat table the schedule still works, each entry on its own day.
   store_.ReportStoreError(repeats_.Open());
+  ReadSeries();
 }
 
 void TScheduleListBox::ClearEntries() {
@@ -141,8 +142,24 @@ void TScheduleListBox::LoadDay() {
     } while (store_.FindDate(dateText, true) == 0);
   }
   for (const EntryKey& key : repeats_.FallingOn(date_)) {
+    if (const auto found = series_.find(key); found != series_.end()) AddEntry(found->second);
+  }
+}
+
+void TScheduleListBox::ReadSeries() {
+  series_.clear();
+  for (const EntryKey& key : repeats_.Keys()) {
     ScheduleEntry entry;
-    if (ReadEntryByKey(key, entry) == 0) AddEntry(entry);
+    if (ReadEntryByKey(key, entry) == 0) series_[key] = entry;
+  }
+}
+
+void TScheduleListBox::KeepSeries(const ScheduleEntry& entry, const RepeatRule& rule) {
+  EntryKey key{entry.date, entry.time};
+  if (rule.kind == RepeatKind::kNone) {
+    series_.erase(key);
+  } else {
+    series_[std::move(key)] = entry;
   }
 }
 
@@ -243,8 +260,12 @@ void TScheduleListBox::EditSelectedEntry() {
     return;
   }
   // The rule follows its entry's key, which a new time changes.
-  if (edited.time != stored.time) repeats_.Remove(stored.date, stored.time);
+  if (edited.time != stored.time) {
+    repeats_.Remove(stored.date, stored.time);
+    series_.erase({stored.date, stored.time});
+  }
   store_.ReportStoreError(repeats_.Set(edited.date, edited.time, rule));
+  KeepSeries(edited, rule);
   const CalendarDate alarmDay = AlarmDay();
   if (FallsOn(stored, oldRule, alarmDay)) {
     if (const auto old = ReadStoredTime(selected.time); old && selected.alarm != 0) {
@@ -264,6 +285,7 @@ void TScheduleListBox::DeleteSelectedEntry() {
   if (storeReady_) {
     store_.DeleteEntryRecord(entry.date, entry.time);
     repeats_.Remove(entry.date, entry.time);
+    series_.erase({entry.date, entry.time});
   }
   RemoveItem(position);
   clearSelection();
@@ -279,6 +301,7 @@ void TScheduleListBox::AddScheduleEntry() {
                    [this](const ScheduleEntry& values) { return store_.InsertEntry(values); });
   if (saved != table_result::kOk) return;
   store_.ReportStoreError(repeats_.Set(entry.date, entry.time, rule));
+  KeepSeries(entry, rule);
   // The day shown may have changed while the dialog was open; the entry keeps the day it was
   // typed for.
   if (ShowsDay(entry.date)) AddEntry(entry);
@@ -298,9 +321,12 @@ void TScheduleListBox::RebuildAlarms() {
   if (!storeReady_) return;
   // Another program may have changed the rules since the last day began.
   store_.ReportStoreError(repeats_.Reload());
+  ReadSeries();
   for (const EntryKey& key : repeats_.FallingOn(*alarmDay_)) {
-    ScheduleEntry entry;
-    if (ReadEntryByKey(key, entry) == 0 && entry.alarm != 0) AddAlarm(entry.time, entry.title);
+    const auto found = series_.find(key);
+    if (found != series_.end() && found->second.alarm != 0) {
+      AddAlarm(found->second.time, found->second.title);
+    }
   }
   const std::string dateText = FormatDateText(*alarmDay_);
   for (int found = store_.FindDate(dateText, false); found == 0;

@@ -7,6 +7,7 @@
 #include <QListWidget>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -105,9 +106,15 @@ class TScheduleListBox : public QListWidget {
   static bool FallsOn(const ScheduleEntry& entry, const RepeatRule& rule, const CalendarDate& day);
   // Reads the record of a key into entry: 0 or 1.
   int ReadEntryByKey(const EntryKey& key, ScheduleEntry& entry);
+  // Reads every repeating entry into series_, so a day's repeats need no table reads.
+  void ReadSeries();
+  // Keeps series_ in step with an entry this list stored.
+  void KeepSeries(const ScheduleEntry& entry, const RepeatRule& rule);
 
   ScheduleTable store_;
   RepeatBook repeats_;
+  // The repeating entries as of the last rebuild (start-up, a new day) and this list's changes.
+  std::map<EntryKey, ScheduleEntry> series_;
   bool setUp_ = false;
   bool storeReady_ = false;
   CalendarDate date_;

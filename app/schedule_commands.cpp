@@ -54,9 +54,9 @@ bool ExportIcsToFile(QWidget* owner, const std::string& path) {
 }
 
 void RunExportIcs(QWidget* owner) {
-  QString path = QFileDialog::getSaveFileName(owner, QString::fromUtf8(kExportCaption.data()),
-                                              QStringLiteral("schedule.ics"),
-                                              QString::fromUtf8(kFileFilter));
+  QString path =
+      QFileDialog::getSaveFileName(owner, QString::fromUtf8(kExportCaption.data()),
+                                   QStringLiteral("schedule.ics"), QString::fromUtf8(kFileFilter));
   if (path.isEmpty()) return;
   if (!path.endsWith(QStringLiteral(".ics"), Qt::CaseInsensitive)) path += QStringLiteral(".ics");
   ExportIcsToFile(owner, path.toStdString());

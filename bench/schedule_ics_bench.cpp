@@ -13,7 +13,6 @@
 #include <sqlite3.h>
 
 #include <QApplication>
-
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -27,22 +26,16 @@
 #include "schedule/schedule_folder.h"
 #include "schedule/schedule_list_box.h"
 #include "schedule/schedule_search.h"
+#include "schedule/time_text.h"
 
 namespace {
 
 constexpr CalendarDate kToday{2020, 15, 6};
 
-std::string TimeText(int minuteOfDay) {
-  const int hour = minuteOfDay / 60;
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d%s", hour, minuteOfDay % 60, hour >= 12 ? "PM" : "AM");
-  return text;
-}
-
 // The i-th of n entries spread over ten years from 2015, at distinct minutes.
 ScheduleEntry EntryNumber(int i, int n) {
   const CalendarDate day = DateOfDayNumber(DayNumber({2015, 1, 1}) + std::int64_t(i) * 3652 / n);
-  ScheduleEntry entry{FormatDateText(day), TimeText((i * 37) % 1440),
+  ScheduleEntry entry{FormatDateText(day), FormatStoredTime((i * 37) % 1440 / 60, (i * 37) % 60),
                       (i % 50 == 0 ? "Dentist visit " : "Appointment number ") + std::to_string(i),
                       "Bring the papers.\nCall first.", i % 3 == 0 ? 1 : 0};
   return entry;
@@ -117,8 +110,9 @@ void BM_Import10000Events(benchmark::State& state) {
         const std::string name = "peer-" + std::to_string(round) + ".db";
         SqliteDatabase db;
         Check(OpenWritableFile(name, true, db) == 0, "the peer file");
-        ExecuteSql(db.get(), "CREATE TABLE schedule (Date TEXT, Time TEXT, Title TEXT, Alarm "
-                             "INTEGER, Note TEXT, PRIMARY KEY (Date, Time))");
+        ExecuteSql(db.get(),
+                   "CREATE TABLE schedule (Date TEXT, Time TEXT, Title TEXT, Alarm "
+                   "INTEGER, Note TEXT, PRIMARY KEY (Date, Time))");
         SqliteStatement insert = Prepare(db.get(), "INSERT INTO schedule VALUES (?, ?, ?, ?, ?)");
         icalcomponent* calendar = icalparser_parse_string(file.c_str());
         ExecuteSql(db.get(), "BEGIN");
@@ -127,12 +121,13 @@ void BM_Import10000Events(benchmark::State& state) {
           const icaltimetype start = icalcomponent_get_dtstart(e);
           const std::string date = FormatDateText(
               {std::int16_t(start.year), std::uint8_t(start.day), std::uint8_t(start.month)});
-          const std::string time = TimeText(start.hour * 60 + start.minute);
+          const std::string time = FormatStoredTime(start.hour, start.minute);
           sqlite3_bind_text(insert.get(), 1, date.c_str(), -1, SQLITE_TRANSIENT);
           sqlite3_bind_text(insert.get(), 2, time.c_str(), -1, SQLITE_TRANSIENT);
           sqlite3_bind_text(insert.get(), 3, icalcomponent_get_summary(e), -1, SQLITE_TRANSIENT);
           sqlite3_bind_int(insert.get(), 4, 0);
-          sqlite3_bind_text(insert.get(), 5, icalcomponent_get_description(e), -1, SQLITE_TRANSIENT);
+          sqlite3_bind_text(insert.get(), 5, icalcomponent_get_description(e), -1,
+                            SQLITE_TRANSIENT);
           sqlite3_step(insert.get());
           sqlite3_reset(insert.get());
         }
@@ -150,6 +145,9 @@ struct LargeFolder {
   TableEngine engine;
   std::unique_ptr<ScheduleFolder> folder;
   SqliteDatabase peer;
+  // What the Find index is read from.
+  std::unique_ptr<ScheduleTable> table;
+  std::unique_ptr<RepeatBook> book;
 
   LargeFolder() {
     directory = MakeCurrentBenchDirectory("solvenna-ics-large-bench");
@@ -157,6 +155,10 @@ struct LargeFolder {
     folder = std::make_unique<ScheduleFolder>(nullptr, engine);
     Check(folder->Open() == 0, "opening the folder");
     Check(OpenWritableFile((directory / "schedule.db").string(), false, peer) == 0, "the peer");
+    table = std::make_unique<ScheduleTable>(nullptr, engine);
+    Check(table->OpenStore() == 0, "opening the table");
+    book = std::make_unique<RepeatBook>(engine);
+    Check(book->Open() == 0, "opening the rules");
   }
 };
 
@@ -178,7 +180,8 @@ void BM_Export100000Entries(benchmark::State& state) {
         oursBytes = out.str().size();
       },
       [&] {
-        SqliteStatement query = Prepare(large.peer.get(), "SELECT Date, Time, Title, Note FROM schedule");
+        SqliteStatement query =
+            Prepare(large.peer.get(), "SELECT Date, Time, Title, Note FROM schedule");
         icalcomponent* calendar = icalcomponent_new_vcalendar();
         while (sqlite3_step(query.get()) == SQLITE_ROW) {
           icalcomponent* event = icalcomponent_new_vevent();
@@ -191,8 +194,10 @@ void BM_Export100000Entries(benchmark::State& state) {
             start.day = day->day;
           }
           icalcomponent_add_property(event, icalproperty_new_dtstart(start));
-          icalcomponent_add_property(event, icalproperty_new_summary(ColumnText(query.get(), 2).c_str()));
-          icalcomponent_add_property(event, icalproperty_new_description(ColumnText(query.get(), 3).c_str()));
+          icalcomponent_add_property(event,
+                                     icalproperty_new_summary(ColumnText(query.get(), 2).c_str()));
+          icalcomponent_add_property(
+              event, icalproperty_new_description(ColumnText(query.get(), 3).c_str()));
           icalcomponent_add_component(calendar, event);
         }
         char* text = icalcomponent_as_ical_string_r(calendar);
@@ -205,12 +210,8 @@ void BM_Export100000Entries(benchmark::State& state) {
 void BM_Find100000Entries(benchmark::State& state) {
   MessageBoxRecorder boxes;
   LargeFolder& large = Large();
-  ScheduleTable table(nullptr, large.engine);
-  Check(table.OpenStore() == 0, "opening the table");
-  RepeatBook book(large.engine);
-  Check(book.Open() == 0, "opening the rules");
   ScheduleSearchIndex index;
-  index.Load(table, book, kToday);
+  index.Load(*large.table, *large.book, kToday);
   SqliteStatement query = Prepare(large.peer.get(),
                                   "SELECT Date, Time, Title FROM schedule WHERE Title LIKE ?1 OR "
                                   "Note LIKE ?1 ORDER BY Date, Time LIMIT 1000");
@@ -229,15 +230,11 @@ void BM_Find100000Entries(benchmark::State& state) {
 void BM_LoadFindIndex100000Entries(benchmark::State& state) {
   MessageBoxRecorder boxes;
   LargeFolder& large = Large();
-  ScheduleTable table(nullptr, large.engine);
-  Check(table.OpenStore() == 0, "opening the table");
-  RepeatBook book(large.engine);
-  Check(book.Open() == 0, "opening the rules");
   TimePaired(
       state,
       [&] {
         ScheduleSearchIndex index;
-        index.Load(table, book, kToday);
+        index.Load(*large.table, *large.book, kToday);
         benchmark::DoNotOptimize(index.Size());
       },
       [&] {
@@ -255,7 +252,8 @@ struct DayFolder {
   std::unique_ptr<TScheduleListBox> list;
 
   explicit DayFolder(bool repeating) {
-    MakeCurrentBenchDirectory(repeating ? "solvenna-day-repeats-bench" : "solvenna-day-plain-bench");
+    MakeCurrentBenchDirectory(repeating ? "solvenna-day-repeats-bench"
+                                        : "solvenna-day-plain-bench");
     Fill(10000, repeating ? 10 : 0);
     list = std::make_unique<TScheduleListBox>(nullptr, engine);
     list->SetupWindow();

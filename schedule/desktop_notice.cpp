@@ -18,11 +18,12 @@ constexpr int kServerDefaultTimeout = -1;
 bool SendDesktopNotice(std::string_view summary) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return false;
-  QDBusMessage call = QDBusMessage::createMethodCall(
-      ToQString(kNoticeService), ToQString(kNoticePath), ToQString(kNoticeService),
-      QStringLiteral("Notify"));
-  call << QStringLiteral("Solvenna") << 0u << QStringLiteral("appointment-soon") << ToQString(summary)
-       << QString() << QStringList() << QVariantMap() << kServerDefaultTimeout;
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(ToQString(kNoticeService), ToQString(kNoticePath),
+                                     ToQString(kNoticeService), QStringLiteral("Notify"));
+  call << QStringLiteral("Solvenna") << 0u << QStringLiteral("appointment-soon")
+       << ToQString(summary) << QString() << QStringList() << QVariantMap()
+       << kServerDefaultTimeout;
   // Sent, not called: the answer (or the bus's error when no server is there) is not awaited.
   return bus.send(call);
 }

@@ -28,7 +28,8 @@ void AddAlarm(icalcomponent* event, const std::string& title) {
   icalcomponent* alarm = icalcomponent_new_valarm();
   icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
   icalcomponent_add_property(alarm, icalproperty_new_trigger(icaltriggertype_from_string("PT0S")));
-  icalcomponent_add_property(alarm, icalproperty_new_description(title.empty() ? " " : title.c_str()));
+  icalcomponent_add_property(alarm,
+                             icalproperty_new_description(title.empty() ? " " : title.c_str()));
   icalcomponent_add_component(event, alarm);
 }
 
@@ -103,8 +104,8 @@ bool IcsWriter::Write(const IcsEvent& item) {
     icalcomponent_add_property(event.get(), icalproperty_new_description(entry.note.c_str()));
   }
   if (const std::optional<std::string> rrule = RecurrenceText(*date, item.rule)) {
-    icalcomponent_add_property(event.get(),
-                               icalproperty_new_rrule(icalrecurrencetype_from_string(rrule->c_str())));
+    icalcomponent_add_property(
+        event.get(), icalproperty_new_rrule(icalrecurrencetype_from_string(rrule->c_str())));
   }
   if (entry.alarm != 0) AddAlarm(event.get(), entry.title);
 

@@ -9,10 +9,11 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <tuple>
 #include <string_view>
+#include <tuple>
 
 #include "schedule/text_cut.h"
+#include "schedule/time_text.h"
 
 namespace {
 
@@ -200,8 +201,7 @@ std::optional<RepeatKind> ExpressibleKind(const icalrecurrencetype& r, const Cal
       if (leapDay && byMonth == std::vector<int>{2} && monthEnd) return RepeatKind::kYearly;
       return std::nullopt;
     }
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 
@@ -241,12 +241,6 @@ std::string Fitted(std::string text, std::size_t size, int& shortened) {
   return CutText(text, size - 1);
 }
 
-std::string StoredTimeOf(const LocalTime& t) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d%s", t.hour, t.minute, t.hour >= 12 ? "PM" : "AM");
-  return text;
-}
-
 class EventReader {
  public:
   EventReader(const ZoneBook& zones, const IcsReadOptions& options)
@@ -260,7 +254,8 @@ class EventReader {
       return item;
     }
     if (const char* uid = icalcomponent_get_uid(event.get())) item.uid = uid;
-    icalproperty* startProperty = icalcomponent_get_first_property(event.get(), ICAL_DTSTART_PROPERTY);
+    icalproperty* startProperty =
+        icalcomponent_get_first_property(event.get(), ICAL_DTSTART_PROPERTY);
     if (!startProperty) {
       item.refusal = IcsRefusal::kNoStart;
       return item;
@@ -306,7 +301,7 @@ class EventReader {
   static IcsEvent EventAt(ScheduleEntry entry, const LocalTime& at, const RepeatRule& rule,
                           const std::string& uid) {
     entry.date = FormatDateText(at.date);
-    entry.time = StoredTimeOf(at);
+    entry.time = FormatStoredTime(at.hour, at.minute);
     return {std::move(entry), rule, uid};
   }
 
@@ -336,7 +331,8 @@ class EventReader {
     std::set<LocalTime> excluded;
     for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); p;
          p = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY)) {
-      if (const auto t = ToLocal(icalproperty_get_exdate(p), ZoneOf(p, zones_))) excluded.insert(*t);
+      if (const auto t = ToLocal(icalproperty_get_exdate(p), ZoneOf(p, zones_)))
+        excluded.insert(*t);
     }
     if (start.year < kFirstZoneYear || start.year > kLastZoneYear) return;
     if (zone && !icaltime_is_utc(start)) start.zone = zone;

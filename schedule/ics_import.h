@@ -21,10 +21,10 @@
 
 // Why an event of a file was not taken.
 enum class IcsRefusal {
-  kNoStart,     // no DTSTART, or one that is no date of the years kFirstIcsYear to kLastIcsYear
-  kBroken,      // the file ended inside the event
-  kTooLarge,    // more than kMaxEventBytes of text
-  kTooMany,     // beyond the first kMaxEvents events of the file
+  kNoStart,        // no DTSTART, or one that is no date of the years kFirstIcsYear to kLastIcsYear
+  kBroken,         // the file ended inside the event
+  kTooLarge,       // more than kMaxEventBytes of text
+  kTooMany,        // beyond the first kMaxEvents events of the file
   kOutsideWindow,  // a repeat turned into single days, none of them within two years of today
 };
 

@@ -106,7 +106,9 @@ void RepeatBook::Index() const {
       case RepeatKind::kDaily: daily_.push_back(&rule); break;
       case RepeatKind::kWeekly: weekly_[std::size_t(WeekDay(start))].push_back(&rule); break;
       case RepeatKind::kMonthly: monthly_[start.day].push_back(&rule); break;
-      case RepeatKind::kYearly: yearly_[std::size_t(start.month) * 32 + start.day].push_back(&rule); break;
+      case RepeatKind::kYearly:
+        yearly_[std::size_t(start.month) * 32 + start.day].push_back(&rule);
+        break;
     }
   }
   indexed_ = true;

@@ -10,7 +10,13 @@
 
 #include "schedule/calendar_date.h"
 
-enum class RepeatKind : std::int32_t { kNone = 0, kDaily = 1, kWeekly = 2, kMonthly = 3, kYearly = 4 };
+enum class RepeatKind : std::int32_t {
+  kNone = 0,
+  kDaily = 1,
+  kWeekly = 2,
+  kMonthly = 3,
+  kYearly = 4
+};
 
 struct RepeatRule {
   RepeatKind kind = RepeatKind::kNone;

@@ -2,7 +2,6 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
-
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -30,8 +29,8 @@ void AddPart(std::string& parts, int n, std::string_view text) {
 
 std::string UidKey(std::string_view uid) {
   if (uid.size() <= kUidWidth) return std::string(uid);
-  const QByteArray digest = QCryptographicHash::hash(
-      QByteArray(uid.data(), qsizetype(uid.size())), QCryptographicHash::Sha256);
+  const QByteArray digest = QCryptographicHash::hash(QByteArray(uid.data(), qsizetype(uid.size())),
+                                                     QCryptographicHash::Sha256);
   return "sha256:" + digest.toHex().toStdString();
 }
 
@@ -52,15 +51,14 @@ std::string ImportReportText(const IcsImportCounts& c) {
     AddPart(parts, c.refusedNoStart, "without a usable start");
     AddPart(parts, c.refusedBroken, "cut off by the end of the file");
     AddPart(parts, c.refusedTooLarge, "larger than 1 MB");
-    AddPart(parts, c.refusedTooMany, "beyond the " + std::to_string(kMaxEvents) +
-                                         " events one import takes");
+    AddPart(parts, c.refusedTooMany,
+            "beyond the " + std::to_string(kMaxEvents) + " events one import takes");
     AddPart(parts, c.refusedStore, "not taken by the schedule table");
     AddPart(parts, c.refusedOutside, "repeating with no day within two years of today");
     text += "\n" + std::to_string(c.Refused()) + " refused: " + parts + ".";
   }
   if (c.shortened > 0) {
-    text += "\n" + Count(c.shortened, "title or note", "titles or notes") +
-            " shortened to fit.";
+    text += "\n" + Count(c.shortened, "title or note", "titles or notes") + " shortened to fit.";
   }
   if (c.expanded > 0) {
     text += "\n" + Count(c.expanded, "event repeats", "events repeat") +
@@ -75,7 +73,8 @@ ScheduleFolder::ScheduleFolder(QWidget* owner, TableEngine& engine)
 int ScheduleFolder::Open() {
   if (schedule_.OpenStore() != 0) return 1;
   if (schedule_.ReportStoreError(repeats_.Open()) != 0) return 1;
-  if (schedule_.ReportStoreError(uids_.Open({kImportedUidTableName, kUidFields, kUidTypes, 1})) != 0) {
+  if (schedule_.ReportStoreError(uids_.Open({kImportedUidTableName, kUidFields, kUidTypes, 1})) !=
+      0) {
     return 1;
   }
   return 0;
@@ -165,7 +164,8 @@ bool ScheduleFolder::Export(std::ostream& out, const std::string& stamp, int& wr
 
   IcsWriter writer(out, stamp);
   leftOut_ = 0;
-  for (TableResult at = schedule_.FirstEntry(); at == table_result::kOk; at = schedule_.NextEntry()) {
+  for (TableResult at = schedule_.FirstEntry(); at == table_result::kOk;
+       at = schedule_.NextEntry()) {
     IcsEvent event;
     if (schedule_.ReadCurrentEntry(event.entry) != 0) {
       ++leftOut_;
@@ -215,5 +215,7 @@ std::string ExportReportText(int written, int leftOut, const std::string& path) 
 }
 
 std::string CurrentUtcStamp() {
-  return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toStdString();
+  return QDateTime::currentDateTimeUtc()
+      .toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"))
+      .toStdString();
 }

@@ -33,7 +33,7 @@ struct IcsImportCounts {
   int shortened = 0;        // titles and notes cut to their fields
   int expanded = 0;         // events whose repeats were added as single days
   bool notCalendar = false;
-  bool notSaved = false;    // the tables could not keep what was added: nothing was
+  bool notSaved = false;  // the tables could not keep what was added: nothing was
   bool unreadable = false;
   int Refused() const {
     return refusedTaken + refusedNoStart + refusedBroken + refusedTooLarge + refusedTooMany +

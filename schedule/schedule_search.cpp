@@ -1,7 +1,6 @@
 #include "schedule/schedule_search.h"
 
 #include <QString>
-
 #include <algorithm>
 #include <limits>
 

@@ -37,7 +37,8 @@ TableResult TextTable::Open(const TextTableShape& shape) {
       return r;
     }
   }
-  if (const TableResult r = engine_.OpenTable(shape.name, table_, 0, true); r != table_result::kOk) {
+  if (const TableResult r = engine_.OpenTable(shape.name, table_, 0, true);
+      r != table_result::kOk) {
     return r;
   }
   if (const TableResult r = engine_.OpenRecord(table_, record_); r != table_result::kOk) {

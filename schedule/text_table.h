@@ -15,7 +15,7 @@ struct TextTableShape {
   std::string_view name;
   std::span<const std::string_view> fieldNames;
   std::span<const std::string_view> fieldTypes;  // "A<n>" each
-  int keyFields = 1;                              // the first fields form the key
+  int keyFields = 1;                             // the first fields form the key
 };
 
 using TextRow = std::vector<std::string>;

@@ -87,6 +87,10 @@ std::string ToDisplayTime(std::string_view storedTime) {
   return TwoDigits(hour, int(*scanned.minute), scanned.suffix.value_or(""));
 }
 
+std::string FormatStoredTime(int hour, int minute) {
+  return TwoDigits(hour, minute, hour >= 12 ? "PM" : "AM");
+}
+
 std::string FormatClockTime(int hour, int minute) {
   if (hour < 12) return TwoDigits(hour == 0 ? 12 : hour, minute, "AM");
   return TwoDigits(hour == 12 ? 12 : hour - 12, minute, "PM");

@@ -34,6 +34,9 @@ TimeEntry ParseTimeEntry(std::string_view typed);
 // time is shown as it is.
 std::string ToDisplayTime(std::string_view storedTime);
 
+// The stored time text of a time of day (hour 0 to 23): 09:05 -> 09:05AM, 21:30 -> 21:30PM.
+std::string FormatStoredTime(int hour, int minute);
+
 // The 12-hour text of a clock reading (hour 0 to 23): 00:05 -> 12:05AM, 14:30 -> 02:30PM.
 std::string FormatClockTime(int hour, int minute);
 

@@ -1,6 +1,8 @@
 // The Schedule menu's iCalendar and Find commands as the user meets them: the items after the
 // separator, an import through the file dialog that the list and today's alarms show at once,
 // an export the tool's import reads back, and Find picking a day in the calendar.
+#include "app/schedule_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,7 +12,6 @@
 #include "app/calendar_app.h"
 #include "app/calendar_window.h"
 #include "app/layout.h"
-#include "app/schedule_commands.h"
 #include "platform/dialogs/dialog_controls.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/system/system_clock.h"
@@ -38,7 +39,9 @@ ModalDriver::Step ChooseFile(const std::string& path) {
 }
 
 void RunUntilDone(const ModalDriver& driver) {
-  for (int i = 0; i < 200 && !driver.Done(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  for (int i = 0; i < 200 && !driver.Done(); ++i) {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
 }
 
 class ScheduleCommandsTest : public ::testing::Test {
@@ -71,7 +74,8 @@ TEST(ScheduleMenu, ImportExportAndFindFollowASeparatorWithHints) {
   ASSERT_NE(schedule, nullptr);
   QStringList items;
   for (QAction* item : schedule->actions()) {
-    items << (item->isSeparator() ? QStringLiteral("-") : item->text() + "=" + item->data().toString());
+    items << (item->isSeparator() ? QStringLiteral("-")
+                                  : item->text() + "=" + item->data().toString());
   }
   EXPECT_EQ(items, (QStringList{"&Add Schedule=107", "&Delete Schedule=108", "-",
                                 "&Import iCalendar...=3201", "&Export iCalendar...=3202",

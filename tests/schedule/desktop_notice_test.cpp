@@ -1,6 +1,8 @@
 // The desktop notice of an alarm: seen by a notification server on a private session bus, and
 // without a server or without any bus the alarm notice still opens at once. These tests run in
 // the bus CTest gives them (SOLVENNA_NOTICE_BUS names it) and skip elsewhere.
+#include "schedule/desktop_notice.h"
+
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
@@ -10,13 +12,11 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QVariantMap>
-
 #include <cstdlib>
 
 #include "platform/dialogs/message_box.h"
 #include "platform/system/system_clock.h"
 #include "schedule/alarm_dialog.h"
-#include "schedule/desktop_notice.h"
 #include "schedule/schedule_list_box.h"
 #include "tests/support/modal_driver.h"
 #include "tests/support/temp_dir.h"

@@ -12,6 +12,7 @@
 #include "platform/dialogs/message_box.h"
 #include "schedule/ics_export.h"
 #include "schedule/schedule_folder.h"
+#include "tests/schedule/schedule_seed.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -93,13 +94,7 @@ class IcsTest : public ::testing::Test {
   }
 
   void Seed(const ScheduleEntry& entry, const RepeatRule& rule = {}) {
-    ScheduleTable table(nullptr, engine_);
-    ASSERT_EQ(table.OpenStore(), 0);
-    ASSERT_EQ(table.InsertEntry(entry), 0);
-    table.CloseStore();
-    RepeatBook repeats(engine_);
-    ASSERT_EQ(repeats.Open(), 0);
-    ASSERT_EQ(repeats.Set(entry.date, entry.time, rule), 0);
+    SeedEntry(engine_, entry, rule);
   }
 
   ScopedTimeZone zone_{"Europe/Berlin"};
@@ -112,7 +107,8 @@ class IcsTest : public ::testing::Test {
 TEST_F(IcsTest, ExportThenImportIntoAnEmptyFolderGivesTheSameEntriesBack) {
   Seed({"March 7, 1996", "09:05AM", "Dentist", "Bring the card", 1});
   Seed({"January 31, 1996", "18:30PM", "Rent, due", "", 0}, {RepeatKind::kMonthly, std::nullopt});
-  Seed({"February 29, 1996", "00:00AM", "Leap birthday", "", 1}, {RepeatKind::kYearly, std::nullopt});
+  Seed({"February 29, 1996", "00:00AM", "Leap birthday", "", 1},
+       {RepeatKind::kYearly, std::nullopt});
   Seed({"March 4, 1996", "23:59PM", "Wöchentlich; über \"alles\"", "Zeile 1\nZeile 2", 0},
        {RepeatKind::kWeekly, CalendarDate{1996, 25, 3}});
   Seed({"December 31, 1999", "12:00PM", "", "", 0}, {RepeatKind::kDaily, CalendarDate{2000, 2, 1}});
@@ -120,7 +116,8 @@ TEST_F(IcsTest, ExportThenImportIntoAnEmptyFolderGivesTheSameEntriesBack) {
   const std::string file = Export();
 
   EXPECT_NE(file.find("RRULE:FREQ=MONTHLY;BYMONTHDAY=28,29,30,31;BYSETPOS=-1"), std::string::npos);
-  EXPECT_NE(file.find("RRULE:FREQ=YEARLY;BYMONTHDAY=28,29;BYMONTH=2;BYSETPOS=-1"), std::string::npos);
+  EXPECT_NE(file.find("RRULE:FREQ=YEARLY;BYMONTHDAY=28,29;BYMONTH=2;BYSETPOS=-1"),
+            std::string::npos);
   EXPECT_NE(file.find("RRULE:FREQ=WEEKLY;UNTIL=19960325T235959"), std::string::npos);
   EXPECT_NE(file.find("BEGIN:VALARM"), std::string::npos);
   EXPECT_NE(file.find("DTSTART:19960307T090500"), std::string::npos);
@@ -154,10 +151,12 @@ TEST_F(IcsTest, FilesInTheShapesOtherProgramsWriteBecomeLocalEntries) {
       "TZOFFSETFROM:-0500\r\nTZOFFSETTO:-0400\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
   const ShapeCase cases[] = {
       {"a zone of the file, in winter",
-       Calendar(newYork + Event("UID:a\r\nDTSTART;TZID=Eastern:20250115T090000\r\nSUMMARY:Call\r\n")),
+       Calendar(newYork +
+                Event("UID:a\r\nDTSTART;TZID=Eastern:20250115T090000\r\nSUMMARY:Call\r\n")),
        {"January 15, 2025 15:00PM Call||0|None"}},
       {"a zone of the file, in summer",
-       Calendar(newYork + Event("UID:a\r\nDTSTART;TZID=Eastern:20250715T090000\r\nSUMMARY:Call\r\n")),
+       Calendar(newYork +
+                Event("UID:a\r\nDTSTART;TZID=Eastern:20250715T090000\r\nSUMMARY:Call\r\n")),
        {"July 15, 2025 15:00PM Call||0|None"}},
       {"a zone the system knows by name",
        Calendar(Event("UID:b\r\nDTSTART;TZID=Asia/Tokyo:20250301T080000\r\nSUMMARY:Tokyo\r\n")),
@@ -213,8 +212,8 @@ TEST_F(IcsTest, EveryEventGetsACountedAnswerAndNothingStoredChanges) {
   const Texts mine = Stored();
   const std::string longTitle(100, 'T');
   const IcsImportCounts counts = Import(Calendar(
-      Event("UID:same\r\nDTSTART:20250301T100000\r\nSUMMARY:Theirs\r\n") +   // minute taken
-      Event("UID:dup\r\nDTSTART:20250301T100000\r\nSUMMARY:Mine\r\n") +      // already there
+      Event("UID:same\r\nDTSTART:20250301T100000\r\nSUMMARY:Theirs\r\n") +  // minute taken
+      Event("UID:dup\r\nDTSTART:20250301T100000\r\nSUMMARY:Mine\r\n") +     // already there
       Event("UID:ok\r\nDTSTART:20250302T100000\r\nSUMMARY:" + longTitle + "\r\n") +
       Event("UID:ok\r\nDTSTART:20250303T100000\r\nSUMMARY:Same UID again\r\n") +
       Event("UID:nostart\r\nSUMMARY:No start\r\n") +
@@ -242,16 +241,16 @@ TEST_F(IcsTest, EveryEventGetsACountedAnswerAndNothingStoredChanges) {
             "1 title or note shortened to fit.");
 
   // The same file again: what was imported is known by its UID.
-  const IcsImportCounts again = Import(Calendar(
-      Event("UID:ok\r\nDTSTART:20250302T100000\r\nSUMMARY:Changed\r\n")));
+  const IcsImportCounts again =
+      Import(Calendar(Event("UID:ok\r\nDTSTART:20250302T100000\r\nSUMMARY:Changed\r\n")));
   EXPECT_EQ(again.added, 0);
   EXPECT_EQ(again.skippedKnown, 1);
   EXPECT_TRUE(boxes_.Shown().empty());
 }
 
 TEST_F(IcsTest, AUidLongerThanItsFieldIsStillKnownTheSecondTime) {
-  const std::string file = Calendar(Event("UID:" + std::string(400, 'u') +
-                                          "\r\nDTSTART:20250302T100000\r\nSUMMARY:x\r\n"));
+  const std::string file = Calendar(
+      Event("UID:" + std::string(400, 'u') + "\r\nDTSTART:20250302T100000\r\nSUMMARY:x\r\n"));
   EXPECT_EQ(Import(file).added, 1);
   EXPECT_EQ(Import(file).skippedKnown, 1);
 }
@@ -260,7 +259,8 @@ TEST_F(IcsTest, AUidLongerThanItsFieldIsStillKnownTheSecondTime) {
 class HugeEventStream : public std::streambuf {
  public:
   explicit HugeEventStream(std::size_t size) : remaining_(size) {
-    head_ = "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:huge\r\nDTSTART:20250301T100000\r\nDESCRIPTION:";
+    head_ =
+        "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:huge\r\nDTSTART:20250301T100000\r\nDESCRIPTION:";
     tail_ = "\r\nEND:VEVENT\r\n" + Event("UID:small\r\nDTSTART:20250305T100000\r\n") +
             "END:VCALENDAR\r\n";
   }
@@ -297,15 +297,16 @@ TEST_F(IcsTest, AHundredMegabyteFileIsReadAsAStreamAndItsHugeEventRefused) {
   const IcsImportCounts counts = Folder().Import(in, kToday);
   EXPECT_EQ(counts.refusedTooLarge, 1);
   EXPECT_EQ(counts.added, 1);
-  EXPECT_EQ(Stored(), (Texts{"March 1, 2025 10:00AM Mine||0|None",
-                             "March 5, 2025 10:00AM ||0|None"}));
+  EXPECT_EQ(Stored(),
+            (Texts{"March 1, 2025 10:00AM Mine||0|None", "March 5, 2025 10:00AM ||0|None"}));
 }
 
 TEST_F(IcsTest, FilesThatAreNoCalendarAddNothing) {
   Seed({"March 1, 2025", "10:00AM", "Mine", "", 0});
   const Texts before = Stored();
-  for (const std::string& bytes : {std::string(), std::string("\x89PNG\r\n\x1a\n\0\0", 10),
-                                   std::string("BEGIN:VEVENT\r\nDTSTART:20250301T100000\r\nEND:VEVENT\r\n")}) {
+  for (const std::string& bytes :
+       {std::string(), std::string("\x89PNG\r\n\x1a\n\0\0", 10),
+        std::string("BEGIN:VEVENT\r\nDTSTART:20250301T100000\r\nEND:VEVENT\r\n")}) {
     const IcsImportCounts counts = Import(bytes);
     EXPECT_TRUE(counts.notCalendar);
     EXPECT_EQ(ImportReportText(counts), "The file is not an iCalendar file. Nothing was added.");
@@ -333,7 +334,8 @@ namespace {
 TEST_F(IcsTest, YearsLibicalCannotWriteAreLeftOutAndCountedBothWays) {
   Seed({"March 1, 2025", "10:00AM", "Kept", "", 0});
   Seed({"March 1, 3000", "10:00AM", "Far off", "", 0});
-  Seed({"March 2, 2025", "10:00AM", "Ends far off", "", 0}, {RepeatKind::kDaily, CalendarDate{3100, 1, 1}});
+  Seed({"March 2, 2025", "10:00AM", "Ends far off", "", 0},
+       {RepeatKind::kDaily, CalendarDate{3100, 1, 1}});
   const std::string file = Export();
   EXPECT_EQ(Folder().LeftOut(), 2);
   EXPECT_EQ(ExportReportText(1, Folder().LeftOut(), "out.ics"),

@@ -1,8 +1,8 @@
 // Repeat rules: which days a repeating entry falls on at month ends, in leap years and up to its
 // last day, and the day arithmetic beneath them.
-#include <gtest/gtest.h>
-
 #include "schedule/repeat_rule.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

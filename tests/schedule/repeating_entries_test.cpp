@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QPushButton>
-
 #include <algorithm>
 
 #include "platform/dialogs/dialog_controls.h"
@@ -15,6 +14,7 @@
 #include "schedule/alarm_dialog.h"
 #include "schedule/schedule_input_dialog.h"
 #include "schedule/schedule_list_box.h"
+#include "tests/schedule/schedule_seed.h"
 #include "tests/support/modal_driver.h"
 #include "tests/support/temp_dir.h"
 
@@ -28,15 +28,7 @@ CalendarDate D(int year, int month, int day) {
 
 class RepeatingEntriesTest : public ::testing::Test {
  protected:
-  void Seed(const ScheduleEntry& entry, const RepeatRule& rule) {
-    ScheduleTable store(nullptr, engine_);
-    ASSERT_EQ(store.OpenStore(), 0);
-    ASSERT_EQ(store.InsertEntry(entry), 0);
-    store.CloseStore();
-    RepeatBook book(engine_);
-    ASSERT_EQ(book.Open(), 0);
-    ASSERT_EQ(book.Set(entry.date, entry.time, rule), 0);
-  }
+  void Seed(const ScheduleEntry& entry, const RepeatRule& rule) { SeedEntry(engine_, entry, rule); }
 
   std::unique_ptr<TScheduleListBox> StartList(const CalendarDate& day) {
     auto list = std::make_unique<TScheduleListBox>(nullptr, engine_);

@@ -1,11 +1,12 @@
 // Find: entries whose title or note holds a text without regard to case in any script, soonest
 // first with repeating entries at their next day, and the dialog that lists them and picks a day.
+#include "schedule/schedule_search.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/dialogs/dialog_controls.h"
 #include "platform/dialogs/message_box.h"
 #include "schedule/find_dialog.h"
-#include "schedule/schedule_search.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

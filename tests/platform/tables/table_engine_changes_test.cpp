@@ -2,7 +2,6 @@
 // a roll-back or closing the handle first leaves the file as it was, and a commit that cannot
 // be made is reported.
 #include "tests/platform/tables/table_engine_fixture.h"
-
 #include "tests/support/sqlite_rows.h"
 
 namespace {
@@ -11,7 +10,8 @@ class TableEngineChangesTest : public TableEngineTest {
  protected:
   int Count(TableHandle table) {
     int n = 0;
-    for (TableResult r = engine.GoFirst(table); r == table_result::kOk; r = engine.GoNext(table)) ++n;
+    for (TableResult r = engine.GoFirst(table); r == table_result::kOk; r = engine.GoNext(table))
+      ++n;
     return n;
   }
 };

@@ -160,6 +160,17 @@ struct LargeFolder {
     book = std::make_unique<RepeatBook>(engine);
     Check(book->Open() == 0, "opening the rules");
   }
+
+  ~LargeFolder() {
+    book.reset();
+    if (table) table->CloseStore();
+    table.reset();
+    folder.reset();
+    peer.reset();
+    std::error_code error;
+    std::filesystem::current_path(std::filesystem::temp_directory_path(), error);
+    std::filesystem::remove_all(directory, error);
+  }
 };
 
 LargeFolder& Large() {
@@ -248,15 +259,23 @@ void BM_LoadFindIndex100000Entries(benchmark::State& state) {
 
 // A list set up on a folder of 10,000 entries, every tenth of them repeating yearly or none.
 struct DayFolder {
+  std::filesystem::path directory;
   TableEngine engine;
   std::unique_ptr<TScheduleListBox> list;
 
   explicit DayFolder(bool repeating) {
-    MakeCurrentBenchDirectory(repeating ? "solvenna-day-repeats-bench"
-                                        : "solvenna-day-plain-bench");
+    directory = MakeCurrentBenchDirectory(repeating ? "solvenna-day-repeats-bench"
+                                                    : "solvenna-day-plain-bench");
     Fill(10000, repeating ? 10 : 0);
     list = std::make_unique<TScheduleListBox>(nullptr, engine);
     list->SetupWindow();
+  }
+
+  ~DayFolder() {
+    list.reset();
+    std::error_code error;
+    std::filesystem::current_path(std::filesystem::temp_directory_path(), error);
+    std::filesystem::remove_all(directory, error);
   }
 
   int Load() {

@@ -128,7 +128,7 @@ TEST_F(ScheduleCommandsTest, FindPicksTheDayInTheCalendar) {
   {
     ScheduleTable table(nullptr);
     ASSERT_EQ(table.OpenStore(), 0);
-    ASSERT_EQ(table.InsertEntry({"February 3, 2027", "09:00AM", "Dentist", "", 0}), 0);
+    ASSERT_EQ(table.InsertEntry({"February 29, 2028", "09:00AM", "Dentist", "", 0}), 0);
   }
   CalendarWindow& w = Window();
   ModalDriver driver;
@@ -146,10 +146,11 @@ TEST_F(ScheduleCommandsTest, FindPicksTheDayInTheCalendar) {
   });
   w.OnCommand(cmd::kFind);
   RunUntilDone(driver);
-  EXPECT_EQ(w.SelectedDate(), (CalendarDate{2027, 3, 2}));
+  // A leap day of another year, reached from a December.
+  EXPECT_EQ(w.SelectedDate(), (CalendarDate{2028, 29, 2}));
   EXPECT_EQ(w.Calendar().GetProp(calprop::kMonth), 2);
-  EXPECT_EQ(w.Calendar().GetProp(calprop::kDay), 3);
-  EXPECT_EQ(w.Calendar().GetProp(calprop::kYear), 2027);
+  EXPECT_EQ(w.Calendar().GetProp(calprop::kDay), 29);
+  EXPECT_EQ(w.Calendar().GetProp(calprop::kYear), 2028);
   ASSERT_EQ(w.ScheduleList().GetEntryCount(), 1);
   EXPECT_EQ(w.ScheduleList().GetEntry(0)->title, "Dentist");
 }

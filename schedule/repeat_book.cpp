@@ -44,6 +44,8 @@ TableResult RepeatBook::Open() {
 TableResult RepeatBook::Reload() {
   rules_.clear();
   indexed_ = false;
+  // A table that did not open was reported then; until it does there are no rules.
+  if (!table_.IsOpen()) return table_result::kOk;
   std::vector<TextRow> rows;
   const TableResult result = table_.ReadAll(rows);
   for (const TextRow& row : rows) {
@@ -76,6 +78,8 @@ TableResult RepeatBook::Remove(std::string_view date, std::string_view time) {
   EntryKey key{std::string(date), std::string(time)};
   rules_.erase(key);
   indexed_ = false;
+  // Without its table no rule was ever stored: nothing to remove, and nothing to report.
+  if (!table_.IsOpen()) return table_result::kOk;
   // The row goes even when its rule could not be read.
   const std::array<std::string, 2> fields = {key.first, key.second};
   return table_.Remove(fields);

@@ -120,7 +120,9 @@ void ScheduleFolder::Store(const IcsItem& item, IcsImportCounts& counts) {
       continue;
     }
     ++counts.added;
-    schedule_.ReportStoreError(repeats_.Set(entry.date, entry.time, event.rule));
+    if (event.rule.kind != RepeatKind::kNone) {
+      schedule_.ReportStoreError(repeats_.Set(entry.date, entry.time, event.rule));
+    }
     if (!key.empty() && !remembered) {
       remembered = schedule_.ReportStoreError(uids_.Put({key, entry.date, entry.time})) == 0;
     }

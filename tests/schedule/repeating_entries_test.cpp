@@ -173,6 +173,28 @@ TEST_F(RepeatingEntriesTest, DeletingFromALaterDayRemovesTheSeriesAndItsAlarm) {
   EXPECT_TRUE(Lines(*list).empty());
 }
 
+TEST_F(RepeatingEntriesTest, WithoutItsRepeatTableTheScheduleWorksAsBeforeAfterOneMessage) {
+  WriteFile(dir_.Path() / "repeat.db", std::string(4096, 'x'));
+  auto list = StartList(D(1996, 3, 7));
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_EQ(boxes_.Texts()[0].rfind("Schedule Database Error : ", 0), 0u);
+  WithDialog(
+      [](QWidget* modal) {
+        auto* dialog = dynamic_cast<ScheduleInputDlg*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->SetControlText(schedule_input::kTime, "9:00am");
+        dialog->SetControlText(schedule_input::kTitle, "Plain");
+        dialog->Command(dlg_id::kOk);
+      },
+      [&] { list->AddScheduleEntry(); });
+  EXPECT_EQ(Lines(*list), (Texts{"09:00AM Plain"}));
+  list->item(0)->setSelected(true);
+  list->DeleteScheduleEntry();
+  EXPECT_TRUE(Lines(*list).empty());
+  EXPECT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_EQ(ReadFile(dir_.Path() / "repeat.db"), std::string(4096, 'x'));
+}
+
 TEST_F(RepeatingEntriesTest, ARuleWhoseEntryIsGoneOrWhoseRowIsUnreadableShowsNothing) {
   {
     RepeatBook book(engine_);

@@ -44,12 +44,20 @@ void ScheduleInputDlg::SetupRepeat() {
     return;
   }
   kinds->setCurrentIndex(int(repeat_->kind));
+  EnableControl(schedule_input::kUntil, repeat_->kind != RepeatKind::kNone);
   if (repeat_->until) {
     until->setDate(QDate(repeat_->until->year, repeat_->until->month, repeat_->until->day));
   }
   if (repeat_->kind != RepeatKind::kNone) {
     SetControlText(schedule_input::kSeriesNote, kSeriesNoteText);
   }
+}
+
+void ScheduleInputDlg::Notify(int id, ControlNotification what) {
+  if (id != schedule_input::kRepeat || what != ControlNotification::kSelectionChanged || !repeat_) {
+    return;
+  }
+  EnableControl(schedule_input::kUntil, ControlText(schedule_input::kRepeat) != "None");
 }
 
 void ScheduleInputDlg::ReadRepeat() {

@@ -34,6 +34,8 @@ class ScheduleInputDlg : public TemplateDialog {
 
  protected:
   void SetupWindow() override;
+  // Until takes a day only while Repeat is other than None.
+  void Notify(int id, ControlNotification what) override;
 
  private:
   void Ok();

@@ -1,6 +1,7 @@
 // The Schedule menu's iCalendar and Find commands as the user meets them: the items after the
 // separator, an import through the file dialog that the list and today's alarms show at once,
-// an export the tool's import reads back, and Find picking a day in the calendar.
+// an export the tool's import reads back, and Find picking a day in the calendar; and a
+// repeating entry's alarm ringing at the first clock tick of a later day.
 #include "app/schedule_commands.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "resources/commands.h"
 #include "resources/resource_init.h"
 #include "resources/strings.h"
+#include "schedule/alarm_dialog.h"
 #include "schedule/find_dialog.h"
 #include "schedule/schedule_folder.h"
 #include "tests/support/modal_driver.h"
@@ -102,6 +104,36 @@ TEST_F(ScheduleCommandsTest, AnImportShowsAtOnceInTheListAndRingsTodaysAlarm) {
   EXPECT_EQ(ScheduleListLine(*w.ScheduleList().GetEntry(0)), "11:00AM Stretch");
   ASSERT_EQ(w.ScheduleList().PendingAlarms().Alarms().size(), 1u);
   EXPECT_EQ(w.ScheduleList().PendingAlarms().Alarms()[0].title, "Stretch");
+}
+
+TEST_F(ScheduleCommandsTest, ARepeatingAlarmRingsAtTheFirstTickOfALaterDay) {
+  {
+    ScheduleTable table(nullptr);
+    ASSERT_EQ(table.OpenStore(), 0);
+    ASSERT_EQ(table.InsertEntry({"December 1, 2026", "00:00AM", "Pills", "", 1}), 0);
+    RepeatBook book;
+    ASSERT_EQ(book.Open(), 0);
+    ASSERT_EQ(book.Set("December 1, 2026", "00:00AM", {RepeatKind::kDaily, std::nullopt}), 0);
+  }
+  clock_.Set({2026, 12, 22, 23, 59, 40});
+  CalendarWindow& w = Window();
+  EXPECT_TRUE(w.ScheduleList().PendingAlarms().Empty());
+  std::vector<std::string> notices;
+  ModalDriver driver;
+  driver.Then([&](QWidget* modal) {
+    if (auto* notice = dynamic_cast<TAlarmDialog*>(modal)) {
+      notices.push_back(notice->ControlText(alarm_dialog::kText));
+      notice->Command(alarm_dialog::kOkButton);
+      return;
+    }
+    modal->close();
+  });
+  clock_.Set({2026, 12, 23, 0, 0, 10});
+  w.OnTimer(w.ClockTimerId());
+  RunUntilDone(driver);
+  EXPECT_EQ(notices, (std::vector<std::string>{"12:00AM : Pills"}));
+  ASSERT_EQ(w.ScheduleList().GetEntryCount(), 1);
+  EXPECT_EQ(ScheduleListLine(*w.ScheduleList().GetEntry(0)), "12:00AM Pills");
 }
 
 TEST_F(ScheduleCommandsTest, AnExportThroughTheFileDialogReadsBackIntoAnotherFolder) {

@@ -114,10 +114,12 @@ TEST_F(RepeatingEntriesTest, AddWithARuleStoresItBesideTheEntryAndListsItOnLater
         EXPECT_TRUE(dialog->Control(schedule_input::kRepeat)->isEnabled());
         EXPECT_EQ(dialog->ControlText(schedule_input::kRepeat), "None");
         EXPECT_EQ(dialog->ControlAs<QDateEdit>(schedule_input::kUntil)->text(), "None");
+        EXPECT_FALSE(dialog->Control(schedule_input::kUntil)->isEnabled());
         dialog->SetControlText(schedule_input::kTime, "7:15pm");
         dialog->SetControlText(schedule_input::kTitle, "Choir");
         dialog->SetChecked(schedule_input::kAlarm, true);
         dialog->ControlAs<ComboBox>(schedule_input::kRepeat)->setCurrentIndex(2);
+        EXPECT_TRUE(dialog->Control(schedule_input::kUntil)->isEnabled());
         dialog->ControlAs<QDateEdit>(schedule_input::kUntil)->setDate(QDate(1996, 3, 21));
         dialog->Command(dlg_id::kOk);
       },

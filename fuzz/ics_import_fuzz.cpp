@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/tables/text_width.h"
 #include "schedule/ics_export.h"
 #include "schedule/ics_import.h"
 #include "schedule/time_text.h"
@@ -28,8 +29,8 @@ void CheckEntry(const IcsEvent& event) {
   Check(ReadDateText(event.entry.date).has_value());
   const std::optional<StoredTimeParts> time = ReadStoredTime(event.entry.time);
   Check(time && ToDisplayTime(event.entry.time).size() == 7);
-  Check(event.entry.title.size() < kTitleSize);
-  Check(event.entry.note.size() < kNoteSize);
+  Check(TextWidth(event.entry.title) < kTitleSize);
+  Check(TextWidth(event.entry.note) < kNoteSize);
   Check(event.entry.alarm == 0 || event.entry.alarm == 1);
 }
 

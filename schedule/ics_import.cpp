@@ -12,6 +12,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "platform/tables/text_width.h"
 #include "schedule/text_cut.h"
 #include "schedule/time_text.h"
 
@@ -235,8 +236,9 @@ std::string WithoutCarriageReturns(std::string_view text) {
   return out;
 }
 
+// The text cut to what a field of size (terminator included) holds, counted in characters.
 std::string Fitted(std::string text, std::size_t size, int& shortened) {
-  if (text.size() < size) return text;
+  if (TextWidth(text) < size) return text;
   ++shortened;
   return CutText(text, size - 1);
 }

@@ -248,6 +248,20 @@ TEST_F(IcsTest, EveryEventGetsACountedAnswerAndNothingStoredChanges) {
   EXPECT_TRUE(boxes_.Shown().empty());
 }
 
+TEST_F(IcsTest, TitlesAreMeasuredInCharactersNotBytes) {
+  std::string wide;
+  for (int i = 0; i < 79; ++i) wide += "\xC3\xBC";  // 79 characters, 158 bytes
+  const IcsImportCounts whole =
+      Import(Calendar(Event("UID:w\r\nDTSTART:20250302T100000\r\nSUMMARY:" + wide + "\r\n")));
+  EXPECT_EQ(whole.added, 1);
+  EXPECT_EQ(whole.shortened, 0);
+  const IcsImportCounts cut = Import(
+      Calendar(Event("UID:c\r\nDTSTART:20250303T100000\r\nSUMMARY:" + wide + "\xC3\xBC\r\n")));
+  EXPECT_EQ(cut.shortened, 1);
+  EXPECT_EQ(Stored(), (Texts{"March 2, 2025 10:00AM " + wide + "||0|None",
+                             "March 3, 2025 10:00AM " + wide + "||0|None"}));
+}
+
 TEST_F(IcsTest, AUidLongerThanItsFieldIsStillKnownTheSecondTime) {
   const std::string file = Calendar(
       Event("UID:" + std::string(400, 'u') + "\r\nDTSTART:20250302T100000\r\nSUMMARY:x\r\n"));

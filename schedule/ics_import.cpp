@@ -340,6 +340,18 @@ class EventReader {
     if (zone && !icaltime_is_utc(start)) start.zone = zone;
     std::unique_ptr<icalrecur_iterator, IteratorFree> steps(icalrecur_iterator_new(r, start));
     if (!steps) return;
+    // A rule that began long before the window is started a day before it (a day's margin for
+    // the zone), not stepped through from its first day; a COUNT needs every step from there.
+    const CalendarDate from = DateOfDayNumber(first - 1);
+    const CalendarDate startDay{std::int16_t(start.year), std::uint8_t(start.day),
+                                std::uint8_t(start.month)};
+    if (r.count == 0 && DayNumber(from) > DayNumber(startDay)) {
+      icaltimetype jump = start;
+      jump.year = from.year;
+      jump.month = from.month;
+      jump.day = from.day;
+      icalrecur_iterator_set_start(steps.get(), jump);
+    }
     for (int step = 0; step < kMaxRecurrenceSteps; ++step) {
       const icaltimetype next = icalrecur_iterator_next(steps.get());
       if (icaltime_is_null_time(next)) break;

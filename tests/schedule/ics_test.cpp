@@ -248,6 +248,25 @@ TEST_F(IcsTest, EveryEventGetsACountedAnswerAndNothingStoredChanges) {
   EXPECT_TRUE(boxes_.Shown().empty());
 }
 
+TEST_F(IcsTest, ARuleFromLongAgoGivesItsDaysWithinTwoYearsOfTodayOnly) {
+  const IcsImportCounts counts = Import(Calendar(Event(
+      "UID:old\r\nDTSTART:19900101T090000\r\nRRULE:FREQ=WEEKLY;BYDAY=MO,TU\r\nSUMMARY:Gym\r\n")));
+  // Every Monday and Tuesday from 731 days before kToday to 731 days after it.
+  int expected = 0;
+  const std::int64_t today = DayNumber(kToday);
+  for (std::int64_t n = today - 731; n <= today + 731; ++n) {
+    const int weekDay = WeekDay(DateOfDayNumber(n));
+    if (weekDay == 1 || weekDay == 2) ++expected;
+  }
+  EXPECT_EQ(counts.added, expected);
+  EXPECT_EQ(counts.expanded, 1);
+  for (const std::string& row : Stored()) {
+    const std::optional<CalendarDate> day = ReadDateText(row.substr(0, row.find(' ', row.find(',') + 2)));
+    ASSERT_TRUE(day.has_value()) << row;
+    EXPECT_LE(std::abs(DayNumber(*day) - today), 731) << row;
+  }
+}
+
 TEST_F(IcsTest, TitlesAreMeasuredInCharactersNotBytes) {
   std::string wide;
   for (int i = 0; i < 79; ++i) wide += "\xC3\xBC";  // 79 characters, 158 bytes

@@ -20,6 +20,7 @@ namespace {
 
 constexpr std::size_t kChunkBytes = 64 * 1024;
 constexpr std::size_t kMaxTimeZones = 256;
+constexpr std::size_t kMaxSystemZones = 32;
 // libical converts through a zone's changes year by year: years far off are taken as they are.
 constexpr int kFirstZoneYear = 1902;
 constexpr int kLastZoneYear = 2100;
@@ -102,16 +103,25 @@ class ZoneBook {
     if (tzid) zones_[tzid] = std::move(zone);
   }
 
-  // The zone a TZID names: the file's own, else the system's; null when neither knows it.
+  // The zone a TZID names: the file's own, else the system's; null when neither knows it, or
+  // when the file has already named kMaxTimeZones of the system's zones.
   icaltimezone* Find(const char* tzid) const {
     if (!tzid) return nullptr;
     if (const auto found = zones_.find(tzid); found != zones_.end()) return found->second.get();
-    if (icaltimezone* builtin = icaltimezone_get_builtin_timezone_from_tzid(tzid)) return builtin;
-    return icaltimezone_get_builtin_timezone(tzid);
+    if (const auto found = systemZones_.find(tzid); found != systemZones_.end()) {
+      return found->second;
+    }
+    if (systemZones_.size() >= kMaxSystemZones) return nullptr;
+    icaltimezone* builtin = icaltimezone_get_builtin_timezone_from_tzid(tzid);
+    if (!builtin) builtin = icaltimezone_get_builtin_timezone(tzid);
+    systemZones_[tzid] = builtin;
+    return builtin;
   }
 
  private:
   std::map<std::string, Zone> zones_;
+  // The system's zones, which libical keeps until they are released at the end of the read.
+  mutable std::map<std::string, icaltimezone*> systemZones_;
 };
 
 // A time of the file in local time: through its zone when it has one, as it is otherwise.
@@ -476,10 +486,8 @@ class ComponentSplitter {
   bool oversized_ = false;
 };
 
-}  // namespace
-
-IcsReadResult ReadIcsStream(std::istream& in, const IcsReadOptions& options,
-                            const std::function<void(IcsItem&&)>& take) {
+IcsReadResult ReadComponents(std::istream& in, const IcsReadOptions& options,
+                             const std::function<void(IcsItem&&)>& take) {
   // libical's own errors are answers here, never an abort.
   icalerror_set_errors_are_fatal(0);
   IcsReadResult result;
@@ -510,5 +518,16 @@ IcsReadResult ReadIcsStream(std::istream& in, const IcsReadOptions& options,
   if (in.bad()) result.readFailed = true;
   if (!line.empty()) splitter.Line(line);
   splitter.End();
+  return result;
+}
+
+}  // namespace
+
+IcsReadResult ReadIcsStream(std::istream& in, const IcsReadOptions& options,
+                            const std::function<void(IcsItem&&)>& take) {
+  const IcsReadResult result = ReadComponents(in, options, take);
+  // The system zones libical loaded, and the changes it worked out for them, are released, so
+  // the memory a file took is not kept for the rest of the run.
+  icaltimezone_free_builtin_timezones();
   return result;
 }

@@ -23,8 +23,8 @@ struct ButtonGadget {
 
 CalendarApp::CalendarApp() {
   InitResources();
+  // No display name: Qt would append it to every caption the window system shows.
   QApplication::setApplicationName(QStringLiteral("solvenna"));
-  QApplication::setApplicationDisplayName(QString::fromLatin1(kProductName));
 }
 
 CalendarApp::~CalendarApp() = default;

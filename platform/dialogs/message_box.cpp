@@ -42,7 +42,7 @@ int MessageBox(QWidget* owner, std::string_view text, std::string_view caption, 
   QMessageBox box(owner);
   // "\r\n" line breaks of the fixed texts are plain new lines on this desktop.
   box.setText(ToQString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-  box.setWindowTitle(caption.empty() ? QApplication::applicationDisplayName() : ToQString(caption));
+  box.setWindowTitle(ToQString(caption));
   switch (flags & 0xF0) {
     case mb::kIconStop: box.setIcon(QMessageBox::Critical); break;
     case mb::kIconQuestion: box.setIcon(QMessageBox::Question); break;

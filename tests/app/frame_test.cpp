@@ -11,8 +11,10 @@
 #include <QToolButton>
 
 #include "app/calendar_window.h"
+#include "imaging/dir_dialog.h"
 #include "resources/commands.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/window_system_title.h"
 
 namespace {
 
@@ -43,6 +45,12 @@ TEST_F(FrameTest, CaptionWithoutMaximiseBox) {
   EXPECT_TRUE(frame.windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(frame.windowIcon().isNull());
   EXPECT_EQ(app.Window().objectName(), QStringLiteral("CustomCalendarClass"));
+}
+
+TEST_F(FrameTest, WindowSystemGetsTheCaptionsAsTheyAre) {
+  EXPECT_EQ(WindowSystemTitle(app.Frame()), "Corvi Solvenna 1.4");
+  DirDlg dialog(&app.Window());
+  EXPECT_EQ(WindowSystemTitle(dialog), "Photo Directory");
 }
 
 TEST_F(FrameTest, MenuHasEveryItemInOrder) {

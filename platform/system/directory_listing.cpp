@@ -53,7 +53,6 @@ std::vector<std::string> ListOrdinaryFiles(const std::string& pattern) {
     std::error_code statError;
     const fs::file_status status = fs::status(it->path(), statError);
     if (statError || !fs::is_regular_file(status)) continue;
-    if ((status.permissions() & fs::perms::owner_write) == fs::perms::none) continue;
     names.push_back(name);
   }
   return names;

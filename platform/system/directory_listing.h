@@ -10,8 +10,9 @@ bool MatchesPattern(const std::string& name, const std::string& pattern);
 
 // The names (without directory) of the ordinary files matching pattern, such as
 // "/photos/*.jpg" or "*.bmp"; the directory part is relative to the current directory when it
-// is not absolute. Ordinary files are regular files (links followed) that are neither hidden
-// (a name starting with ".") nor read-only (no owner write permission). Unsorted.
+// is not absolute. Ordinary files are regular files (links followed) that are not hidden (a name
+// starting with "."); read-only ones are listed too, as a missing write permission is not a file
+// attribute on this system. Unsorted.
 std::vector<std::string> ListOrdinaryFiles(const std::string& pattern);
 
 // "[..]" (except at the root) and "[name]" for each subdirectory of directory that is not

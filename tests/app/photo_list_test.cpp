@@ -16,7 +16,7 @@ const fs::path kData = SOLVENNA_TESTDATA;
 
 void CopyPhoto(const char* from, const char* to) {
   fs::copy_file(kData / from, to, fs::copy_options::overwrite_existing);
-  // The test images are read-only where they are kept; a listed photo must be writable.
+  // The test images are read-only where they are kept; the copies are removed afterwards.
   fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write);
 }
 
@@ -91,10 +91,14 @@ TEST_F(PhotoListTest, ADamagedFileShowsNoPhotoAndTheNextStepGoesOn) {
   EXPECT_NE(list.CurrentPhoto(), nullptr);
 }
 
-TEST_F(PhotoListTest, ReadOnlyFilesAreNotListed) {
-  fs::permissions("d.bmp", fs::perms::owner_write, fs::perm_options::remove);
+TEST_F(PhotoListTest, ReadOnlyPhotosAreListedAndShown) {
+  // As on a memory card or a share: nobody may write the file.
+  fs::permissions("d.bmp", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   list.BuildPhotoList("");
-  EXPECT_EQ(list.FileList(), (std::vector<std::string>{"A.jpg", "b.GIF"}));
+  EXPECT_EQ(list.FileList(), (std::vector<std::string>{"A.jpg", "b.GIF", "d.bmp"}));
+  EXPECT_TRUE(list.PreviousPhoto(""));
+  EXPECT_EQ(list.PhotoPath(), "d.bmp");
+  EXPECT_NE(list.CurrentPhoto(), nullptr);
 }
 
 TEST_F(PhotoListTest, APathLongerThanItsBufferIsNotLoaded) {

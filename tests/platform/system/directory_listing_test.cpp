@@ -29,7 +29,8 @@ TEST(DirectoryListing, OnlyOrdinaryFilesAreListed) {
   fs::create_symlink("d.bmp", "link.bmp");
   auto bmp = ListOrdinaryFiles("*.bmp");
   SortWithoutCase(bmp);
-  EXPECT_EQ(bmp, (std::vector<std::string>{"d.bmp", "link.bmp"}));
+  // A missing write permission is no file attribute here: read-only files are ordinary.
+  EXPECT_EQ(bmp, (std::vector<std::string>{"d.bmp", "link.bmp", "locked.bmp"}));
   EXPECT_EQ(ListOrdinaryFiles(dir.Text() + "*.gif"), (std::vector<std::string>{"b.GIF"}));
 }
 

@@ -1,4 +1,5 @@
-// The help book opens at the topic of each context number and every topic is there.
+// The help book opens at the topic of each context number, every topic is there, and the address
+// book's page names the buttons the dialog has.
 #include "platform/system/help.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,11 @@
 #include <QFile>
 #include <QTextBrowser>
 
+#include <QRegularExpression>
+#include <QSet>
+
+#include "addressbook/address_modes.h"
+#include "resources/dialog_templates.h"
 #include "resources/resource_init.h"
 
 namespace {
@@ -40,6 +46,32 @@ TEST(Help, EveryLinkOfTheBookLeadsToATopic) {
     }
   }
   EXPECT_GE(topics, 10);
+}
+
+TEST(Help, TheAddressBookPageNamesOnlyCaptionsTheButtonsCarry) {
+  InitResources();
+  QSet<QString> known{"Address", "Address Book", "Escape", "Search Next"};
+  for (AddressMode mode : {AddressMode::kBrowse, AddressMode::kNew, AddressMode::kUpdate,
+                           AddressMode::kSearch}) {
+    for (const ButtonState& button : ButtonsOf(mode)) {
+      if (button.caption) known.insert(QString::fromUtf8(button.caption));
+    }
+  }
+  // The dialog's other controls carry their template's texts.
+  for (const DialogControl& control : AddressBookTemplate().controls) {
+    known.insert(QString::fromStdString(control.text).remove('&'));
+  }
+  QFile file(QStringLiteral(":/help/address-book.html"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString html = QString::fromUtf8(file.readAll());
+  int named = 0;
+  for (const auto& match : QRegularExpression("<b>(.*?)</b>").globalMatch(html)) {
+    QString name = match.captured(1);
+    name.replace("&lt;", "<").replace("&gt;", ">");
+    EXPECT_TRUE(known.contains(name)) << name.toStdString();
+    ++named;
+  }
+  EXPECT_GE(named, 10);
 }
 
 }  // namespace

@@ -80,6 +80,8 @@ class FrameWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // None: the control bar is always there, and a right click shows no menu to hide it.
+  QMenu* createPopupMenu() override { return nullptr; }
 
  private:
   QAction* ActionOf(int command, const QString& text);

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QEnterEvent>
+#include <QTimer>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
@@ -92,6 +95,36 @@ TEST_F(FrameTest, ControlBarHoldsTheGadgetsInOrder) {
   EXPECT_EQ(commands, (std::vector<int>{2002, 2001, 0, 102, 103, 106, 0, 104, 105, 0, -1, 0, 107,
                                         108}));
   EXPECT_EQ(bar->iconSize(), QSize(50, 40));
+}
+
+// Counts the menus that open while it exists, and closes each so that no test waits on one.
+class MenuWatcher : public QObject {
+ public:
+  MenuWatcher() { qApp->installEventFilter(this); }
+  ~MenuWatcher() override { qApp->removeEventFilter(this); }
+  int opened = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && qobject_cast<QMenu*>(watched)) {
+      ++opened;
+      QTimer::singleShot(0, static_cast<QMenu*>(watched), &QMenu::close);
+    }
+    return false;
+  }
+};
+
+TEST_F(FrameTest, RightClickOnTheControlBarOpensNoMenu) {
+  FrameWindow& frame = app.Frame();
+  frame.show();
+  QToolBar* bar = frame.ControlBar();
+  MenuWatcher menus;
+  for (QWidget* target : {static_cast<QWidget*>(bar), frame.ButtonFor(cmd::kNextPhoto)}) {
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(target, &click);
+  }
+  EXPECT_EQ(menus.opened, 0);
+  EXPECT_TRUE(bar->isVisible());
 }
 
 TEST_F(FrameTest, StatusBarShowsHintsOfItemsAndButtons) {

@@ -101,6 +101,7 @@ void CalendarWindow::SetUp(int clockInterval) {
   style = read.style;
   format = read.format;
   ReadDesktopSettings(settingsPath, desktop);
+  photoDirectoryRefused = read.directoryRefused;
 
   photos.UseOrder({desktop.shuffle, desktop.subfolders});
   photos.BuildPhotoList(photoDirectory, LongestPhotoName(photoDirectory));
@@ -303,6 +304,7 @@ void CalendarWindow::ChangePhotoDirectory() {
     return;
   }
   photoDirectory = chosen;
+  photoDirectoryRefused = false;
   photos.BuildPhotoList("", LongestPhotoName(photoDirectory));
   ::ChangeDirectory(startDirectory);
   if (photos.PhotoCount() > 0) photos.ShowFirstPhoto(photoDirectory);
@@ -327,7 +329,7 @@ PrintSources CalendarWindow::PrintSourcesOf() {
 }
 
 bool CalendarWindow::CanClose() {
-  WriteSettings(settingsPath, {photoDirectory, style, format});
+  WriteSettings(settingsPath, {photoDirectory, style, format, photoDirectoryRefused});
   WriteDesktopSettings(settingsPath, desktop);
   return true;
 }

@@ -122,4 +122,5 @@ class CalendarWindow : public QWidget, public CommandTarget {
   std::string settingsPath;
   std::string photoDirectory;
   DesktopSettings desktop;
+  bool photoDirectoryRefused = false;  // the stored one did not fit; kept in the file until replaced
 };

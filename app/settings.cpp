@@ -47,13 +47,16 @@ void ReadSettings(const std::string& settingsPath, Settings& settings) {
   // A directory that does not fit the path buffer is not taken: cut, it would name another one.
   std::string dir = GetPrivateProfileString(kSettingsSection, "dir", settings.photoDirectory,
                                             kLongestValue, settingsPath);
-  if (dir.size() < kPathBufferSize) settings.photoDirectory = std::move(dir);
+  settings.directoryRefused = dir.size() >= kPathBufferSize;
+  if (!settings.directoryRefused) settings.photoDirectory = std::move(dir);
   ReadNumber(settingsPath, "style", settings.style);
   ReadNumber(settingsPath, "format", settings.format);
 }
 
 void WriteSettings(const std::string& settingsPath, const Settings& settings) {
-  WritePrivateProfileString(kSettingsSection, "dir", settings.photoDirectory, settingsPath);
+  if (!settings.directoryRefused) {
+    WritePrivateProfileString(kSettingsSection, "dir", settings.photoDirectory, settingsPath);
+  }
   WritePrivateProfileString(kSettingsSection, "style", std::to_string(settings.style), settingsPath);
   WritePrivateProfileString(kSettingsSection, "format", std::to_string(settings.format),
                             settingsPath);

@@ -13,6 +13,9 @@ struct Settings {
   std::string photoDirectory;  // a prefix for file names; empty lists the current directory
   std::int16_t style = 2;
   std::int16_t format = 1;
+  // The stored directory did not fit the path buffer and was not taken; writing leaves it in the
+  // file as it is, so the user's setting is not lost.
+  bool directoryRefused = false;
 };
 
 // The current directory, always ending in "/".
@@ -22,8 +25,10 @@ std::string CurrentDirectoryText();
 // false when the text holds no number.
 bool ScanDecimal(const std::string& text, int& value);
 
-// Reads the three settings of the file at settingsPath; what is missing keeps settings' value.
+// Reads the three settings of the file at settingsPath; what is missing keeps settings' value, and
+// a directory too long for the path buffer is refused.
 void ReadSettings(const std::string& settingsPath, Settings& settings);
 
-// Writes the three settings; a failed write is not reported.
+// Writes the three settings (the directory only when it was not refused); a failed write is not
+// reported.
 void WriteSettings(const std::string& settingsPath, const Settings& settings);

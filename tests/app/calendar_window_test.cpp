@@ -325,6 +325,23 @@ TEST_F(CalendarWindowTest, DirCommandOkListsTheChosenDirectoryAndKeepsThePhotoWh
   EXPECT_NE(w.Photos().CurrentPhoto(), nullptr);
 }
 
+TEST_F(CalendarWindowTest, AStoredFolderTooLongToUseStaysInTheFileUntilAnotherIsChosen) {
+  const std::string stored = "[PHOTO]\r\ndir=/" + std::string(100, 'd') + "/\r\n";
+  WriteFile("solven.ini", stored + "style=4\r\nformat=1\r\n");
+  CalendarWindow& w = Window();
+  EXPECT_EQ(w.PhotoDirectory(), "");
+  w.OnCommand(cmd::kFormatOriginal);
+  ASSERT_TRUE(w.CanClose());
+  const std::string kept = stored + "style=4\r\nformat=2\r\n";
+  EXPECT_EQ(ReadFile("solven.ini").substr(0, kept.size()), kept);
+
+  AnswerNextDialog(1);
+  w.OnCommand(cmd::kDir);
+  ASSERT_TRUE(w.CanClose());
+  const std::string chosen = "[PHOTO]\r\ndir=" + dir.Text() + "\r\nstyle=4\r\nformat=2\r\n";
+  EXPECT_EQ(ReadFile("solven.ini").substr(0, chosen.size()), chosen);
+}
+
 TEST_F(CalendarWindowTest, TheWindowShowsFrameAndPhotoWhereTheStyleSaysInEachStyle) {
   CalendarWindow& w = Window();
   struct Case {

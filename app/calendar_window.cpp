@@ -93,7 +93,7 @@ void CalendarWindow::SetUp(int clockInterval) {
   scheduleList->SetupWindow();
   SetDateGadgetText();
 
-  startDirectory = CurrentDirectoryText();
+  startDirectory = CurrentDirectoryText().value_or(std::string());
   settingsPath = startDirectory + kSettingsFileName;
   Settings read{photoDirectory, style, format};
   ReadSettings(settingsPath, read);
@@ -293,7 +293,13 @@ void CalendarWindow::ChangePhotoDirectory() {
   }
   DirDlg(this).Execute();
 
-  const std::string chosen = CurrentDirectoryText();
+  const std::optional<std::string> current = CurrentDirectoryText();
+  if (!current) {
+    // The folder the dialog was left in has been removed: the photo folder stays as it was.
+    ::ChangeDirectory(startDirectory);
+    return;
+  }
+  const std::string& chosen = *current;
   if (chosen.size() >= kPathBufferSize) {
     // Cut to the buffer the name would point somewhere else; the old folder stays.
     ::ChangeDirectory(startDirectory);

@@ -21,10 +21,11 @@ void ReadNumber(const std::string& settingsPath, const char* key, std::int16_t& 
 }
 }  // namespace
 
-std::string CurrentDirectoryText() {
+std::optional<std::string> CurrentDirectoryText() {
   std::error_code ec;
   std::string dir = std::filesystem::current_path(ec).string();
-  if (dir.empty() || dir.back() != '/') dir += '/';
+  if (ec || dir.empty()) return std::nullopt;
+  if (dir.back() != '/') dir += '/';
   return dir;
 }
 

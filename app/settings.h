@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 inline constexpr const char* kSettingsFileName = "solven.ini";
@@ -18,8 +19,8 @@ struct Settings {
   bool directoryRefused = false;
 };
 
-// The current directory, always ending in "/".
-std::string CurrentDirectoryText();
+// The current directory, always ending in "/"; nothing when it cannot be read (it was removed).
+std::optional<std::string> CurrentDirectoryText();
 
 // Converts the leading decimal number of text as "%d" does (blanks skipped, optional sign);
 // false when the text holds no number.

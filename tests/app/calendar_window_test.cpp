@@ -325,6 +325,26 @@ TEST_F(CalendarWindowTest, DirCommandOkListsTheChosenDirectoryAndKeepsThePhotoWh
   EXPECT_NE(w.Photos().CurrentPhoto(), nullptr);
 }
 
+TEST_F(CalendarWindowTest, OkAfterTheShownFolderWasRemovedKeepsThePhotoFolder) {
+  fs::create_directory("gone");
+  CalendarWindow& w = Window();
+  QTimer::singleShot(0, [] {
+    auto* dialog = dynamic_cast<DirDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    fs::current_path("gone");
+    fs::remove(fs::current_path());
+    dialog->Command(1);
+  });
+  w.OnCommand(cmd::kDir);
+  EXPECT_EQ(w.PhotoDirectory(), "");
+  EXPECT_EQ(w.Photos().PhotoPath(), "a.bmp");
+  EXPECT_EQ(w.Photos().PhotoCount(), 3);
+  EXPECT_EQ(fs::current_path(), dir.Path());
+  ASSERT_TRUE(w.CanClose());
+  const std::string unchanged = "[PHOTO]\r\ndir=\r\nstyle=2\r\nformat=1\r\n";
+  EXPECT_EQ(ReadFile("solven.ini").substr(0, unchanged.size()), unchanged);
+}
+
 TEST_F(CalendarWindowTest, AStoredFolderTooLongToUseStaysInTheFileUntilAnotherIsChosen) {
   const std::string stored = "[PHOTO]\r\ndir=/" + std::string(100, 'd') + "/\r\n";
   WriteFile("solven.ini", stored + "style=4\r\nformat=1\r\n");

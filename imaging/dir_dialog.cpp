@@ -58,6 +58,8 @@ void DirDlg::Refresh() {
   FillDirectories();
   FillFiles();
   ShowDirectory();
+  // The drive box shows the place now entered, so that closing it unchanged goes nowhere.
+  DriveBox()->setCurrentIndex(PlaceOf(places, CurrentDirectory()));
 }
 
 void DirDlg::ChangeDirectory() {
@@ -72,7 +74,12 @@ void DirDlg::ChangeDirectory() {
 
 void DirDlg::ChangeDrive() {
   const int selected = DriveBox()->currentIndex();
-  if (selected >= 0 && std::size_t(selected) < places.size()) ::ChangeDirectory(places[std::size_t(selected)]);
+  // The list also closes when it is dismissed; only another place than the one holding the
+  // current directory is a change, as a drive keeps its current directory.
+  const bool otherPlace = selected != PlaceOf(places, CurrentDirectory());
+  if (otherPlace && selected >= 0 && std::size_t(selected) < places.size()) {
+    ::ChangeDirectory(places[std::size_t(selected)]);
+  }
   Refresh();
 }
 

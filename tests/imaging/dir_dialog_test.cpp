@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+
 #include <filesystem>
 
 #include "platform/dialogs/dialog_controls.h"
@@ -24,6 +27,19 @@ void Select(ListBox* box, const std::string& text) {
     if (box->TextAt(i) == text) box->setCurrentRow(i);
   }
 }
+
+// Makes directory (created here) the home directory, one of the places of the drive box.
+class ScopedHome {
+ public:
+  explicit ScopedHome(const fs::path& directory) : previous_(qgetenv("HOME")) {
+    fs::create_directories(directory / "inside");
+    qputenv("HOME", QByteArray::fromStdString(directory.string()));
+  }
+  ~ScopedHome() { qputenv("HOME", previous_); }
+
+ private:
+  QByteArray previous_;
+};
 
 class DirDlgTest : public ::testing::Test {
  protected:
@@ -64,16 +80,43 @@ TEST_F(DirDlgTest, DoubleClickOnParentMovesUpAndOkLeavesItCurrent) {
 }
 
 TEST_F(DirDlgTest, CancelAfterChangingPlaceRestoresTheStart) {
+  ScopedHome home(dir.Path() / "home");
   DirDlg dialog(nullptr);
   dialog.Setup();
-  dialog.DriveBox()->setCurrentIndex(0);
+  ASSERT_EQ(dialog.DriveBox()->currentIndex(), 0);
+  dialog.DriveBox()->setCurrentIndex(1);
   dialog.ChangeDrive();
-  EXPECT_EQ(fs::current_path(), fs::path("/"));
-  Select(dialog.DirBox(), "[tmp]");
+  EXPECT_EQ(fs::current_path(), dir.Path() / "home");
+  Select(dialog.DirBox(), "[inside]");
   dialog.ChangeDirectory();
+  EXPECT_EQ(fs::current_path(), dir.Path() / "home" / "inside");
   dialog.Command(dlg_id::kCancel);
   EXPECT_TRUE(dialog.Ended());
   EXPECT_EQ(fs::current_path(), dir.Path() / "Pictures");
+}
+
+TEST_F(DirDlgTest, ClosingTheDriveListWithoutAnotherPlaceStaysWhereItIs) {
+  ScopedHome home(dir.Path() / "home");
+  DirDlg dialog(nullptr);
+  dialog.Setup();
+  dialog.show();
+  ComboBox* drives = dialog.DriveBox();
+  drives->showPopup();
+  ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(drives->view(), &escape);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(fs::current_path(), dir.Path() / "Pictures");
+
+  // Moved into another place through the directories, the box follows: dismissing stays too.
+  drives->setCurrentIndex(1);
+  dialog.ChangeDrive();
+  Select(dialog.DirBox(), "[..]");
+  dialog.ChangeDirectory();
+  EXPECT_EQ(drives->currentIndex(), 0);
+  drives->showPopup();
+  drives->hidePopup();  // a click elsewhere
+  EXPECT_EQ(fs::current_path(), dir.Path());
 }
 
 TEST_F(DirDlgTest, ADirectoryThatCannotBeEnteredLeavesEverythingAsItWas) {

@@ -2,13 +2,13 @@
 
 #include <QString>
 
-#include <cctype>
 #include <filesystem>
 
 #include "platform/dialogs/dialog_controls.h"
 #include "platform/system/directory_listing.h"
 #include "platform/system/file_system_places.h"
 #include "platform/system/help.h"
+#include "platform/system/name_order.h"
 #include "resources/dialog_templates.h"
 
 namespace {
@@ -49,9 +49,7 @@ void DirDlg::FillFiles() {
 }
 
 void DirDlg::ShowDirectory() {
-  std::string text = CurrentDirectory();
-  for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-  SetControlText(kDirLabel, text);
+  SetControlText(kDirLabel, DisplayName(CurrentDirectory()).toLower().toStdString());
 }
 
 void DirDlg::Refresh() {

@@ -8,12 +8,16 @@
 
 #include "platform/drawing/bitmap_resource.h"
 #include "platform/dialogs/dialog_edit.h"
+#include "platform/system/name_order.h"
 
 namespace {
 
 QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
+
+// Where a list box item keeps the bytes it was added with.
+constexpr int kBytesRole = Qt::UserRole + 1;
 
 bool Is(const DialogControl& control, const char* className) {
   return control.className == className;
@@ -154,17 +158,22 @@ void CheckBox::nextCheckState() {
 ListBox::ListBox(QWidget* parent, bool sorted) : QListWidget(parent), sorted_(sorted) {}
 
 int ListBox::AddString(std::string_view text) {
-  const QString value = ToQString(text);
-  const int position = sorted_ ? SortedInsertPosition(value, count(),
-                                                      [this](int i) { return item(i)->text(); })
-                               : count();
-  insertItem(position, value);
+  const QString value = DisplayName(text);
+  const int position =
+      sorted_ ? SortedInsertPosition(value, count(), [this](int i) { return item(i)->text(); },
+                                     CompareNames)
+              : count();
+  auto* entry = new QListWidgetItem(value);
+  entry->setData(kBytesRole, QByteArray(text.data(), qsizetype(text.size())));
+  insertItem(position, entry);
   return position;
 }
 
 std::string ListBox::TextAt(int index) const {
   const QListWidgetItem* entry = item(index);
-  return entry ? entry->text().toStdString() : std::string();
+  if (!entry) return std::string();
+  const QVariant bytes = entry->data(kBytesRole);
+  return bytes.isValid() ? bytes.toByteArray().toStdString() : entry->text().toStdString();
 }
 
 int ListBox::Selected() const {
@@ -176,9 +185,10 @@ ComboBox::ComboBox(QWidget* parent, bool sorted) : QComboBox(parent), sorted_(so
 
 int ComboBox::AddString(std::string_view text) {
   const QString value = ToQString(text);
-  const int position = sorted_ ? SortedInsertPosition(value, count(),
-                                                      [this](int i) { return itemText(i); })
-                               : count();
+  const int position =
+      sorted_ ? SortedInsertPosition(value, count(), [this](int i) { return itemText(i); },
+                                     CompareNames)
+              : count();
   insertItem(position, value);
   return position;
 }

@@ -30,14 +30,16 @@ class CheckBox : public QCheckBox {
   bool toggledByClick_;
 };
 
-// A list box whose added strings take their place in order without regard to case when it
-// is sorted.
+// A list box whose added strings take their place in alphabetical order without regard to case
+// (CompareNames) when it is sorted. A string is kept as the bytes it was given, so a file name
+// that is not UTF-8 comes back unchanged; only its shown text is decoded.
 class ListBox : public QListWidget {
  public:
   ListBox(QWidget* parent, bool sorted);
 
   // The position the string was given.
   int AddString(std::string_view text);
+  // The bytes given to AddString (or the shown text of an item added otherwise).
   std::string TextAt(int index) const;
   // The selected position, or -1.
   int Selected() const;
@@ -64,21 +66,29 @@ class ComboBox : public QComboBox {
   bool sorted_;
 };
 
-// The position text takes among texts(0 .. count - 1), sorted without regard to case, after
-// the texts that compare equal: the manner of a sorted list box.
-template <typename TextAt>
-int SortedInsertPosition(const QString& text, int count, TextAt textAt) {
+// The position text takes among texts(0 .. count - 1), sorted by compare (less than, equal to or
+// greater than 0), after the texts that compare equal: the manner of a sorted list box.
+template <typename TextAt, typename Compare>
+int SortedInsertPosition(const QString& text, int count, TextAt textAt, Compare compare) {
   int low = 0;
   int high = count;
   while (low < high) {
     const int mid = (low + high) / 2;
-    if (QString::compare(textAt(mid), text, Qt::CaseInsensitive) <= 0) {
+    if (compare(textAt(mid), text) <= 0) {
       low = mid + 1;
     } else {
       high = mid;
     }
   }
   return low;
+}
+
+// The same, for texts compared code point by code point without regard to case.
+template <typename TextAt>
+int SortedInsertPosition(const QString& text, int count, TextAt textAt) {
+  return SortedInsertPosition(text, count, textAt, [](const QString& a, const QString& b) {
+    return QString::compare(a, b, Qt::CaseInsensitive);
+  });
 }
 
 // The widget for a template row, a child of parent, not yet placed.

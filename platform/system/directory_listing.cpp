@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <utility>
+
+#include "platform/system/name_order.h"
 
 namespace fs = std::filesystem;
 
@@ -25,12 +28,6 @@ bool MatchFrom(const std::string& name, std::size_t n, const std::string& patter
     ++p;
   }
   return n == name.size();
-}
-
-bool LessWithoutCase(const std::string& a, const std::string& b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-  });
 }
 
 }  // namespace
@@ -73,5 +70,12 @@ std::vector<std::string> ListDirectoryEntries(const std::string& directory) {
 }
 
 void SortWithoutCase(std::vector<std::string>& names) {
-  std::stable_sort(names.begin(), names.end(), LessWithoutCase);
+  // Each name is decoded once, not at every comparison.
+  std::vector<std::pair<QString, std::string>> keyed;
+  keyed.reserve(names.size());
+  for (auto& name : names) keyed.emplace_back(DisplayName(name), std::move(name));
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    return CompareNames(a.first, b.first) < 0;
+  });
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = std::move(keyed[i].second);
 }

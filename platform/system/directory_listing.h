@@ -19,5 +19,6 @@ std::vector<std::string> ListOrdinaryFiles(const std::string& pattern);
 // hidden, sorted without regard to case.
 std::vector<std::string> ListDirectoryEntries(const std::string& directory);
 
-// Sorts names in ascending order without regard to letter case, as a sorted list box does.
+// Sorts names (file-name bytes) alphabetically without regard to letter case, as a sorted list
+// box does (CompareNames); equal names keep their order.
 void SortWithoutCase(std::vector<std::string>& names);

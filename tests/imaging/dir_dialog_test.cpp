@@ -129,6 +129,36 @@ TEST_F(DirDlgTest, ADirectoryThatCannotBeEnteredLeavesEverythingAsItWas) {
   EXPECT_EQ(Texts(dialog.DirBox()), (std::vector<std::string>{"[..]"}));
 }
 
+TEST_F(DirDlgTest, ListsAreAlphabeticalByWholeCharacters) {
+  for (const char* name : {"z.jpg", "\xC3\xA9t\xC3\xA9.gif", "\xC3\x9Cn\xC3\xAF" "code.bmp"}) {
+    WriteFile(name, "x");
+  }
+  fs::create_directory("\xC3\x89t\xC3\xA9");
+  fs::create_directory("zoo");
+  DirDlg dialog(nullptr);
+  dialog.Setup();
+  EXPECT_EQ(Texts(dialog.FileBox()),
+            (std::vector<std::string>{"A.JPG", "b.gif", "D.BMP", "\xC3\xA9t\xC3\xA9.gif",
+                                      "\xC3\x9Cn\xC3\xAF" "code.bmp", "z.jpg"}));
+  EXPECT_EQ(Texts(dialog.DirBox()),
+            (std::vector<std::string>{"[..]", "[\xC3\x89t\xC3\xA9]", "[Summer]", "[zoo]"}));
+}
+
+TEST_F(DirDlgTest, AFolderWhoseNameIsNotUtf8CanBeEntered) {
+  const std::string latin1 = "Latin\xE9";  // "Latiné" written by a Latin-1 system
+  fs::create_directory(latin1);
+  WriteFile(latin1 + "/caf\xE9.jpg", "x");
+  DirDlg dialog(nullptr);
+  dialog.Setup();
+  Select(dialog.DirBox(), "[" + latin1 + "]");
+  ASSERT_GE(dialog.DirBox()->Selected(), 0);
+  dialog.ChangeDirectory();
+  EXPECT_EQ(fs::current_path(), dir.Path() / "Pictures" / latin1);
+  EXPECT_EQ(Texts(dialog.FileBox()), std::vector<std::string>{"caf\xE9.jpg"});
+  EXPECT_TRUE(QString::fromStdString(dialog.ControlText(DirDlg::kDirLabel))
+                  .endsWith(QString::fromUtf8("/latin\xEF\xBF\xBD")));
+}
+
 TEST_F(DirDlgTest, HelpOpensTheTopicOfTheDialog) {
   DirDlg dialog(nullptr);
   dialog.Setup();

@@ -52,10 +52,16 @@ TEST(DirectoryListing, DirectoriesAreBracketedWithParentFirst) {
   EXPECT_EQ(ListDirectoryEntries("/").front().substr(0, 3) == "[..", false);
 }
 
-TEST(DirectoryListing, SortIgnoresCase) {
-  std::vector<std::string> names{"d.bmp", "b.GIF", "A.jpg"};
+TEST(DirectoryListing, SortIsAlphabeticalByWholeCharactersWithoutCase) {
+  std::vector<std::string> names{"z.jpg", "\xC3\x9Cn\xC3\xAF" "code.jpg", "d.bmp", "f.jpg",
+                                 "\xC3\xA9t\xC3\xA9.jpg", "b.GIF", "E.jpg", "A.jpg",
+                                 "\xC3\xBCn\xC3\xAF" "code.jpg", "a.jpg"};
   SortWithoutCase(names);
-  EXPECT_EQ(names, (std::vector<std::string>{"A.jpg", "b.GIF", "d.bmp"}));
+  // Names that differ only in case keep the order they came in.
+  EXPECT_EQ(names, (std::vector<std::string>{"A.jpg", "a.jpg", "b.GIF", "d.bmp", "E.jpg",
+                                             "\xC3\xA9t\xC3\xA9.jpg", "f.jpg",
+                                             "\xC3\x9Cn\xC3\xAF" "code.jpg",
+                                             "\xC3\xBCn\xC3\xAF" "code.jpg", "z.jpg"}));
 }
 
 }  // namespace

@@ -266,21 +266,21 @@ void CalendarWindow::OnCommand(int command) {
 }
 
 CommandState CalendarWindow::QueryCommandState(int command) {
-  if (const int commandStyle = StyleOfCommand(command)) return {true, style == commandStyle};
+  if (const int commandStyle = StyleOfCommand(command)) return {true, style == commandStyle, true};
   for (const auto& slide : kSlideCommands) {
-    if (slide.command == command) return {true, slideInterval == slide.interval};
+    if (slide.command == command) return {true, slideInterval == slide.interval, true};
   }
   switch (command) {
     case cmd::kPrintCalendar:
     case cmd::kPrintPreview:
     case cmd::kPrintYear: return {photos.PhotoListed(), false};
     case cmd::kPrinterSetup: return {printer != nullptr, false};
-    case cmd::kFormatOriginal: return {true, format == 2};
-    case cmd::kFormatFit: return {true, format == 1};
-    case cmd::kFullScreen: return {true, desktop.fullScreen};
+    case cmd::kFormatOriginal: return {true, format == 2, true};
+    case cmd::kFormatFit: return {true, format == 1, true};
+    case cmd::kFullScreen: return {true, desktop.fullScreen, true};
     case cmd::kLeaveFullScreen: return {desktop.fullScreen, false};
-    case cmd::kShuffle: return {true, desktop.shuffle};
-    case cmd::kSubfolders: return {true, desktop.subfolders};
+    case cmd::kShuffle: return {true, desktop.shuffle, true};
+    case cmd::kSubfolders: return {true, desktop.subfolders, true};
     default: return {};
   }
 }

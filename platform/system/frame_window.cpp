@@ -135,6 +135,8 @@ void FrameWindow::AddButtonGadget(int command, const QPixmap& bitmap) {
   action->setIcon(SharpIcon(bitmap));
   // The button's tooltip is its hint, as the status bar shows it.
   action->setToolTip(action->statusTip());
+  // In the menu a checked item shows a check mark; with its icon it would show only the icon.
+  action->setIconVisibleInMenu(false);
   controlBar_->addAction(action);
   if (auto* button = qobject_cast<QToolButton*>(controlBar_->widgetForAction(action))) {
     button->setAutoRaise(false);
@@ -182,8 +184,8 @@ void FrameWindow::UpdateCommandStates() {
   for (auto& [command, action] : actions_) {
     const CommandState state = target_->QueryCommandState(command);
     action->setEnabled(state.enabled);
-    if (state.checked && !action->isCheckable()) action->setCheckable(true);
-    if (action->isCheckable()) action->setChecked(state.checked);
+    action->setCheckable(state.checkable || state.checked);
+    action->setChecked(state.checked);
   }
 }
 

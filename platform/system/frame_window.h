@@ -20,6 +20,7 @@ class QToolBar;
 struct CommandState {
   bool enabled = true;
   bool checked = false;
+  bool checkable = false;  // the command can show itself checked, whether it is now or not
 };
 
 class CommandTarget {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QEnterEvent>
+#include <QImage>
 #include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
@@ -125,6 +126,60 @@ TEST_F(FrameTest, RightClickOnTheControlBarOpensNoMenu) {
   }
   EXPECT_EQ(menus.opened, 0);
   EXPECT_TRUE(bar->isVisible());
+}
+
+QMenu* PopupNamed(FrameWindow& frame, const QString& title) {
+  for (QAction* top : frame.menuBar()->actions()) {
+    if (top->text() == title) return top->menu();
+  }
+  return nullptr;
+}
+
+QImage RowOf(QMenu& menu, QAction* action) {
+  menu.ensurePolished();
+  menu.adjustSize();
+  return menu.grab(menu.actionGeometry(action)).toImage();
+}
+
+// Whether two rows look alike where the check mark or an icon goes and the text begins: menus
+// differ in width, and a shortcut stands at the right edge.
+bool SameRows(const QImage& a, const QImage& b) {
+  const QRect shared(0, 0, std::min({a.width(), b.width(), 3 * a.height()}), a.height());
+  return a.height() == b.height() && a.copy(shared) == b.copy(shared);
+}
+
+// Each item of the checkable popups must look exactly like a plain checkable item of the same
+// text in the state its command reports: a check mark when checked, and no button icon.
+TEST_F(FrameTest, EveryCheckedMenuItemShowsACheckMark) {
+  FrameWindow& frame = app.Frame();
+  frame.show();
+  app.Window().OnCommand(cmd::kFormatOriginal);
+  frame.UpdateCommandStates();
+  for (const char* title : {"&Style", "&Format", "&Slide Show"}) {
+    QMenu* popup = PopupNamed(frame, QString::fromUtf8(title));
+    ASSERT_NE(popup, nullptr) << title;
+    QMenu reference;
+    std::vector<std::pair<QAction*, QAction*>> rows;
+    int checked = 0;
+    for (QAction* item : popup->actions()) {
+      const CommandState state = app.Window().QueryCommandState(item->data().toInt());
+      if (item->isSeparator() || !state.checkable) continue;
+      QAction* plain = reference.addAction(item->text());
+      plain->setShortcut(item->shortcut());
+      plain->setCheckable(true);
+      plain->setChecked(state.checked);
+      checked += plain->isChecked();
+      rows.emplace_back(item, plain);
+    }
+    EXPECT_EQ(checked, 1) << title;
+    for (auto [item, plain] : rows) {
+      SCOPED_TRACE(item->text().toStdString());
+      EXPECT_TRUE(SameRows(RowOf(*popup, item), RowOf(reference, plain)));
+      // The check mark is what tells a checked row from an unchecked one.
+      plain->setChecked(!plain->isChecked());
+      EXPECT_FALSE(SameRows(RowOf(*popup, item), RowOf(reference, plain)));
+    }
+  }
 }
 
 TEST_F(FrameTest, StatusBarShowsHintsOfItemsAndButtons) {

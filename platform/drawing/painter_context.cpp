@@ -1,6 +1,7 @@
 #include "platform/drawing/painter_context.h"
 
 #include <QPaintDevice>
+#include <QPolygon>
 
 #include <algorithm>
 #include <cstdlib>
@@ -37,6 +38,18 @@ QRect TextCell(const QRect& box, int flags, int width, int height) {
   if (flags & Qt::AlignVCenter) y += (box.height() - height) / 2;
   else if (flags & Qt::AlignBottom) y += box.height() - height;
   return QRect(x, y, width, height);
+}
+
+// The pixels of a line from start, steps long along its longer axis: the start point and every
+// point up to, not including, start + (dx, dy), each rounded to the nearest pixel.
+QPolygon LinePixels(Point start, int steps, int dx, int dy) {
+  auto along = [steps](int delta, int i) {
+    const long long scaled = 2LL * delta * i;
+    return int((scaled + (scaled >= 0 ? steps : -steps)) / (2LL * steps));
+  };
+  QPolygon pixels(steps);
+  for (int i = 0; i < steps; ++i) pixels.setPoint(i, start.x + along(dx, i), start.y + along(dy, i));
+  return pixels;
 }
 
 }  // namespace
@@ -109,7 +122,9 @@ void PainterContext::LineTo(int x, int y) {
   ApplyPen();
   painter_.setBrush(Qt::NoBrush);
   if (w == 1) {
-    painter_.drawLine(start.x, start.y, endX, endY);
+    // Plotted pixel by pixel: Qt's thin lines leave out an end pixel depending on the cap and
+    // the direction.
+    painter_.drawPoints(LinePixels(start, steps, dx, dy));
   } else {
     QPen pen = painter_.pen();
     pen.setCapStyle(Qt::SquareCap);

@@ -5,6 +5,10 @@
 
 #include "imaging/photo_factory.h"
 #include "imaging/photo_kind.h"
+#include <QImage>
+#include <QPainter>
+
+#include "platform/drawing/painter_context.h"
 #include "platform/drawing/recording_context.h"
 
 namespace {
@@ -77,6 +81,28 @@ TEST(WindowPainting, NothingUntilAPhotoWasListedAndTheFrameWithoutAPhoto) {
   EXPECT_EQ(noPhoto.CallsNamed("LineTo").size(), 4u);
   EXPECT_EQ(noPhoto.CallsNamed("DrawText").size(), 1u);
   EXPECT_TRUE(noPhoto.CallsNamed("StretchDIBits").empty());
+}
+
+// Each line includes its start point and excludes its end point, so the four lines meet at the
+// corners without a gap: every corner belongs to the line that starts there.
+TEST(WindowPainting, FrameLinesCoverEveryPixelFromCornerToCorner) {
+  QImage image(640, 400, QImage::Format_RGB32);
+  image.fill(QColor(192, 192, 192));
+  {
+    QPainter painter(&image);
+    PainterContext dc(painter);
+    PaintCalendarWindow(dc, {{640, 400}, 2, 1, true, nullptr, ""});
+  }
+  const QColor white(255, 255, 255), grey(128, 128, 128), background(192, 192, 192);
+  auto at = [&image](int x, int y) { return QColor(image.pixel(x, y)); };
+  for (int x = 6; x <= 315; ++x) ASSERT_EQ(at(x, 5), white) << x;     // top, from the right
+  for (int y = 5; y <= 394; ++y) ASSERT_EQ(at(5, y), white) << y;     // left, downwards
+  for (int x = 5; x <= 314; ++x) ASSERT_EQ(at(x, 395), grey) << x;    // bottom, to the right
+  for (int y = 6; y <= 395; ++y) ASSERT_EQ(at(315, y), grey) << y;    // right, upwards
+  for (auto [x, y] : {std::pair{316, 5}, {315, 4}, {4, 5}, {5, 4}, {5, 396}, {4, 395}, {316, 395},
+                      {315, 396}, {6, 6}, {314, 394}}) {
+    EXPECT_EQ(at(x, y), background) << x << "," << y;
+  }
 }
 
 }  // namespace

@@ -68,11 +68,15 @@ FrameWindow::FrameWindow(const QString& caption, const std::vector<MenuEntry>& m
   controlBar_->setFont(TenPointFont(font()));
   controlBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
   controlBar_->setIconSize(QSize(50, 40));
-  // A checked command shows its button pressed in, as a latched push button.
+  // A checked command shows its button pressed in, as a latched push button. Both looks have
+  // the same border and padding, so a button keeps its size and place whatever is pressed;
+  // pressed, the picture moves one pixel down and right.
   controlBar_->setStyleSheet(QStringLiteral(
-      "QToolButton { border: 1px solid #808080; background: #d4d4d4; padding: 1px; }"
-      "QToolButton:checked, QToolButton:pressed { border: 2px inset #505050; background: #a0a0a0;"
-      " padding: 2px 0px 0px 2px; }"));
+      "QToolBar { spacing: 0px; padding: 0px; }"
+      "QToolButton { border: 1px solid; border-color: #ffffff #404040 #404040 #ffffff;"
+      " background: #d4d4d4; padding: 0px 1px 1px 0px; margin: 0px; }"
+      "QToolButton:checked, QToolButton:pressed { border-color: #404040 #ffffff #ffffff #404040;"
+      " background: #a0a0a0; padding: 1px 0px 0px 1px; }"));
   addToolBar(Qt::TopToolBarArea, controlBar_);
 
   statusBar()->setFont(TenPointFont(font()));
@@ -139,6 +143,9 @@ void FrameWindow::AddButtonGadget(int command, const QPixmap& bitmap) {
   action->setIconVisibleInMenu(false);
   controlBar_->addAction(action);
   if (auto* button = qobject_cast<QToolButton*>(controlBar_->widgetForAction(action))) {
+    // The bitmap, its border and the one pixel it moves when pressed; the style's size hint
+    // adds a margin that would push the last buttons off a 640-pixel bar.
+    button->setFixedSize(controlBar_->iconSize() + QSize(3, 3));
     button->setAutoRaise(false);
   }
 }

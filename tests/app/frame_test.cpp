@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QEnterEvent>
@@ -180,6 +182,41 @@ TEST_F(FrameTest, EveryCheckedMenuItemShowsACheckMark) {
       EXPECT_FALSE(SameRows(RowOf(*popup, item), RowOf(reference, plain)));
     }
   }
+}
+
+std::map<int, QRect> ButtonPlaces(FrameWindow& frame) {
+  frame.UpdateCommandStates();
+  QApplication::processEvents();
+  std::map<int, QRect> places;
+  for (QAction* a : frame.ControlBar()->actions()) {
+    if (QWidget* button = frame.ButtonFor(a->data().toInt()); button && a->data().isValid()) {
+      places[a->data().toInt()] = button->isVisible() ? button->geometry() : QRect();
+    }
+  }
+  return places;
+}
+
+TEST_F(FrameTest, AtSixHundredFortyPixelsEveryButtonShowsInTheSamePlaceWhateverIsPressed) {
+  WriteFile("solven.ini", "[PHOTO]\nstyle=1\n");  // no style button pressed
+  CalendarApp styleOne;
+  styleOne.InitMainWindow();
+  for (FrameWindow* frame : {&app.Frame(), &styleOne.Frame()}) {
+    frame->resize(640, 480);
+    frame->show();
+  }
+  const std::map<int, QRect> first = ButtonPlaces(app.Frame());
+  ASSERT_EQ(first.size(), 9u);
+  for (const auto& [command, place] : first) {
+    EXPECT_TRUE(place.isValid()) << command;
+    EXPECT_LE(place.right(), app.Frame().ControlBar()->width()) << command;
+  }
+  auto* overflow = app.Frame().ControlBar()->findChild<QToolButton*>("qt_toolbar_ext_button");
+  EXPECT_TRUE(overflow == nullptr || !overflow->isVisible());
+
+  app.Window().OnCommand(cmd::kStyleCalendarCorner);
+  app.Window().OnCommand(cmd::kFormatOriginal);
+  EXPECT_EQ(ButtonPlaces(app.Frame()), first);
+  EXPECT_EQ(ButtonPlaces(styleOne.Frame()), first);
 }
 
 TEST_F(FrameTest, StatusBarShowsHintsOfItemsAndButtons) {

@@ -9,9 +9,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 
 #include "platform/dialogs/dialog_controls.h"
 #include "platform/dialogs/dialog_edit.h"
+#include "platform/dialogs/dialog_placement.h"
 #include "platform/drawing/font_mapping.h"
 #include "platform/drawing/geometry.h"
 
@@ -60,8 +62,23 @@ TemplateDialog::TemplateDialog(QWidget* parent, const DialogTemplate& dialogTemp
     setFixedSize(frame.Width(), frame.Height());
   }
   if (parent) move(parent->mapToGlobal(QPoint(frame.left, frame.top)));
+  KeepOnScreen();
 
   BuildControls(dialogTemplate);
+}
+
+void TemplateDialog::KeepOnScreen() {
+  const QRect window = frameGeometry();
+  QScreen* screen = QGuiApplication::screenAt(window.center());
+  if (!screen) screen = parentWidget() ? parentWidget()->screen() : this->screen();
+  if (!screen) return;
+  const QPoint place = PlaceOnScreen(window, screen->availableGeometry());
+  if (place != window.topLeft()) move(place);
+}
+
+void TemplateDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  KeepOnScreen();
 }
 
 TemplateDialog::~TemplateDialog() = default;

@@ -66,11 +66,15 @@ class TemplateDialog : public QDialog {
   virtual void Notify(int id, ControlNotification what) {}
 
   void keyPressEvent(QKeyEvent* event) override;
+  // Once shown, the window's frame is known: it is kept wholly on the screen too.
+  void showEvent(QShowEvent* event) override;
   // Escape and the window's close: the Cancel command.
   void reject() override;
 
  private:
   void BuildControls(const DialogTemplate& dialogTemplate);
+  // Moves the dialog, with its frame, wholly onto the screen it opens on.
+  void KeepOnScreen();
   void Connect(int id, QWidget* widget);
 
   int templateId_;

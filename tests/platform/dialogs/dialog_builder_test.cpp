@@ -9,12 +9,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include <vector>
 
 #include "platform/dialogs/dialog_builder.h"
 #include "platform/dialogs/dialog_controls.h"
 #include "platform/dialogs/dialog_edit.h"
+#include "platform/dialogs/dialog_placement.h"
 
 namespace {
 
@@ -275,6 +277,38 @@ TEST(TemplateDialogCommands, ExecuteRunsTheModalLoopUntilACommandEndsIt) {
   EXPECT_EQ(dialog.Execute(), dlg_id::kOk);
   // The set-up gave the focus to the first tab stop.
   EXPECT_EQ(focused, dialog.Control(101));
+}
+
+TEST(DialogPlacement, AWindowMovesTheLeastToLieWhollyOnTheScreen) {
+  const QRect screen(0, 0, 800, 600);
+  struct Case {
+    QRect window;
+    QPoint place;
+  } cases[] = {
+      {{100, 100, 300, 200}, {100, 100}},   // on the screen: stays
+      {{61, -63, 300, 200}, {61, 0}},       // above the top
+      {{-20, 50, 300, 200}, {0, 50}},       // left of it
+      {{700, 500, 300, 200}, {500, 400}},   // past the right and the bottom
+      {{100, 100, 900, 700}, {0, 0}},       // larger: the caption's corner stays on
+  };
+  for (const auto& c : cases) EXPECT_EQ(PlaceOnScreen(c.window, screen), c.place) << c.window.x();
+  EXPECT_EQ(PlaceOnScreen({1900, -10, 300, 200}, {1280, 0, 800, 600}), QPoint(1780, 0));
+}
+
+TEST(DialogPlacement, ADialogWhoseTemplateLiesAboveTheParentOpensWhollyOnTheScreen) {
+  QWidget parent;
+  parent.setGeometry(0, 0, 640, 400);
+  parent.show();
+  DialogTemplate above = SampleTemplate(true);
+  above.place = {61, -63, 200, 100};
+  TemplateDialog dialog(&parent, above);
+  dialog.show();
+  QApplication::processEvents();
+  const QRect available = dialog.screen()->availableGeometry();
+  EXPECT_TRUE(available.contains(dialog.frameGeometry())) << dialog.frameGeometry().y();
+  EXPECT_EQ(dialog.frameGeometry().top(), available.top());
+  // Only as far as needed: it stays at the template's distance from the parent's left edge.
+  EXPECT_GE(dialog.pos().x(), DialogUnitsToPixels(above.place, dialog.BaseUnits()).left);
 }
 
 TEST(TemplateListBox, SortedStringsTakeTheirPlaceWithoutRegardToCase) {

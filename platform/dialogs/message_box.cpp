@@ -42,7 +42,9 @@ int MessageBox(QWidget* owner, std::string_view text, std::string_view caption, 
   QMessageBox box(owner);
   // "\r\n" line breaks of the fixed texts are plain new lines on this desktop.
   box.setText(ToQString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-  box.setWindowTitle(ToQString(caption));
+  // A box without a caption of its own shows none; for an empty title Qt would hand the window
+  // system the program's name instead, so the title is one blank.
+  box.setWindowTitle(caption.empty() ? QStringLiteral(" ") : ToQString(caption));
   switch (flags & 0xF0) {
     case mb::kIconStop: box.setIcon(QMessageBox::Critical); break;
     case mb::kIconQuestion: box.setIcon(QMessageBox::Question); break;

@@ -7,6 +7,7 @@ namespace {
 
 int BitCountFor(int colours) {
   switch (colours) {
+    case 0: return 24;
     case 2: return 1;
     case 16: return 4;
     case 256: return 8;

@@ -12,7 +12,8 @@
 class DibImage {
  public:
   // A width x height image with a table of colours entries (2, 16 or 256, giving 1, 4 or 8 bits
-  // per pixel), every pixel index 0. Nothing when the size is not positive, beyond the photo
+  // per pixel), every pixel index 0; colours 0 gives 24 bits per pixel and no table, every pixel
+  // black. Nothing when the size is not positive, beyond the photo
   // limits or the memory cannot be had.
   static std::optional<DibImage> Create(int width, int height, int colours);
 

@@ -10,6 +10,7 @@
 
 #include <jpeglib.h>
 
+#include "imaging/exif_orientation.h"
 #include "imaging/jpeg_budget.h"
 
 namespace {
@@ -19,7 +20,7 @@ namespace {
 constexpr int kMaxScans = 1000;
 
 // The library's standard error manager with its fatal exit replaced by a jump back into
-// DecompressQuantisedJpeg, and its messages silenced.
+// DecompressJpeg, and its messages silenced.
 struct JumpingErrorManager {
   jpeg_error_mgr standard;
   std::jmp_buf jump;
@@ -77,13 +78,15 @@ std::uint64_t CoefficientBufferBytes(const jpeg_decompress_struct& cinfo) {
 
 // Fits the decoding into the memory budget, or answers false; the output dimensions are
 // computed on the way.
-bool PlanWithinBudget(jpeg_decompress_struct& cinfo) {
+bool PlanWithinBudget(jpeg_decompress_struct& cinfo, bool fullColour) {
   jpeg_calc_output_dimensions(&cinfo);
   const std::uint64_t bitmap =
-      RoundUp(cinfo.output_width, 4) * RoundUp(cinfo.output_height, 2) + 40 + 4 * 256;
-  // Two passes need the picture in full colour; the library uses them for colour output only.
+      fullColour ? RoundUp(std::uint64_t(cinfo.output_width) * 3, 4) * cinfo.output_height + 40
+                 : RoundUp(cinfo.output_width, 4) * RoundUp(cinfo.output_height, 2) + 40 + 4 * 256;
+  // Two passes need the picture in full colour; the library uses them for quantised colour
+  // output only.
   const std::uint64_t wholePicture =
-      cinfo.out_color_components == 3
+      !fullColour && cinfo.out_color_components == 3
           ? std::uint64_t(cinfo.output_width) * 3 *
                 RoundUp(cinfo.output_height, std::uint64_t(cinfo.max_v_samp_factor))
           : 0;
@@ -97,7 +100,7 @@ bool PlanWithinBudget(jpeg_decompress_struct& cinfo) {
   return true;
 }
 
-void SendColorMap(const jpeg_decompress_struct& cinfo, QuantisedJpegSink& sink) {
+void SendColorMap(const jpeg_decompress_struct& cinfo, JpegSink& sink) {
   const JSAMPARRAY map = cinfo.colormap;
   for (int i = 0; i < cinfo.actual_number_of_colors; ++i) {
     switch (cinfo.out_color_components) {
@@ -110,6 +113,34 @@ void SendColorMap(const jpeg_decompress_struct& cinfo, QuantisedJpegSink& sink) 
       }
       default: sink.SetColor(i, map[0][i], map[1][i], map[2][i]); break;
     }
+  }
+}
+
+// The EXIF orientation from the first APP1 segment that holds EXIF data.
+int OrientationOf(const jpeg_decompress_struct& cinfo) {
+  for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
+    if (m->marker == JPEG_APP0 + 1 && m->data_length >= 6 && m->data[0] == 'E' &&
+        m->data[1] == 'x' && m->data[2] == 'i' && m->data[3] == 'f')
+      return ExifOrientationOf({m->data, m->data_length});
+  }
+  return 1;
+}
+
+// Full-colour rows come out of the library as blue, green, red, except four-component files,
+// whose inks are turned into that order here.
+void ChooseFullColourSpace(jpeg_decompress_struct& cinfo) {
+  if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK)
+    cinfo.out_color_space = JCS_CMYK;
+  else
+    cinfo.out_color_space = JCS_EXT_BGR;
+}
+
+void CmykRowToBgr(const JSAMPLE* cmyk, std::uint8_t* bgr, JDIMENSION width, bool inverted) {
+  for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, bgr += 3) {
+    const RgbColor rgb = CmykToRgb(cmyk[0], cmyk[1], cmyk[2], cmyk[3], inverted);
+    bgr[0] = rgb.blue;
+    bgr[1] = rgb.green;
+    bgr[2] = rgb.red;
   }
 }
 
@@ -127,7 +158,7 @@ RgbColor CmykToRgb(std::uint8_t c, std::uint8_t m, std::uint8_t y, std::uint8_t 
 
 // Runs under setjmp: it holds no object with a destructor, so the jump back from the library's
 // fatal error skips nothing that needed to run.
-int DecompressQuantisedJpeg(std::FILE* file, QuantisedJpegSink& sink) {
+int DecompressJpeg(std::FILE* file, JpegSink& sink, const JpegOutput& output) {
   jpeg_decompress_struct cinfo{};
   JumpingErrorManager error{};
   cinfo.err = jpeg_std_error(&error.standard);
@@ -144,31 +175,44 @@ int DecompressQuantisedJpeg(std::FILE* file, QuantisedJpegSink& sink) {
   jpeg_create_decompress(&cinfo);
   cinfo.progress = &counter.progress;  // creating the object clears it
   jpeg_stdio_src(&cinfo, file);
+  if (output.readOrientation) jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
   jpeg_read_header(&cinfo, TRUE);
-  cinfo.quantize_colors = TRUE;
+  const int orientation = output.readOrientation ? OrientationOf(cinfo) : 1;
+  if (output.fullColour)
+    ChooseFullColourSpace(cinfo);
+  else
+    cinfo.quantize_colors = TRUE;
   if (!JpegFileCoversPicture(FileBytes(file), cinfo.image_width, cinfo.image_height) ||
-      !PlanWithinBudget(cinfo) || !sink.Begin(cinfo.image_width, cinfo.image_height)) {
+      !PlanWithinBudget(cinfo, output.fullColour) ||
+      !sink.Begin(cinfo.image_width, cinfo.image_height, orientation)) {
     jpeg_destroy_decompress(&cinfo);
     return 0;
   }
   jpeg_start_decompress(&cinfo);
   // The sink sized its picture by the header; with no scaling the output must match it.
+  const int components = output.fullColour ? (cinfo.out_color_space == JCS_CMYK ? 4 : 3) : 1;
   if (cinfo.output_width != cinfo.image_width || cinfo.output_height != cinfo.image_height ||
-      cinfo.output_components != 1) {
+      cinfo.output_components != components) {
     jpeg_destroy_decompress(&cinfo);
     return 0;
   }
-  SendColorMap(cinfo, sink);
+  if (!output.fullColour) SendColorMap(cinfo, sink);
 
   const JSAMPARRAY row =
       (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
                                  cinfo.output_width * JDIMENSION(cinfo.output_components), 1);
+  // Converted CMYK rows need a buffer of their own, three samples a pixel.
+  const JSAMPARRAY bgr = components == 4
+                             ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo),
+                                                          JPOOL_IMAGE, cinfo.output_width * 3, 1)
+                             : row;
   for (JDIMENSION j = 0; j < cinfo.output_height; ++j) {
     if (jpeg_read_scanlines(&cinfo, row, 1) != 1) {
       jpeg_destroy_decompress(&cinfo);
       return 0;
     }
-    sink.PutRow(j, row[0], cinfo.output_width);
+    if (components == 4) CmykRowToBgr(row[0], bgr[0], cinfo.output_width, cinfo.saw_Adobe_marker);
+    sink.PutRow(j, bgr[0], cinfo.output_width);
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);

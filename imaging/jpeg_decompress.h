@@ -1,22 +1,29 @@
-// JPEG decompression through libjpeg with colour quantisation: the library's defaults once
-// quantize_colors is set (at most 256 colours, two passes for three-component output,
-// Floyd-Steinberg dithering), rows of colour-map indices one at a time.
+// JPEG decompression through libjpeg, row by row. By default with colour quantisation: the
+// library's defaults once quantize_colors is set (at most 256 colours, two passes for
+// three-component output, Floyd-Steinberg dithering), rows of colour-map indices. In full colour
+// the rows are blue, green, red samples, as a 24-bit bitmap stores them.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 
+struct JpegOutput {
+  bool fullColour = false;       // 24-bit rows instead of colour-map indices
+  bool readOrientation = false;  // tell the sink the EXIF orientation (else it is always 1)
+};
+
 // Takes what the decompressor produces and builds the picture from it.
-class QuantisedJpegSink {
+class JpegSink {
  public:
-  virtual ~QuantisedJpegSink() = default;
-  // The picture's size from the file's header, before anything is decompressed; false refuses
-  // the file.
-  virtual bool Begin(std::uint32_t width, std::uint32_t height) = 0;
-  // Colour-map entry index as red, green, blue.
+  virtual ~JpegSink() = default;
+  // The picture's size from the file's header and its EXIF orientation (1 to 8), before
+  // anything is decompressed; false refuses the file.
+  virtual bool Begin(std::uint32_t width, std::uint32_t height, int orientation) = 0;
+  // Colour-map entry index as red, green, blue (quantised output only).
   virtual void SetColor(int index, std::uint8_t red, std::uint8_t green, std::uint8_t blue) = 0;
-  // Picture row row (0 at the top): width colour-map indices.
-  virtual void PutRow(std::uint32_t row, const std::uint8_t* indices, std::uint32_t width) = 0;
+  // Picture row row (0 at the top) as stored in the file: width colour-map indices, or width
+  // blue, green, red triples in full colour.
+  virtual void PutRow(std::uint32_t row, const std::uint8_t* samples, std::uint32_t width) = 0;
 };
 
 // Decompresses the JPEG file open in file into sink. 1 on success; 0 when the library meets a
@@ -24,7 +31,7 @@ class QuantisedJpegSink {
 // than the limits of jpeg_budget.h allow, or the sink refuses. A picture whose full-colour copy
 // would not fit the memory budget is quantised in one pass instead of two. Warnings are neither shown nor fatal. The decompression object is destroyed on every
 // path; the file stays open.
-int DecompressQuantisedJpeg(std::FILE* file, QuantisedJpegSink& sink);
+int DecompressJpeg(std::FILE* file, JpegSink& sink, const JpegOutput& output = {});
 
 struct RgbColor {
   std::uint8_t red = 0;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "imaging/jpeg_decompress.h"
+#include "imaging/orientation.h"
 #include "imaging/photo_limits.h"
 
 namespace {
@@ -15,29 +16,56 @@ struct CloseFile {
 using File = std::unique_ptr<std::FILE, CloseFile>;
 
 // Builds the photo's bitmap from what the decompressor delivers: rows bottom-up, the picture's
-// rows first, so an added row stays on top.
-class JpegImageBuilder : public QuantisedJpegSink {
+// rows first, so an added row stays on top; turned upright by the picture's orientation.
+class JpegImageBuilder : public JpegSink {
  public:
-  explicit JpegImageBuilder(std::optional<DibImage>& image) : image_(image) {}
+  JpegImageBuilder(std::optional<DibImage>& image, bool fullColour)
+      : image_(image), pixelBytes_(fullColour ? 3 : 1) {}
 
-  bool Begin(std::uint32_t width, std::uint32_t height) override {
+  bool Begin(std::uint32_t width, std::uint32_t height, int orientation) override {
     if (!PhotoSidesWithinLimits(width, height)) return false;
-    const JpegBitmapSize size = JpegBitmapSizeFor(width, height);
-    image_ = DibImage::Create(int(size.width), int(size.height), 256);
+    orientation_ = orientation;
+    width_ = width;
     height_ = height;
+    const bool swap = OrientationSwapsSides(orientation);
+    const std::uint32_t shownWidth = swap ? height : width;
+    shownHeight_ = swap ? width : height;
+    if (pixelBytes_ == 3) {
+      // A full-colour bitmap keeps the picture's own size: nothing of the 256-colour image's
+      // rounding is needed there.
+      image_ = DibImage::Create(int(shownWidth), int(shownHeight_), 0);
+    } else {
+      const JpegBitmapSize size = JpegBitmapSizeFor(shownWidth, shownHeight_);
+      image_ = DibImage::Create(int(size.width), int(size.height), 256);
+    }
     return image_.has_value();
   }
   void SetColor(int index, std::uint8_t red, std::uint8_t green, std::uint8_t blue) override {
     image_->SetColor(index, red, green, blue);
   }
-  void PutRow(std::uint32_t row, const std::uint8_t* indices, std::uint32_t width) override {
+  void PutRow(std::uint32_t row, const std::uint8_t* samples, std::uint32_t width) override {
     // The image is zero-filled, so the padding columns already hold index 0.
-    std::memcpy(image_->Bits() + image_->Stride() * (height_ - 1 - row), indices, width);
+    if (orientation_ == kOrientationNormal) {
+      std::memcpy(RowStart(row), samples, std::size_t(width) * pixelBytes_);
+      return;
+    }
+    for (std::uint32_t x = 0; x < width; ++x, samples += pixelBytes_) {
+      const OrientedPoint to = OrientedPosition(orientation_, x, row, width_, height_);
+      std::memcpy(RowStart(to.y) + std::size_t(to.x) * pixelBytes_, samples, pixelBytes_);
+    }
   }
 
  private:
+  std::uint8_t* RowStart(std::uint32_t shownRow) {
+    return image_->Bits() + image_->Stride() * (shownHeight_ - 1 - shownRow);
+  }
+
   std::optional<DibImage>& image_;
+  std::size_t pixelBytes_;
+  int orientation_ = kOrientationNormal;
+  std::uint32_t width_ = 0;
   std::uint32_t height_ = 0;
+  std::uint32_t shownHeight_ = 0;
 };
 
 }  // namespace
@@ -57,8 +85,8 @@ int TJpegPhoto::Load(const char* path) {
   if (data->HasDib()) ResetData();
   jpegImage.reset();
 
-  JpegImageBuilder builder(jpegImage);
-  if (!DecompressQuantisedJpeg(file.get(), builder)) {
+  JpegImageBuilder builder(jpegImage, options.fullColour);
+  if (!DecompressJpeg(file.get(), builder, {options.fullColour, options.upright})) {
     jpegImage.reset();
     return 0;
   }

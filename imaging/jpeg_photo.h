@@ -1,6 +1,7 @@
 // The photo of a JPEG file: decompressed by libjpeg with colour quantisation into an 8-bit
 // bitmap of 256 colours, whose width is rounded up to a multiple of 4 and height to an even
-// number, the added column and row of colour index 0.
+// number, the added column and row of colour index 0; or, in full colour, into a 24-bit bitmap
+// of the picture's own size. Turned upright by its EXIF orientation unless told otherwise.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "imaging/dib_block.h"
+#include "imaging/photo_options.h"
 #include "platform/drawing/device_bitmap.h"
 #include "platform/drawing/geometry.h"
 #include "platform/drawing/palette.h"
@@ -93,6 +94,11 @@ class TPhoto {
   int Width() const;
   int Height() const;
 
+  // What Load reads and Draw and Print show beyond the classic look; read options are set
+  // before Load, draw options at any time.
+  void SetOptions(const PhotoOptions& newOptions) { options = newOptions; }
+  const PhotoOptions& Options() const { return options; }
+
   int MakePalette();
   void MakeDeviceBitmap(DrawingContext& dc);
   void Draw(DrawingContext& dc, int srcX, int srcY, int left, int top, int right, int bottom,
@@ -104,6 +110,7 @@ class TPhoto {
   void ResetData() { data = std::make_shared<TPhotoDC>(); }
 
   std::shared_ptr<TPhotoDC> data;  // never null; use_count is the reference count
+  PhotoOptions options;
 };
 
 // Colour-table size of a packed bitmap by the rule the drawing relies on.

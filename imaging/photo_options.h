@@ -1,0 +1,24 @@
+// How photos are read and drawn beyond the classic look: upright by their EXIF orientation,
+// in full colour, scaled smoothly and fitted in proportion. A photo object starts with all of
+// them off, reading and drawing exactly as the classic path does; the program turns on what its
+// settings ask for (upright by default).
+#pragma once
+
+struct PhotoOptions {
+  bool upright = false;          // JPEGs turned by their EXIF Orientation tag
+  bool fullColour = false;       // JPEGs kept at 24 bits instead of 256 quantised colours
+  bool smoothScaling = false;    // fitted photos area-averaged (shrunk) or bilinear (enlarged)
+  bool keepProportions = false;  // fitted photos centred inside their frame, not stretched
+  friend bool operator==(const PhotoOptions&, const PhotoOptions&) = default;
+};
+
+// The options that change what Load reads; photos loaded with equal read options are the same.
+struct PhotoReadOptions {
+  bool upright = false;
+  bool fullColour = false;
+  friend bool operator==(const PhotoReadOptions&, const PhotoReadOptions&) = default;
+};
+
+inline PhotoReadOptions ReadOptionsOf(const PhotoOptions& options) {
+  return {options.upright, options.fullColour};
+}

@@ -14,7 +14,7 @@ void PhotoList::BuildPhotoList(const std::string& prefix, std::size_t longestNam
   if (order.subfolders) {
     fileList = ListPhotoTree(prefix, longestName);
   } else {
-    for (const char* pattern : {"*.bmp", "*.gif", "*.jpg"}) {
+    for (const char* pattern : kPhotoFilePatterns) {
       for (auto& name : ListOrdinaryFiles(prefix + pattern)) fileList.push_back(std::move(name));
     }
     SortWithoutCase(fileList);

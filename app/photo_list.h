@@ -19,7 +19,7 @@ struct PhotoOrder {
 
 class PhotoList {
  public:
-  // Lists the ordinary files prefix + "*.bmp", "*.gif" and "*.jpg" in one case-blind order;
+  // Lists the ordinary files prefix + each of kPhotoFilePatterns in one case-blind order;
   // with subfolders, the photo files below prefix too, leaving out the paths longer than
   // longestName (those that would not fit the path buffer once joined to the folder's name).
   // Shuffled, the list starts in a random order.

@@ -20,6 +20,9 @@ class DibImage {
   // Sets colour-table entry index; indices outside the table are ignored.
   void SetColor(int index, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
+  // The block itself, for a photo that keeps the bitmap without the image around it.
+  DibBlock TakeBlock() && { return std::move(block_); }
+
   // The whole block, header first.
   std::span<const std::uint8_t> Bytes() const { return block_.Bytes(); }
   // The first (lowest) pixel row; the rows follow each other Stride() bytes apart.

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "imaging/photo_kind.h"
 #include "platform/dialogs/dialog_controls.h"
 #include "platform/system/directory_listing.h"
 #include "platform/system/file_system_places.h"
@@ -43,7 +44,7 @@ void DirDlg::FillDirectories() {
 
 void DirDlg::FillFiles() {
   FileBox()->clear();
-  for (const char* pattern : {"*.bmp", "*.gif", "*.jpg"}) {
+  for (const char* pattern : kPhotoFilePatterns) {
     for (const auto& name : ListOrdinaryFiles(pattern)) FileBox()->AddString(name);
   }
 }

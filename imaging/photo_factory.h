@@ -5,5 +5,6 @@
 
 #include "imaging/photo.h"
 
-// A TGifPhoto, TBmpPhoto or TJpegPhoto for kinds 1, 2, 3 (PhotoKind); null for any other.
+// The photo object for a PhotoKind (TGifPhoto, TBmpPhoto, TJpegPhoto, TPngPhoto, TWebpPhoto);
+// null for kPhotoNone and any other value.
 std::unique_ptr<TPhoto> CreatePhoto(int kind);

@@ -20,6 +20,9 @@ PhotoKind PhotoKindOf(std::string_view name) {
   const std::string_view extension = name.substr(dot + 1);
   if (EqualsIgnoringCase(extension, "gif")) return kPhotoGif;
   if (EqualsIgnoringCase(extension, "bmp")) return kPhotoBmp;
-  if (EqualsIgnoringCase(extension, "jpg")) return kPhotoJpeg;
+  if (EqualsIgnoringCase(extension, "jpg") || EqualsIgnoringCase(extension, "jpeg"))
+    return kPhotoJpeg;
+  if (EqualsIgnoringCase(extension, "png")) return kPhotoPng;
+  if (EqualsIgnoringCase(extension, "webp")) return kPhotoWebp;
   return kPhotoNone;
 }

@@ -25,9 +25,10 @@ TEST(Photo, KindComesFromTheTextAfterTheLastDot) {
   for (const Case& c :
        {Case{"PHOTO.JPG", kPhotoJpeg}, Case{"a.jpg", kPhotoJpeg}, Case{"b.GIF", kPhotoGif},
         Case{"d.bmp", kPhotoBmp}, Case{"/photos/x.tar.Bmp", kPhotoBmp},
-        Case{"photo.jpeg", kPhotoNone}, Case{"photo", kPhotoNone}, Case{"photo.", kPhotoNone},
+        Case{"photo.jpeg", kPhotoJpeg}, Case{"photo", kPhotoNone}, Case{"photo.", kPhotoNone},
         Case{"/dir.jpg/photo", kPhotoNone}, Case{"photo.jpg.txt", kPhotoNone},
-        Case{".gif", kPhotoGif}, Case{"", kPhotoNone}})
+        Case{".gif", kPhotoGif}, Case{"", kPhotoNone}, Case{"a.PNG", kPhotoPng},
+        Case{"b.WebP", kPhotoWebp}, Case{"c.JPEG", kPhotoJpeg}, Case{"d.png.webp", kPhotoWebp}})
     EXPECT_EQ(PhotoKindOf(c.name), c.kind) << c.name;
 }
 
@@ -35,7 +36,7 @@ TEST(Photo, FactoryMakesTheClassOfTheKind) {
   EXPECT_NE(dynamic_cast<TGifPhoto*>(CreatePhoto(kPhotoGif).get()), nullptr);
   EXPECT_NE(dynamic_cast<TBmpPhoto*>(CreatePhoto(kPhotoBmp).get()), nullptr);
   EXPECT_NE(dynamic_cast<TJpegPhoto*>(CreatePhoto(kPhotoJpeg).get()), nullptr);
-  for (const int kind : {0, 4, 5, -1}) EXPECT_EQ(CreatePhoto(kind), nullptr) << kind;
+  for (const int kind : {0, 4, 7, -1}) EXPECT_EQ(CreatePhoto(kind), nullptr) << kind;
   const auto photo = CreatePhoto(PhotoKindOf("PHOTO.JPG"));
   ASSERT_NE(photo, nullptr);
   EXPECT_EQ(photo->RefCount(), 1);

@@ -1,0 +1,53 @@
+#include "imaging/png_photo.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "imaging/alpha_compose.h"
+#include "imaging/png_decode.h"
+#include "imaging/pixel_rows.h"
+
+namespace {
+
+struct CloseFile {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+class PngImageBuilder : public PngSink {
+ public:
+  bool Begin(std::uint32_t width, std::uint32_t height, PngPixels pixels,
+             bool interlaced) override {
+    const bool alpha = pixels == PngPixels::kBgra;
+    const int colours = pixels == PngPixels::kIndexed || pixels == PngPixels::kGrey ? 256 : 0;
+    if (!rows_.Create(width, height, colours, alpha, interlaced)) return false;
+    if (pixels == PngPixels::kGrey) {
+      for (int i = 0; i < 256; ++i) rows_.SetColor(i, std::uint8_t(i), std::uint8_t(i), std::uint8_t(i));
+    }
+    return true;
+  }
+  void SetColor(int index, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                std::uint8_t alpha) override {
+    rows_.SetColor(index, ComposeOverBackground(red, alpha), ComposeOverBackground(green, alpha),
+                   ComposeOverBackground(blue, alpha));
+  }
+  std::uint8_t* Row(std::uint32_t y) override { return rows_.Row(y); }
+  void RowComplete(std::uint32_t y) override { rows_.RowComplete(y); }
+
+  PixelRows& Rows() { return rows_; }
+
+ private:
+  PixelRows rows_;
+};
+
+}  // namespace
+
+int TPngPhoto::Load(const char* path) {
+  const std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path, "rb"));
+  if (!file) return 0;
+  if (data->HasDib()) ResetData();
+  PngImageBuilder builder;
+  if (!DecodePng(file.get(), builder)) return 0;
+  std::optional<DibImage> image = builder.Rows().Take();
+  data->AdoptDib(std::move(*image).TakeBlock());
+  return 1;
+}

@@ -1,0 +1,13 @@
+// The photo of a PNG file, read with libpng: palette files as an 8-bit bitmap with their
+// palette, grey files as an 8-bit bitmap of grey levels, colour files at 24 bits; transparent
+// pixels composed over the window's light grey; 16-bit samples rounded to 8.
+#pragma once
+
+#include "imaging/photo.h"
+
+class TPngPhoto : public TPhoto {
+ public:
+  // Reads the file; 1 on success, 0 when it cannot be opened, is no PNG libpng can decode, or
+  // is beyond the photo limits.
+  int Load(const char* path) override;
+};

@@ -35,6 +35,14 @@ class TPhotoDC {
   std::unique_ptr<Palette> palette;            // made on first drawing
   std::unique_ptr<DeviceBitmap> deviceBitmap;  // made on first drawing
 
+  // The smoothly scaled copy last drawn, kept while the photo is drawn at that size.
+  struct ScaledCopy {
+    DibBlock dib;
+    Rect source;
+    Size size;
+  };
+  ScaledCopy smoothCopy;
+
  private:
   std::span<const std::uint8_t> dib;
   DibBlock ownedDib;

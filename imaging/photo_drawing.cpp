@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "imaging/photo.h"
+#include "imaging/photo_fitting.h"
+#include "imaging/smooth_scale.h"
 #include "platform/drawing/drawing_context.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/drawing/packed_dib.h"
@@ -46,6 +48,16 @@ class SelectedPalette {
   bool active_;
   const Palette* previous_ = nullptr;
 };
+
+// The photo's smooth copy for drawing source at size, made when the kept one is for another.
+const DibBlock& SmoothCopy(TPhotoDC& data, const Rect& source, Size size) {
+  TPhotoDC::ScaledCopy& copy = data.smoothCopy;
+  if (copy.dib.Empty() || copy.source != source || copy.size.cx != size.cx ||
+      copy.size.cy != size.cy) {
+    copy = {SmoothScaledDib(data.Dib(), source, size.cx, size.cy), source, size};
+  }
+  return copy.dib;
+}
 
 }  // namespace
 
@@ -110,13 +122,24 @@ void TPhoto::Draw(DrawingContext& dc, int srcX, int srcY, int left, int top, int
   if (!data->HasDib()) return;
   const SelectedPalette selected(dc, data->palette.get());
   dc.SetStretchBltMode(kColorOnColor);
-  dc.StretchDIBits(Rect{left, top, right, bottom}, Rect{srcX, srcY, size.width, size.height},
-                   data->Dib(), rasterOp);
+  const Rect source{srcX, srcY, size.width, size.height};
+  Rect dest{left, top, right, bottom};
+  if (options.keepProportions) dest = FitKeepingProportions(source.Width(), source.Height(), dest);
+  const bool resized = dest.Width() != source.Width() || dest.Height() != source.Height();
+  if (options.smoothScaling && resized && !dest.IsEmpty()) {
+    const DibBlock& smooth = SmoothCopy(*data, source, {dest.Width(), dest.Height()});
+    if (!smooth.Empty()) {
+      dc.StretchDIBits(dest, Rect{0, 0, dest.Width(), dest.Height()}, smooth.Bytes(), rasterOp);
+      return;
+    }
+  }
+  dc.StretchDIBits(dest, source, data->Dib(), rasterOp);
 }
 
 void TPhoto::Print(DrawingContext& dc, const Rect& rect) {
   if (!data->HasDib()) return;
   const DibSize size = DibPictureSize(data->Dib());
   dc.SetStretchBltMode(kColorOnColor);
-  dc.StretchDIBits(rect, Rect{0, 0, size.width, size.height}, data->Dib(), rop::kSrcCopy);
+  const Rect dest = options.keepProportions ? FitKeepingProportions(size.width, size.height, rect) : rect;
+  dc.StretchDIBits(dest, Rect{0, 0, size.width, size.height}, data->Dib(), rop::kSrcCopy);
 }

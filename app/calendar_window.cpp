@@ -10,7 +10,9 @@
 #include "app/about_dialog.h"
 #include "app/date_gadget_text.h"
 #include "app/layout.h"
+#include "app/photo_option_commands.h"
 #include "app/photo_order.h"
+#include "app/photo_settings.h"
 #include "app/photo_status.h"
 #include "app/print_commands.h"
 #include "app/schedule_commands.h"
@@ -102,6 +104,9 @@ void CalendarWindow::SetUp(int clockInterval) {
   format = read.format;
   ReadDesktopSettings(settingsPath, desktop);
   photoDirectoryRefused = read.directoryRefused;
+  PhotoOptions photoOptions = kDefaultPhotoOptions;
+  ReadPhotoOptions(settingsPath, photoOptions);
+  photos.SetOptions(photoOptions, photoDirectory);
 
   photos.UseOrder({desktop.shuffle, desktop.subfolders});
   photos.BuildPhotoList(photoDirectory, LongestPhotoName(photoDirectory));
@@ -222,7 +227,18 @@ void CalendarWindow::StartSlideShow(std::uint16_t interval) {
   slideTimerId = startTimer(interval);
 }
 
+void CalendarWindow::TogglePhotoOption(bool PhotoOptions::*option) {
+  PhotoOptions changed = photos.Options();
+  changed.*option = !(changed.*option);
+  photos.SetOptions(changed, photoDirectory);
+  InvalidatePhotoArea();
+}
+
 void CalendarWindow::OnCommand(int command) {
+  if (const auto option = PhotoOptionOfCommand(command)) {
+    TogglePhotoOption(option);
+    return;
+  }
   if (const int newStyle = StyleOfCommand(command)) {
     SetStyle(newStyle);
     return;
@@ -266,6 +282,9 @@ void CalendarWindow::OnCommand(int command) {
 }
 
 CommandState CalendarWindow::QueryCommandState(int command) {
+  if (const auto option = PhotoOptionOfCommand(command)) {
+    return {true, photos.Options().*option, true};
+  }
   if (const int commandStyle = StyleOfCommand(command)) return {true, style == commandStyle, true};
   for (const auto& slide : kSlideCommands) {
     if (slide.command == command) return {true, slideInterval == slide.interval, true};
@@ -337,6 +356,7 @@ PrintSources CalendarWindow::PrintSourcesOf() {
 bool CalendarWindow::CanClose() {
   WriteSettings(settingsPath, {photoDirectory, style, format, photoDirectoryRefused});
   WriteDesktopSettings(settingsPath, desktop);
+  WritePhotoOptions(settingsPath, photos.Options());
   return true;
 }
 
@@ -419,6 +439,7 @@ void CalendarWindow::paintEvent(QPaintEvent*) {
   PaintCalendarWindow(dc, {{width(), height()}, style, format, photos.PhotoListed(),
                            photos.CurrentPhoto(), style == 4 ? CurrentTimeText() : std::string(),
                            PhotoNotice()});
+  photos.PreloadNeighbours(photoDirectory);
 }
 
 void CalendarWindow::timerEvent(QTimerEvent* event) { OnTimer(event->timerId()); }

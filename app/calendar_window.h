@@ -89,6 +89,7 @@ class CalendarWindow : public QWidget, public CommandTarget {
   void InvalidatePhotoArea();
   void SetStyle(int newStyle);
   void SetFormat(int newFormat);
+  void TogglePhotoOption(bool PhotoOptions::*option);
   void StartSlideShow(std::uint16_t interval);
   void StopSlideShow();
   void ApplyLayoutStep(const struct LayoutStep& step);

@@ -1,6 +1,8 @@
 #include "app/photo_list.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <limits>
 
 #include "app/photo_order.h"
 #include "app/settings.h"
@@ -9,7 +11,23 @@
 #include "platform/system/directory_listing.h"
 #include "platform/system/wait_cursor.h"
 
+namespace {
+
+// A name that does not fit the path buffer counts as a file that cannot be loaded.
+bool FitsPathBuffer(const std::string& name, const std::string& path) {
+  return name.size() < kPathBufferSize && path.size() < kPathBufferSize;
+}
+
+PreloadRequest RequestFor(const std::string& path, int kind, const PhotoOptions& options) {
+  std::error_code ec;
+  return {std::filesystem::absolute(path, ec).string(), kind, ReadOptionsOf(options)};
+}
+
+}  // namespace
+
 void PhotoList::BuildPhotoList(const std::string& prefix, std::size_t longestName) {
+  preloader.Clear();
+  currentRequest.reset();
   fileList.clear();
   if (order.subfolders) {
     fileList = ListPhotoTree(prefix, longestName);
@@ -47,13 +65,52 @@ void PhotoList::ShowListedPhoto(const std::string& photoDirectory, bool markList
   photoPath = photoDirectory + name;
   if (markListed) photoListed = 1;
   photoKind = std::int16_t(PhotoKindOf(photoPath));
-  // The old photo goes before the new one is made, so only one is ever decoded.
+  // The photo that was on show stays at hand for a step back, unless it was read otherwise.
+  if (currentPhoto && currentRequest && currentStamp &&
+      currentRequest->read == ReadOptionsOf(options))
+    preloader.Keep(*currentRequest, *currentStamp, std::move(currentPhoto));
   currentPhoto.reset();
-  currentPhoto = CreatePhoto(photoKind);
-  WaitCursor wait;
-  // A name that does not fit the path buffer counts as a file that cannot be loaded.
-  const bool fits = name.size() < kPathBufferSize && photoPath.size() < kPathBufferSize;
-  if (currentPhoto && (!fits || currentPhoto->Load(photoPath.c_str()) == 0)) currentPhoto.reset();
+  currentRequest.reset();
+  if (!FitsPathBuffer(name, photoPath)) return;
+  PreloadRequest request = RequestFor(photoPath, photoKind, options);
+  currentPhoto = preloader.Take(request);
+  currentStamp = StampOf(request.path);
+  if (!currentPhoto) {
+    currentPhoto = CreatePhoto(photoKind);
+    if (!currentPhoto) return;
+    currentPhoto->SetOptions(options);
+    WaitCursor wait;
+    if (currentPhoto->Load(photoPath.c_str()) == 0) currentPhoto.reset();
+  }
+  if (!currentPhoto) return;
+  currentPhoto->SetOptions(options);
+  currentRequest = std::move(request);
+}
+
+void PhotoList::SetOptions(const PhotoOptions& newOptions, const std::string& photoDirectory) {
+  const bool reread = ReadOptionsOf(newOptions) != ReadOptionsOf(options);
+  options = newOptions;
+  if (reread && photoListed && photoCount > 0) {
+    ShowListedPhoto(photoDirectory, false);
+  } else if (currentPhoto) {
+    currentPhoto->SetOptions(options);
+  }
+}
+
+void PhotoList::PreloadNeighbours(const std::string& photoDirectory) {
+  std::vector<PreloadRequest> wanted;
+  if (photoListed && photoCount > 1) {
+    for (const int step : {1, photoCount - 1}) {
+      const std::string& name = fileList[std::size_t((photoIndex + step) % photoCount)];
+      const std::string path = photoDirectory + name;
+      const int kind = PhotoKindOf(path);
+      PreloadRequest request = RequestFor(path, kind, options);
+      if (kind != kPhotoNone && FitsPathBuffer(name, path) &&
+          std::find(wanted.begin(), wanted.end(), request) == wanted.end())
+        wanted.push_back(std::move(request));
+    }
+  }
+  preloader.Want(std::move(wanted));
 }
 
 bool PhotoList::NextPhoto(const std::string& photoDirectory) {

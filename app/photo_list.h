@@ -1,14 +1,18 @@
 // The photos of the photo directory: the sorted list of their file names, the current one and
-// stepping through them with wrap-around. At most one decoded photo is held at a time.
+// stepping through them with wrap-around. Besides the photo on show, the two neighbours may be
+// held, decoded in the background after a paint, so that stepping to one costs no decoding.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "app/photo_preloader.h"
 #include "imaging/photo.h"
+#include "imaging/photo_options.h"
 
 // How the list is made: the folder alone or with its subfolders, in name order or shuffled.
 struct PhotoOrder {
@@ -22,7 +26,7 @@ class PhotoList {
   // Lists the ordinary files prefix + each of kPhotoFilePatterns in one case-blind order;
   // with subfolders, the photo files below prefix too, leaving out the paths longer than
   // longestName (those that would not fit the path buffer once joined to the folder's name).
-  // Shuffled, the list starts in a random order.
+  // Shuffled, the list starts in a random order. Drops every preloaded photo.
   void BuildPhotoList(const std::string& prefix, std::size_t longestName = 79);
 
   // The order of the lists built from now on.
@@ -34,14 +38,23 @@ class PhotoList {
   void SetOrder(const PhotoOrder& newOrder, const std::string& photoDirectory);
   const PhotoOrder& Order() const { return order; }
 
-  // Replaces the current photo by the file at the current index under photoDirectory and loads
-  // it; with markListed, the list counts as taken from from now on.
+  // Replaces the current photo by the file at the current index under photoDirectory, taken
+  // from the preloaded ones or loaded; with markListed, the list counts as taken from from now
+  // on.
   void ShowListedPhoto(const std::string& photoDirectory, bool markListed);
   // Steps forward or back with wrap-around and loads; false when the list is empty.
   bool NextPhoto(const std::string& photoDirectory);
   bool PreviousPhoto(const std::string& photoDirectory);
   // Goes to the first name of a freshly built list, as after choosing a directory.
   void ShowFirstPhoto(const std::string& photoDirectory);
+
+  // The options photos are read and drawn with. The photo on show takes the new drawing options
+  // at once and is read again when a reading option changed.
+  void SetOptions(const PhotoOptions& newOptions, const std::string& photoDirectory);
+  const PhotoOptions& Options() const { return options; }
+  // Asks for the next and the previous photo to be decoded in the background.
+  void PreloadNeighbours(const std::string& photoDirectory);
+  const PhotoPreloader& Preloader() const { return preloader; }
 
   TPhoto* CurrentPhoto() const { return currentPhoto.get(); }
   void ReleasePhoto() { currentPhoto.reset(); }
@@ -63,4 +76,9 @@ class PhotoList {
   std::unique_ptr<TPhoto> currentPhoto;
   PhotoOrder order;
   std::mt19937 random{std::random_device{}()};
+  // What the photo on show was read from, so that it can be kept when the next one is shown.
+  std::optional<PreloadRequest> currentRequest;
+  std::optional<FileStamp> currentStamp;
+  PhotoOptions options;
+  PhotoPreloader preloader;
 };

@@ -35,4 +35,8 @@ inline constexpr int kSubfolders = 3405;
 inline constexpr int kImportIcs = 3201;
 inline constexpr int kExportIcs = 3202;
 inline constexpr int kFind = 3203;
+// Photo options, checkable items after a separator at the end of the Format popup.
+inline constexpr int kFullColourPhotos = 3101;
+inline constexpr int kSmoothScaling = 3102;
+inline constexpr int kKeepProportions = 3103;
 }  // namespace cmd

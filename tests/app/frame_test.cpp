@@ -232,9 +232,11 @@ TEST_F(FrameTest, StatusBarShowsHintsOfItemsAndButtons) {
 TEST_F(FrameTest, ClosingTheFrameWritesTheSettingsAsExitDoes) {
   ASSERT_TRUE(app.Frame().close());
   const std::string closed = ReadFile(dir.Path() / "solven.ini");
+  // The photo options follow the keys of the photo section.
   EXPECT_EQ(closed,
             "[PHOTO]\r\ndir=\r\nstyle=2\r\nformat=1\r\nfullscreen=0\r\norder=sorted\r\n"
-            "subfolders=0\r\n[CALENDAR]\r\nweekstart=0\r\n");
+            "subfolders=0\r\norientation=1\r\ncolour=palette\r\nscaling=fast\r\n"
+            "proportions=stretch\r\n[CALENDAR]\r\nweekstart=0\r\n");
 
   std::filesystem::remove(dir.Path() / "solven.ini");
   CalendarApp second;

@@ -1,0 +1,83 @@
+// Decodes the photos the user is likely to step to next on a worker thread, so that a step
+// costs only the paint. At most kMaxHeld photos are held or being decoded; a held photo is
+// handed out only while its file is unchanged on disk (same size and modification time as when
+// its decoding began), and everything is dropped when the folder changes.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "imaging/photo.h"
+
+// What tells one version of a file from another.
+struct FileStamp {
+  std::uint64_t size = 0;
+  std::int64_t modifiedNs = 0;
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+// The file's stamp, or nothing when it does not exist or cannot be examined.
+std::optional<FileStamp> StampOf(const std::string& path);
+
+struct PreloadRequest {
+  std::string path;  // absolute, so that a change of the current directory cannot redirect it
+  int kind = 0;      // PhotoKind
+  PhotoReadOptions read;
+  friend bool operator==(const PreloadRequest&, const PreloadRequest&) = default;
+};
+
+class PhotoPreloader {
+ public:
+  static constexpr std::size_t kMaxHeld = 2;
+
+  PhotoPreloader();
+  ~PhotoPreloader();
+  PhotoPreloader(const PhotoPreloader&) = delete;
+  PhotoPreloader& operator=(const PhotoPreloader&) = delete;
+
+  // The photos wanted next, most wanted first (only the first kMaxHeld count): held photos not
+  // among them are dropped, the others decoded in the background.
+  void Want(std::vector<PreloadRequest> wanted);
+  // Drops everything held, wanted or being decoded: the folder changed.
+  void Clear();
+  // The photo decoded for request, leaving the preloader, when it is held (or being decoded:
+  // then this waits for it) and its file is unchanged since; null otherwise.
+  std::unique_ptr<TPhoto> Take(const PreloadRequest& request);
+  // Holds a photo that was on show, read from a file with stamp, so that stepping back to it
+  // needs no decoding. Held photos read with other options go first, and the oldest when
+  // kMaxHeld would be passed.
+  void Keep(const PreloadRequest& request, const FileStamp& stamp, std::unique_ptr<TPhoto> photo);
+
+  // Photos held or being decoded, and the requests decoded so far (for tests and benchmarks).
+  std::size_t HeldCount() const;
+  std::uint64_t DecodedCount() const;
+  // Returns once nothing wanted is left to decode.
+  void WaitUntilIdle() const;
+
+ private:
+  struct Held {
+    PreloadRequest request;
+    FileStamp stamp;
+    std::unique_ptr<TPhoto> photo;
+  };
+
+  void Run();
+  bool IsWanted(const PreloadRequest& request) const;
+  bool IsHeld(const PreloadRequest& request) const;
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  mutable std::condition_variable done_;
+  std::vector<PreloadRequest> wanted_;
+  std::vector<Held> held_;
+  std::optional<PreloadRequest> busy_;
+  std::uint64_t generation_ = 0;
+  std::uint64_t decoded_ = 0;
+  bool stop_ = false;
+  std::thread worker_;  // last: it starts once everything it uses exists
+};

@@ -1,4 +1,4 @@
-// The photo list: one case-blind order of the three kinds, stepping with wrap-around, and
+// The photo list: one case-blind order of every kind, stepping with wrap-around, and
 // files that cannot be loaded.
 #include "app/photo_list.h"
 
@@ -41,6 +41,13 @@ TEST_F(PhotoListTest, NamesOfAllKindsAreInOneCaseBlindOrder) {
   EXPECT_EQ(list.PhotoKind(), 3);
   ASSERT_NE(list.CurrentPhoto(), nullptr);
   EXPECT_EQ(list.CurrentPhoto()->Width(), 64);
+}
+
+TEST_F(PhotoListTest, JpegPngAndWebpFilesJoinTheOneOrder) {
+  for (const char* name : {"e.PNG", "c.jpeg", "f.webp", "g.txt", "h.tif"}) WriteFile(name, "x");
+  list.BuildPhotoList("");
+  EXPECT_EQ(list.FileList(), (std::vector<std::string>{"A.jpg", "b.GIF", "c.jpeg", "d.bmp",
+                                                       "e.PNG", "f.webp"}));
 }
 
 TEST_F(PhotoListTest, StepsWrapAroundBothWays) {

@@ -1,0 +1,164 @@
+// The photo options as the user meets them: their settings keys, the Format popup's checkable
+// items, a photo read again in full colour at once, and a fitted photo keeping its proportions
+// on the screen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+
+#include <filesystem>
+
+#include "app/calendar_window.h"
+#include "app/photo_settings.h"
+#include "platform/system/system_clock.h"
+#include "resources/commands.h"
+#include "resources/main_menu.h"
+#include "resources/resource_init.h"
+#include "tests/support/bmp_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(PhotoSettings, KeysTurnTheirOptionsOnAndOff) {
+  ScopedTempCurrentDir dir;
+  PhotoOptions read = kDefaultPhotoOptions;
+  ReadPhotoOptions("solven.ini", read);
+  EXPECT_EQ(read, kDefaultPhotoOptions);  // no file
+
+  struct Case {
+    const char* file;
+    PhotoOptions start, expected;
+  };
+  constexpr PhotoOptions kAllOn{true, true, true, true};
+  for (const Case& c : {
+           Case{"orientation=0\ncolour=FULL\nscaling=smooth\nproportions=Keep\n",
+                kDefaultPhotoOptions, {false, true, true, true}},
+           Case{"orientation=abc\ncolour=256\nscaling=\nproportions=fit\n", kAllOn,
+                {true, false, false, false}},
+           Case{"orientation= 7x\n", {}, {true, false, false, false}},
+           Case{"style=4\n", kAllOn, kAllOn},  // missing keys keep what is set
+       }) {
+    WriteFile("solven.ini", std::string("[PHOTO]\n") + c.file);
+    PhotoOptions options = c.start;
+    ReadPhotoOptions("solven.ini", options);
+    EXPECT_EQ(options, c.expected) << c.file;
+  }
+}
+
+TEST(PhotoSettings, WrittenKeysReadBackAndLeaveTheRestOfTheFile) {
+  ScopedTempCurrentDir dir;
+  WriteFile("solven.ini", "[OTHER]\nkey=value\n[PHOTO]\ndir=/p/\n");
+  const PhotoOptions written{false, true, false, true};
+  WritePhotoOptions("solven.ini", written);
+  PhotoOptions read = kDefaultPhotoOptions;
+  ReadPhotoOptions("solven.ini", read);
+  EXPECT_EQ(read, written);
+  EXPECT_EQ(ReadFile("solven.ini"),
+            "[OTHER]\r\nkey=value\r\n[PHOTO]\r\ndir=/p/\r\norientation=0\r\ncolour=full\r\n"
+            "scaling=fast\r\nproportions=keep\r\n");
+}
+
+TEST(PhotoOptionItems, FollowASeparatorAtTheEndOfTheFormatPopup) {
+  const auto& menu = MainMenu();
+  const auto format = std::find_if(menu.begin(), menu.end(),
+                                   [](const MenuEntry& e) { return e.text == "&Format"; });
+  ASSERT_NE(format, menu.end());
+  const auto& items = format->items;
+  ASSERT_EQ(items.size(), 6u);
+  EXPECT_EQ(items[0].command, cmd::kFormatOriginal);
+  EXPECT_EQ(items[1].command, cmd::kFormatFit);
+  EXPECT_TRUE(items[2].separator);
+  EXPECT_EQ(items[3].text, "Full colour photos");
+  EXPECT_EQ(items[3].command, cmd::kFullColourPhotos);
+  EXPECT_EQ(items[4].text, "Smooth scaling");
+  EXPECT_EQ(items[4].command, cmd::kSmoothScaling);
+  EXPECT_EQ(items[5].text, "Keep proportions");
+  EXPECT_EQ(items[5].command, cmd::kKeepProportions);
+}
+
+class PhotoOptionsWindowTest : public ::testing::Test {
+ protected:
+  PhotoOptionsWindowTest() : clock({2026, 12, 22, 10, 0, 0}) {
+    InitResources();
+    // A wide, dark red picture: 64 x 16 never fills a 640 x 400 window in proportion.
+    BmpFixture wide;
+    wide.width = 64;
+    wide.height = 16;
+    wide.bitCount = 24;
+    wide.rows = std::string(wide.Stride() * 16, '\x20');
+    WriteFile("a.bmp", wide.File());
+    fs::copy_file(fs::path(SOLVENNA_TESTDATA) / "jpeg/image-rs/images/iptc.jpg", "b.jpg");
+    fs::permissions("b.jpg", fs::perms::owner_read | fs::perms::owner_write);
+  }
+
+  std::unique_ptr<CalendarWindow> OpenWindow() {
+    auto window = std::make_unique<CalendarWindow>(nullptr, &gadget);
+    window->SetUp();
+    window->resize(640, 400);
+    window->show();
+    QApplication::processEvents();
+    return window;
+  }
+
+  QImage Shot(CalendarWindow& w) {
+    QApplication::processEvents();
+    return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  }
+
+  ScopedTempCurrentDir dir;
+  ScopedTestClock clock;
+  TextGadget gadget{12};
+};
+
+TEST_F(PhotoOptionsWindowTest, ItemsAreCheckedAsTheirOptionsAndKeptForTheNextRun) {
+  auto w = OpenWindow();
+  for (const int command : {cmd::kFullColourPhotos, cmd::kSmoothScaling, cmd::kKeepProportions}) {
+    EXPECT_TRUE(w->QueryCommandState(command).enabled) << command;
+    EXPECT_FALSE(w->QueryCommandState(command).checked) << command;
+    w->OnCommand(command);
+    EXPECT_TRUE(w->QueryCommandState(command).checked) << command;
+  }
+  w->OnCommand(cmd::kSmoothScaling);
+  ASSERT_TRUE(w->CanClose());
+  w.reset();
+
+  auto again = OpenWindow();
+  EXPECT_TRUE(again->QueryCommandState(cmd::kFullColourPhotos).checked);
+  EXPECT_FALSE(again->QueryCommandState(cmd::kSmoothScaling).checked);
+  EXPECT_TRUE(again->QueryCommandState(cmd::kKeepProportions).checked);
+  EXPECT_TRUE(again->Photos().Options().upright);
+}
+
+TEST_F(PhotoOptionsWindowTest, FullColourReadsThePhotoOnShowAgainAtOnce) {
+  auto w = OpenWindow();
+  w->NextPhoto();
+  ASSERT_EQ(w->Photos().PhotoPath(), "b.jpg");
+  ASSERT_NE(w->Photos().CurrentPhoto(), nullptr);
+  EXPECT_EQ(w->Photos().CurrentPhoto()->ColorCount(), 256);
+  w->OnCommand(cmd::kFullColourPhotos);
+  ASSERT_NE(w->Photos().CurrentPhoto(), nullptr);
+  EXPECT_EQ(w->Photos().CurrentPhoto()->ColorCount(), 0);
+  w->OnCommand(cmd::kFullColourPhotos);
+  EXPECT_EQ(w->Photos().CurrentPhoto()->ColorCount(), 256);
+}
+
+TEST_F(PhotoOptionsWindowTest, KeepingProportionsShowsTheBackgroundAroundTheFittedPhoto) {
+  auto w = OpenWindow();
+  w->OnCommand(cmd::kStylePhotoOnly);
+  const QColor grey(192, 192, 192);
+  const QColor photo(0x20, 0x20, 0x20);
+  QImage shot = Shot(*w);
+  EXPECT_EQ(QColor(shot.pixel(320, 50)), photo);  // stretched over the whole window
+  w->OnCommand(cmd::kKeepProportions);
+  shot = Shot(*w);
+  // 64 x 16 fitted to 640 x 400 is 640 x 160, rows 120 to 279.
+  EXPECT_EQ(QColor(shot.pixel(320, 50)), grey);
+  EXPECT_EQ(QColor(shot.pixel(320, 119)), grey);
+  EXPECT_EQ(QColor(shot.pixel(320, 120)), photo);
+  EXPECT_EQ(QColor(shot.pixel(0, 279)), photo);
+  EXPECT_EQ(QColor(shot.pixel(639, 280)), grey);
+}
+
+}  // namespace

@@ -1,10 +1,12 @@
 // Loads a photo file through the reader of its kind and writes the packed bitmap the photo
 // holds as a .bmp file (a 14-byte file header, then the bitmap as it is in memory), or draws it
-// as the main window does, fitted or in its original form, into the rectangle (0, 0, WIDTH,
-// HEIGHT) of a light grey surface of that size and writes the surface as a PNG file.
+// as the main window does, fitted (stretched, or keeping its proportions) or in its original
+// form, into the rectangle (0, 0, WIDTH, HEIGHT) of a light grey surface of that size and
+// writes the surface as a PNG file. Photos are read upright by their EXIF orientation unless
+// --upright=0 is given, and in 256 colours unless --full-colour is; --smooth scales smoothly.
 //
-//   photodump FILE OUT.bmp
-//   photodump --draw fit|orig WIDTHxHEIGHT FILE OUT.png
+//   photodump [--full-colour] [--upright=0] FILE OUT.bmp
+//   photodump --draw fit|orig|keep [--smooth] [--full-colour] [--upright=0] WIDTHxHEIGHT FILE OUT.png
 //
 // Exit status: 0 written, 1 the file is no photo or its reader answered 0 (or OUT cannot be
 // written), 2 wrong usage.
@@ -44,6 +46,7 @@ struct Options {
   std::string input;
   std::string output;
   std::optional<DrawRequest> draw;
+  PhotoOptions photo{.upright = true};
 };
 
 // A side of "WIDTHxHEIGHT": digits only, 1 to kMaxSurfaceSide.
@@ -55,9 +58,11 @@ std::optional<int> ParseSide(const std::string& text) {
   return side;
 }
 
-std::optional<DrawRequest> ParseDrawRequest(const std::string& form, const std::string& size) {
+std::optional<DrawRequest> ParseDrawRequest(const std::string& form, const std::string& size,
+                                            PhotoOptions& photo) {
   DrawRequest request;
   if (form == "fit") request.format = kFitForm;
+  else if (form == "keep") photo.keepProportions = true;
   else if (form == "orig") request.format = kOriginalForm;
   else return std::nullopt;
   const auto x = size.find('x');
@@ -70,12 +75,37 @@ std::optional<DrawRequest> ParseDrawRequest(const std::string& form, const std::
   return request;
 }
 
-std::optional<Options> ParseArguments(const std::vector<std::string>& args) {
-  if (args.size() == 2 && args[0] != "--draw") return Options{args[0], args[1], std::nullopt};
-  if (args.size() != 5 || args[0] != "--draw") return std::nullopt;
-  const auto request = ParseDrawRequest(args[1], args[2]);
-  if (!request) return std::nullopt;
-  return Options{args[3], args[4], request};
+// Takes the option flags out of args; false for a flag that is not known (or --smooth
+// without drawing).
+bool TakeFlags(std::vector<std::string>& args, PhotoOptions& photo, bool drawing) {
+  std::vector<std::string> rest;
+  for (const std::string& arg : args) {
+    if (arg == "--full-colour") photo.fullColour = true;
+    else if (arg == "--upright=0") photo.upright = false;
+    else if (arg == "--upright=1") photo.upright = true;
+    else if (arg == "--smooth" && drawing) photo.smoothScaling = true;
+    else if (arg.starts_with("--") && arg != "--draw") return false;
+    else rest.push_back(arg);
+  }
+  args = std::move(rest);
+  return true;
+}
+
+std::optional<Options> ParseArguments(std::vector<std::string> args) {
+  Options options;
+  const bool drawing = !args.empty() && args[0] == "--draw";
+  if (!TakeFlags(args, options.photo, drawing)) return std::nullopt;
+  if (!drawing && args.size() == 2) {
+    options.input = args[0];
+    options.output = args[1];
+    return options;
+  }
+  if (args.size() != 5 || !drawing) return std::nullopt;
+  options.draw = ParseDrawRequest(args[1], args[2], options.photo);
+  if (!options.draw) return std::nullopt;
+  options.input = args[3];
+  options.output = args[4];
+  return options;
 }
 
 bool WriteDrawing(const std::string& path, TPhoto& photo, const DrawRequest& request) {
@@ -107,12 +137,16 @@ bool WriteBmp(const std::string& path, std::span<const std::uint8_t> dib) {
 int main(int argc, char** argv) {
   const std::optional<Options> options = ParseArguments({argv + 1, argv + argc});
   if (!options) {
-    std::fprintf(stderr, "usage: photodump FILE OUT.bmp\n"
-                         "       photodump --draw fit|orig WIDTHxHEIGHT FILE OUT.png\n");
+    std::fprintf(stderr,
+                 "usage: photodump [--full-colour] [--upright=0] FILE OUT.bmp\n"
+                 "       photodump --draw fit|orig|keep [--smooth] [--full-colour] [--upright=0]"
+                 " WIDTHxHEIGHT FILE OUT.png\n");
     return kUsage;
   }
   const std::unique_ptr<TPhoto> photo = CreatePhoto(PhotoKindOf(options->input));
-  if (!photo || photo->Load(options->input.c_str()) == 0) return kNotLoaded;
+  if (!photo) return kNotLoaded;
+  photo->SetOptions(options->photo);
+  if (photo->Load(options->input.c_str()) == 0) return kNotLoaded;
   if (options->draw) {
     // Drawing may show the photo's memory message, which needs the application; no display is.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -213,6 +213,7 @@ void CalendarWindow::SetStyle(int newStyle) {
 void CalendarWindow::SetFormat(int newFormat) {
   if (format == newFormat) return;
   format = std::int16_t(newFormat);
+  UpdatePhotoFrame();
   InvalidatePhotoArea();
 }
 
@@ -232,6 +233,14 @@ void CalendarWindow::TogglePhotoOption(bool PhotoOptions::*option) {
   changed.*option = !(changed.*option);
   photos.SetOptions(changed, photoDirectory);
   InvalidatePhotoArea();
+}
+
+void CalendarWindow::UpdatePhotoFrame() {
+  PhotoOptions options = photos.Options();
+  const Rect rect = PhotoRect(style, width(), height());
+  // Original form shows the picture's own pixels, so only fitting may read it smaller.
+  options.fitFrame = format == 2 || rect.IsEmpty() ? Size{} : Size{rect.Width(), rect.Height()};
+  if (options != photos.Options()) photos.SetOptions(options, photoDirectory);
 }
 
 void CalendarWindow::OnCommand(int command) {
@@ -344,6 +353,9 @@ void CalendarWindow::PrintCalendar() {
   if (printStyle == 0) return;
   printer->Setup(this);
   const ScheduleListEntries schedule(*scheduleList);
+  // A photo read smaller for its frame is printed from its full size.
+  const std::unique_ptr<TPhoto> fullSize = photos.ReadAtFullSize();
+  if (fullSize) photo = fullSize.get();
   CalendarPrintout printout(photos.PhotoPath(), selectedDate, printStyle, photo, *printer, &schedule);
   printout.SetWeekStart(desktop.weekStart);
   printer->Print(this, printout, true);
@@ -424,6 +436,7 @@ void CalendarWindow::LayOut() {
   for (const LayoutStep& step : PlanLayout(style, width(), height(), {face.width(), face.height()})) {
     ApplyLayoutStep(step);
   }
+  UpdatePhotoFrame();
   update();
   emit LaidOut();
 }

@@ -90,6 +90,8 @@ class CalendarWindow : public QWidget, public CommandTarget {
   void SetStyle(int newStyle);
   void SetFormat(int newFormat);
   void TogglePhotoOption(bool PhotoOptions::*option);
+  // Tells the photo list the frame fitted photos are drawn into.
+  void UpdatePhotoFrame();
   void StartSlideShow(std::uint16_t interval);
   void StopSlideShow();
   void ApplyLayoutStep(const struct LayoutStep& step);

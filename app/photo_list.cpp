@@ -18,6 +18,15 @@ bool FitsPathBuffer(const std::string& name, const std::string& path) {
   return name.size() < kPathBufferSize && path.size() < kPathBufferSize;
 }
 
+// Whether the photo on show must be read again for new options: a reading option changed, or a
+// reduced full-colour reading no longer covers the frame (or the full size is needed now).
+bool NeedsReading(const TPhoto* photo, const PhotoOptions& before, const PhotoOptions& now) {
+  if (before.upright != now.upright || before.fullColour != now.fullColour) return true;
+  if (!photo || photo->Reduction() == 1) return false;
+  const Size frame = ReadOptionsOf(now).fitFrame;
+  return frame.cx <= 0 || frame.cy <= 0 || photo->Width() < frame.cx || photo->Height() < frame.cy;
+}
+
 PreloadRequest RequestFor(const std::string& path, int kind, const PhotoOptions& options) {
   std::error_code ec;
   return {std::filesystem::absolute(path, ec).string(), kind, ReadOptionsOf(options)};
@@ -88,13 +97,24 @@ void PhotoList::ShowListedPhoto(const std::string& photoDirectory, bool markList
 }
 
 void PhotoList::SetOptions(const PhotoOptions& newOptions, const std::string& photoDirectory) {
-  const bool reread = ReadOptionsOf(newOptions) != ReadOptionsOf(options);
+  const bool reread = NeedsReading(currentPhoto.get(), options, newOptions);
   options = newOptions;
   if (reread && photoListed && photoCount > 0) {
     ShowListedPhoto(photoDirectory, false);
   } else if (currentPhoto) {
     currentPhoto->SetOptions(options);
   }
+}
+
+std::unique_ptr<TPhoto> PhotoList::ReadAtFullSize() const {
+  if (!currentPhoto || currentPhoto->Reduction() == 1) return nullptr;
+  std::unique_ptr<TPhoto> photo = CreatePhoto(photoKind);
+  PhotoOptions full = options;
+  full.fitFrame = {};
+  photo->SetOptions(full);
+  WaitCursor wait;
+  if (photo->Load(photoPath.c_str()) == 0) return nullptr;
+  return photo;
 }
 
 void PhotoList::PreloadNeighbours(const std::string& photoDirectory) {

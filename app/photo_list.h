@@ -52,6 +52,9 @@ class PhotoList {
   // at once and is read again when a reading option changed.
   void SetOptions(const PhotoOptions& newOptions, const std::string& photoDirectory);
   const PhotoOptions& Options() const { return options; }
+  // The photo on show read again at its full size, for printing, when it was read reduced for
+  // its frame; null when it was not (or cannot be read now).
+  std::unique_ptr<TPhoto> ReadAtFullSize() const;
   // Asks for the next and the previous photo to be decoded in the background.
   void PreloadNeighbours(const std::string& photoDirectory);
   const PhotoPreloader& Preloader() const { return preloader; }

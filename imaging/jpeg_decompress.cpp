@@ -146,6 +146,15 @@ void CmykRowToBgr(const JSAMPLE* cmyk, std::uint8_t* bgr, JDIMENSION width, bool
 
 }  // namespace
 
+int JpegReductionFor(std::uint32_t width, std::uint32_t height, std::uint32_t coverWidth,
+                     std::uint32_t coverHeight) {
+  if (coverWidth == 0 || coverHeight == 0) return 1;
+  for (const std::uint32_t d : {8u, 4u, 2u}) {
+    if ((width + d - 1) / d >= coverWidth && (height + d - 1) / d >= coverHeight) return int(d);
+  }
+  return 1;
+}
+
 RgbColor CmykToRgb(std::uint8_t c, std::uint8_t m, std::uint8_t y, std::uint8_t k, bool inverted) {
   // With inverted inks a channel is (paper left by the colour ink) x (paper left by black).
   const auto channel = [&](std::uint8_t ink) {
@@ -178,20 +187,32 @@ int DecompressJpeg(std::FILE* file, JpegSink& sink, const JpegOutput& output) {
   if (output.readOrientation) jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
   jpeg_read_header(&cinfo, TRUE);
   const int orientation = output.readOrientation ? OrientationOf(cinfo) : 1;
-  if (output.fullColour)
+  if (output.fullColour) {
     ChooseFullColourSpace(cinfo);
-  else
+    const bool turned = orientation >= 5;  // the cover is for the picture as shown
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = unsigned(JpegReductionFor(
+        cinfo.image_width, cinfo.image_height, turned ? output.coverHeight : output.coverWidth,
+        turned ? output.coverWidth : output.coverHeight));
+  } else {
     cinfo.quantize_colors = TRUE;
+  }
+  // Planning computes the output dimensions, reduced or not.
   if (!JpegFileCoversPicture(FileBytes(file), cinfo.image_width, cinfo.image_height) ||
-      !PlanWithinBudget(cinfo, output.fullColour) ||
-      !sink.Begin(cinfo.image_width, cinfo.image_height, orientation)) {
+      !PlanWithinBudget(cinfo, output.fullColour)) {
+    jpeg_destroy_decompress(&cinfo);
+    return 0;
+  }
+  const JDIMENSION width = cinfo.output_width;
+  const JDIMENSION height = cinfo.output_height;
+  if (!sink.Begin(width, height, orientation, int(cinfo.scale_denom / cinfo.scale_num))) {
     jpeg_destroy_decompress(&cinfo);
     return 0;
   }
   jpeg_start_decompress(&cinfo);
-  // The sink sized its picture by the header; with no scaling the output must match it.
+  // The sink sized its picture before the start; the output must match it.
   const int components = output.fullColour ? (cinfo.out_color_space == JCS_CMYK ? 4 : 3) : 1;
-  if (cinfo.output_width != cinfo.image_width || cinfo.output_height != cinfo.image_height ||
+  if (cinfo.output_width != width || cinfo.output_height != height ||
       cinfo.output_components != components) {
     jpeg_destroy_decompress(&cinfo);
     return 0;

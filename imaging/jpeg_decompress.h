@@ -10,15 +10,25 @@
 struct JpegOutput {
   bool fullColour = false;       // 24-bit rows instead of colour-map indices
   bool readOrientation = false;  // tell the sink the EXIF orientation (else it is always 1)
+  // In full colour, the smallest picture (as shown upright) the output must still cover; the
+  // library then decodes at 1/2, 1/4 or 1/8 where that does. 0 x 0: the full size.
+  std::uint32_t coverWidth = 0;
+  std::uint32_t coverHeight = 0;
 };
+
+// The largest reduction (8, 4, 2, else 1) at which libjpeg's output of a width x height picture,
+// each side rounded up, is still at least coverWidth x coverHeight; 1 when either is 0.
+int JpegReductionFor(std::uint32_t width, std::uint32_t height, std::uint32_t coverWidth,
+                     std::uint32_t coverHeight);
 
 // Takes what the decompressor produces and builds the picture from it.
 class JpegSink {
  public:
   virtual ~JpegSink() = default;
-  // The picture's size from the file's header and its EXIF orientation (1 to 8), before
-  // anything is decompressed; false refuses the file.
-  virtual bool Begin(std::uint32_t width, std::uint32_t height, int orientation) = 0;
+  // The size of the picture as decoded (the file's, or reduced by reduction), and its EXIF
+  // orientation (1 to 8), before anything is decompressed; false refuses the file.
+  virtual bool Begin(std::uint32_t width, std::uint32_t height, int orientation,
+                     int reduction) = 0;
   // Colour-map entry index as red, green, blue (quantised output only).
   virtual void SetColor(int index, std::uint8_t red, std::uint8_t green, std::uint8_t blue) = 0;
   // Picture row row (0 at the top) as stored in the file: width colour-map indices, or width

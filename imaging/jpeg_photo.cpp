@@ -22,8 +22,10 @@ class JpegImageBuilder : public JpegSink {
   JpegImageBuilder(std::optional<DibImage>& image, bool fullColour)
       : image_(image), pixelBytes_(fullColour ? 3 : 1) {}
 
-  bool Begin(std::uint32_t width, std::uint32_t height, int orientation) override {
+  bool Begin(std::uint32_t width, std::uint32_t height, int orientation,
+             int reduction) override {
     if (!PhotoSidesWithinLimits(width, height)) return false;
+    reduction_ = reduction;
     orientation_ = orientation;
     width_ = width;
     height_ = height;
@@ -55,6 +57,8 @@ class JpegImageBuilder : public JpegSink {
     }
   }
 
+  int Reduction() const { return reduction_; }
+
  private:
   std::uint8_t* RowStart(std::uint32_t shownRow) {
     return image_->Bits() + image_->Stride() * (shownHeight_ - 1 - shownRow);
@@ -62,6 +66,7 @@ class JpegImageBuilder : public JpegSink {
 
   std::optional<DibImage>& image_;
   std::size_t pixelBytes_;
+  int reduction_ = 1;
   int orientation_ = kOrientationNormal;
   std::uint32_t width_ = 0;
   std::uint32_t height_ = 0;
@@ -84,12 +89,16 @@ int TJpegPhoto::Load(const char* path) {
   // previous picture survives.
   if (data->HasDib()) ResetData();
   jpegImage.reset();
+  reduction = 1;
 
   JpegImageBuilder builder(jpegImage, options.fullColour);
-  if (!DecompressJpeg(file.get(), builder, {options.fullColour, options.upright})) {
+  const JpegOutput output{options.fullColour, options.upright, std::uint32_t(options.fitFrame.cx),
+                          std::uint32_t(options.fitFrame.cy)};
+  if (!DecompressJpeg(file.get(), builder, output)) {
     jpegImage.reset();
     return 0;
   }
+  reduction = builder.Reduction();
   data->BorrowDib(jpegImage->Bytes());
   return 1;
 }

@@ -107,6 +107,10 @@ class TPhoto {
   void SetOptions(const PhotoOptions& newOptions) { options = newOptions; }
   const PhotoOptions& Options() const { return options; }
 
+  // How many times smaller than the file's picture the bitmap was read (1, 2, 4 or 8): a
+  // full-colour JPEG read for a small frame; the full size is then read again for printing.
+  int Reduction() const { return reduction; }
+
   int MakePalette();
   void MakeDeviceBitmap(DrawingContext& dc);
   void Draw(DrawingContext& dc, int srcX, int srcY, int left, int top, int right, int bottom,
@@ -119,6 +123,7 @@ class TPhoto {
 
   std::shared_ptr<TPhotoDC> data;  // never null; use_count is the reference count
   PhotoOptions options;
+  int reduction = 1;
 };
 
 // Colour-table size of a packed bitmap by the rule the drawing relies on.

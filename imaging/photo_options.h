@@ -4,11 +4,16 @@
 // settings ask for (upright by default).
 #pragma once
 
+#include "platform/drawing/geometry.h"
+
 struct PhotoOptions {
   bool upright = false;          // JPEGs turned by their EXIF Orientation tag
   bool fullColour = false;       // JPEGs kept at 24 bits instead of 256 quantised colours
   bool smoothScaling = false;    // fitted photos area-averaged (shrunk) or bilinear (enlarged)
   bool keepProportions = false;  // fitted photos centred inside their frame, not stretched
+  // The frame a fitted photo is drawn into, so that a full-colour JPEG may be decoded at a
+  // smaller scale that still covers it; {0, 0} when the full size is needed (original form).
+  Size fitFrame;
   friend bool operator==(const PhotoOptions&, const PhotoOptions&) = default;
 };
 
@@ -16,9 +21,10 @@ struct PhotoOptions {
 struct PhotoReadOptions {
   bool upright = false;
   bool fullColour = false;
+  Size fitFrame;  // only where it matters: in full colour
   friend bool operator==(const PhotoReadOptions&, const PhotoReadOptions&) = default;
 };
 
 inline PhotoReadOptions ReadOptionsOf(const PhotoOptions& options) {
-  return {options.upright, options.fullColour};
+  return {options.upright, options.fullColour, options.fullColour ? options.fitFrame : Size{}};
 }

@@ -161,4 +161,30 @@ TEST_F(PhotoOptionsWindowTest, KeepingProportionsShowsTheBackgroundAroundTheFitt
   EXPECT_EQ(QColor(shot.pixel(639, 280)), grey);
 }
 
+TEST_F(PhotoOptionsWindowTest, FullColourReadsFittedJpegsSmallerAndTheFullSizeWhenNeeded) {
+  fs::remove("a.bmp");
+  QImage big(2400, 1600, QImage::Format_RGB32);
+  big.fill(QColor(10, 120, 200));
+  ASSERT_TRUE(big.save("b.jpg", "JPEG"));
+  auto w = OpenWindow();
+  const auto shown = [&] { return w->Photos().CurrentPhoto(); };
+  ASSERT_NE(shown(), nullptr);
+  EXPECT_EQ(shown()->Width(), 2400);
+  w->OnCommand(cmd::kFullColourPhotos);
+  // The 310 x 390 frame of style 2 is covered by a quarter of the picture.
+  ASSERT_NE(shown(), nullptr);
+  EXPECT_EQ(shown()->Reduction(), 4);
+  EXPECT_EQ(shown()->Width(), 600);
+  const auto print = w->Photos().ReadAtFullSize();
+  ASSERT_NE(print, nullptr);
+  EXPECT_EQ(print->Width(), 2400);
+  EXPECT_EQ(print->ColorCount(), 0);
+
+  w->OnCommand(cmd::kFormatOriginal);
+  EXPECT_EQ(shown()->Width(), 2400);
+  EXPECT_EQ(w->Photos().ReadAtFullSize(), nullptr);
+  w->OnCommand(cmd::kFormatFit);
+  EXPECT_EQ(shown()->Width(), 2400);  // the full size still covers the frame
+}
+
 }  // namespace

@@ -76,8 +76,10 @@ void PhotoList::ShowListedPhoto(const std::string& photoDirectory, bool markList
   photoKind = std::int16_t(PhotoKindOf(photoPath));
   // The photo that was on show stays at hand for a step back, unless it was read otherwise.
   if (currentPhoto && currentRequest && currentStamp &&
-      currentRequest->read == ReadOptionsOf(options))
+      currentRequest->read == ReadOptionsOf(options)) {
+    currentPhoto->ReleaseDrawingCopies();
     preloader.Keep(*currentRequest, *currentStamp, std::move(currentPhoto));
+  }
   currentPhoto.reset();
   currentRequest.reset();
   if (!FitsPathBuffer(name, photoPath)) return;

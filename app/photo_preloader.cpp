@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <fstream>
+#include <string>
 
 #include "imaging/photo_factory.h"
 
@@ -13,7 +15,19 @@ std::optional<FileStamp> StampOf(const std::string& path) {
                    std::int64_t(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
 }
 
-PhotoPreloader::PhotoPreloader() : worker_([this] { Run(); }) {}
+bool SystemMemoryRunsShort() {
+  std::ifstream meminfo("/proc/meminfo");
+  std::string key;
+  std::uint64_t kib = 0;
+  std::string unit;
+  while (meminfo >> key >> kib >> unit) {
+    if (key == "MemAvailable:") return kib * 1024 < kLowMemoryBytes;
+  }
+  return false;  // a system that does not tell is taken to have enough
+}
+
+PhotoPreloader::PhotoPreloader(std::function<bool()> memoryShort)
+    : memoryShort_(std::move(memoryShort)), worker_([this] { Run(); }) {}
 
 PhotoPreloader::~PhotoPreloader() {
   {
@@ -67,6 +81,7 @@ std::unique_ptr<TPhoto> PhotoPreloader::Take(const PreloadRequest& request) {
 
 void PhotoPreloader::Keep(const PreloadRequest& request, const FileStamp& stamp,
                           std::unique_ptr<TPhoto> photo) {
+  if (memoryShort_()) return;
   const std::lock_guard lock(mutex_);
   std::erase_if(held_, [&](const Held& held) {
     return held.request.read != request.read || held.request == request;
@@ -104,6 +119,12 @@ void PhotoPreloader::Run() {
       continue;
     }
     const PreloadRequest request = *next;
+    if (memoryShort_()) {
+      wanted_.clear();
+      held_.clear();
+      done_.notify_all();
+      continue;
+    }
     const std::uint64_t generation = generation_;
     busy_ = request;
     lock.unlock();

@@ -1,11 +1,13 @@
 // Decodes the photos the user is likely to step to next on a worker thread, so that a step
 // costs only the paint. At most kMaxHeld photos are held or being decoded; a held photo is
 // handed out only while its file is unchanged on disk (same size and modification time as when
-// its decoding began), and everything is dropped when the folder changes.
+// its decoding began), and everything is dropped when the folder changes. Nothing is decoded
+// ahead while the system runs short of memory.
 #pragma once
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,6 +26,10 @@ struct FileStamp {
 // The file's stamp, or nothing when it does not exist or cannot be examined.
 std::optional<FileStamp> StampOf(const std::string& path);
 
+// Whether the system has less than kLowMemoryBytes available (as /proc/meminfo tells).
+inline constexpr std::uint64_t kLowMemoryBytes = std::uint64_t(512) << 20;
+bool SystemMemoryRunsShort();
+
 struct PreloadRequest {
   std::string path;  // absolute, so that a change of the current directory cannot redirect it
   int kind = 0;      // PhotoKind
@@ -35,7 +41,9 @@ class PhotoPreloader {
  public:
   static constexpr std::size_t kMaxHeld = 2;
 
-  PhotoPreloader();
+  // memoryShort is asked before each decoding ahead; while it answers true, held photos are
+  // dropped and nothing new is decoded.
+  explicit PhotoPreloader(std::function<bool()> memoryShort = SystemMemoryRunsShort);
   ~PhotoPreloader();
   PhotoPreloader(const PhotoPreloader&) = delete;
   PhotoPreloader& operator=(const PhotoPreloader&) = delete;
@@ -70,6 +78,7 @@ class PhotoPreloader {
   bool IsWanted(const PreloadRequest& request) const;
   bool IsHeld(const PreloadRequest& request) const;
 
+  std::function<bool()> memoryShort_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   mutable std::condition_variable done_;

@@ -111,6 +111,13 @@ class TPhoto {
   // full-colour JPEG read for a small frame; the full size is then read again for printing.
   int Reduction() const { return reduction; }
 
+  // Gives up the copies made for drawing (device bitmap, smooth copy), which the next drawing
+  // makes again: a photo held off screen keeps only its bitmap.
+  void ReleaseDrawingCopies() {
+    data->deviceBitmap.reset();
+    data->smoothCopy = {};
+  }
+
   int MakePalette();
   void MakeDeviceBitmap(DrawingContext& dc);
   void Draw(DrawingContext& dc, int srcX, int srcY, int left, int top, int right, int bottom,

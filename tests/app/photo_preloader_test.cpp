@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 
 #include "tests/support/bmp_fixture.h"
@@ -138,6 +139,25 @@ TEST_F(PhotoPreloaderTest, TwoPhotosNeedOnlyOneNeighbourAndOneNone) {
   list.ShowFirstPhoto(dir.Text());
   Preload();
   EXPECT_EQ(list.Preloader().HeldCount(), 0u);
+}
+
+TEST(PhotoPreloader, NothingIsDecodedAheadWhileMemoryRunsShort) {
+  ScopedTempCurrentDir dir;
+  WriteBmp(dir.Path() / "a.bmp", 10);
+  std::atomic<bool> shortOfMemory = false;
+  PhotoPreloader preloader([&] { return shortOfMemory.load(); });
+  const PreloadRequest a{(dir.Path() / "a.bmp").string(), 2, {}};
+  preloader.Want({a});
+  preloader.WaitUntilIdle();
+  EXPECT_EQ(preloader.HeldCount(), 1u);
+
+  shortOfMemory = true;
+  WriteBmp(dir.Path() / "b.bmp", 11);
+  preloader.Want({a, {(dir.Path() / "b.bmp").string(), 2, {}}});
+  preloader.WaitUntilIdle();
+  EXPECT_EQ(preloader.HeldCount(), 0u);
+  EXPECT_EQ(preloader.DecodedCount(), 1u);
+  EXPECT_EQ(preloader.Take(a), nullptr);
 }
 
 }  // namespace

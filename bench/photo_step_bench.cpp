@@ -1,0 +1,266 @@
+// Stepping to a photo fitted into 1280 x 1024, for a 2, 12 and 24 MP JPEG, a 12 MP GIF and a
+// 24 MP BMP: preloaded (against the paint alone), not preloaded in 256 colours and in full
+// colour (against Qt's QImageReader with setScaledSize and drawImage); and start-up to the first
+// paint of the main window with a 24 MP JPEG first. Each case reports the peak memory it added
+// (peak_extra_MiB, the resident high-water mark above the resident size when it began).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/calendar_window.h"
+#include "app/photo_list.h"
+#include "imaging/photo_factory.h"
+#include "imaging/photo_fitting.h"
+#include "imaging/photo_kind.h"
+#include "platform/drawing/painter_context.h"
+#include "tests/support/gif_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFrameWidth = 1280;
+constexpr int kFrameHeight = 1024;
+using Clock = std::chrono::steady_clock;
+
+QImage PhotoLike(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < w; ++x) {
+      const int grain = int((unsigned(x) * 2654435761u ^ unsigned(y) * 40503u) >> 28);
+      line[x] = qRgb((x * 255) / w, (y * 255) / h, ((x ^ y) & 0x3F) + 80 + grain);
+    }
+  }
+  return image;
+}
+
+void WriteGif(const QImage& picture, const fs::path& path) {
+  const QImage indexed = picture.convertToFormat(QImage::Format_Indexed8, Qt::DiffuseDither);
+  GifFixture gif;
+  gif.width = indexed.width();
+  gif.height = indexed.height();
+  for (QRgb c : indexed.colorTable())
+    gif.globalTable.push_back({uchar(qRed(c)), uchar(qGreen(c)), uchar(qBlue(c))});
+  for (int y = 0; y < gif.height; ++y) {
+    const uchar* line = indexed.constScanLine(y);
+    gif.pixels.insert(gif.pixels.end(), line, line + gif.width);
+  }
+  const auto bytes = ::WriteGif(gif);
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+struct Fixture {
+  const char* name;
+  const char* extension;
+  int width, height;
+};
+constexpr Fixture kJpeg2{"jpeg2mp", "jpg", 1600, 1200};
+constexpr Fixture kJpeg12{"jpeg12mp", "jpg", 4000, 3000};
+constexpr Fixture kJpeg24{"jpeg24mp", "jpg", 6000, 4000};
+constexpr Fixture kGif12{"gif12mp", "gif", 4000, 3000};
+constexpr Fixture kBmp24{"bmp24mp", "bmp", 6000, 4000};
+
+// A folder holding the fixture's photo twice (a.EXT, b.EXT), made once per machine.
+fs::path FolderOf(const Fixture& f) {
+  const fs::path folder = fs::temp_directory_path() / (std::string("solvenna-bench-step-") + f.name);
+  const fs::path a = folder / (std::string("a.") + f.extension);
+  const fs::path b = folder / (std::string("b.") + f.extension);
+  if (fs::exists(b)) return folder;
+  fs::create_directories(folder);
+  const QImage picture = PhotoLike(f.width, f.height);
+  const QString path = QString::fromStdString(a.string());
+  if (std::string(f.extension) == "jpg") picture.save(path, "JPG", 90);
+  if (std::string(f.extension) == "gif") WriteGif(picture, a);
+  if (std::string(f.extension) == "bmp") picture.convertToFormat(QImage::Format_RGB888).save(path, "BMP");
+  fs::copy_file(a, b);
+  return folder;
+}
+
+long StatusKiB(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
+  }
+  return 0;
+}
+
+// The resident high-water mark from the moment it is made.
+class PeakMemory {
+ public:
+  PeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    startKiB_ = StatusKiB("VmRSS:");
+  }
+  void Report(benchmark::State& state) const {
+    state.counters["peak_extra_MiB"] = double(StatusKiB("VmHWM:") - startKiB_) / 1024.0;
+  }
+
+ private:
+  long startKiB_ = 0;
+};
+
+// Accumulates the timed parts of each iteration for ours and the peer; reports both and their
+// ratio (ours / peer: below 1 means ours is faster).
+class PairedClock {
+ public:
+  template <typename Job>
+  void Ours(Job&& job) { ours_ += Time(job); }
+  template <typename Job>
+  void Peer(Job&& job) { peer_ += Time(job); }
+  void Report(benchmark::State& state) const {
+    const double n = double(state.iterations());
+    const auto ms = [n](Clock::duration d) {
+      return std::chrono::duration<double, std::milli>(d).count() / n;
+    };
+    state.counters["ours_ms"] = ms(ours_);
+    state.counters["peer_ms"] = ms(peer_);
+    state.counters["ratio"] = ms(ours_) / ms(peer_);
+  }
+
+ private:
+  template <typename Job>
+  static Clock::duration Time(Job&& job) {
+    const auto start = Clock::now();
+    job();
+    return Clock::now() - start;
+  }
+  Clock::duration ours_{};
+  Clock::duration peer_{};
+};
+
+QImage Surface() {
+  QImage surface(kFrameWidth, kFrameHeight, QImage::Format_RGB32);
+  surface.fill(QColor(192, 192, 192));
+  return surface;
+}
+
+void Paint(TPhoto& photo, QImage& surface) {
+  QPainter painter(&surface);
+  PainterContext dc(painter);
+  photo.Draw(dc, 0, 0, 0, 0, kFrameWidth, kFrameHeight, 1, rop::kSrcCopy);
+}
+
+std::unique_ptr<TPhoto> Loaded(const fs::path& path, const PhotoOptions& options) {
+  auto photo = CreatePhoto(PhotoKindOf(path.string()));
+  photo->SetOptions(options);
+  if (photo->Load(path.c_str()) == 0) std::abort();
+  return photo;
+}
+
+// Qt's own way to show a photo fitted: decode it scaled to the frame, then draw it.
+void QtStep(const fs::path& path, QImage& surface) {
+  QImageReader reader(QString::fromStdString(path.string()));
+  reader.setScaledSize(QSize(kFrameWidth, kFrameHeight));
+  const QImage image = reader.read();
+  QPainter painter(&surface);
+  painter.drawImage(QRect(0, 0, kFrameWidth, kFrameHeight), image);
+}
+
+PhotoOptions FittedOptions(bool fullColour) {
+  return {.upright = true, .fullColour = fullColour, .fitFrame = {kFrameWidth, kFrameHeight}};
+}
+
+// A step whose photo was decoded in the background, against painting an already loaded photo
+// for the first time: the step should cost little more than its paint.
+void StepPreloaded(benchmark::State& state, const Fixture& f, bool fullColour) {
+  const fs::path folder = FolderOf(f);
+  const std::string prefix = folder.string() + "/";
+  PhotoList list;
+  list.SetOptions(FittedOptions(fullColour), prefix);
+  list.BuildPhotoList(prefix);
+  list.ShowListedPhoto(prefix, true);
+  QImage surface = Surface();
+  PairedClock clock;
+  const PeakMemory peak;
+  for (auto _ : state) {
+    list.PreloadNeighbours(prefix);
+    list.Preloader().WaitUntilIdle();
+    clock.Ours([&] {
+      list.NextPhoto(prefix);
+      Paint(*list.CurrentPhoto(), surface);
+    });
+    auto fresh = Loaded(folder / (std::string("a.") + f.extension), FittedOptions(fullColour));
+    clock.Peer([&] { Paint(*fresh, surface); });
+  }
+  clock.Report(state);
+  peak.Report(state);
+}
+
+// A step with nothing preloaded: read and paint, against Qt's scaled reading and drawing.
+void StepNotPreloaded(benchmark::State& state, const Fixture& f, bool fullColour) {
+  const fs::path path = FolderOf(f) / (std::string("a.") + f.extension);
+  QImage surface = Surface();
+  PairedClock clock;
+  const PeakMemory peak;
+  for (auto _ : state) {
+    clock.Ours([&] {
+      auto photo = Loaded(path, FittedOptions(fullColour));
+      Paint(*photo, surface);
+    });
+    clock.Peer([&] { QtStep(path, surface); });
+  }
+  clock.Report(state);
+  peak.Report(state);
+}
+
+// From creating the main window to the end of its first paint, with a 24 MP JPEG as the first
+// photo, against Qt reading and drawing the same photo scaled.
+void StartUpToFirstPaint(benchmark::State& state) {
+  const fs::path folder = FolderOf(kJpeg24);
+  const fs::path previous = fs::current_path();
+  fs::current_path(folder);
+  QImage surface = Surface();
+  PairedClock clock;
+  const PeakMemory peak;
+  for (auto _ : state) {
+    clock.Ours([&] {
+      TextGadget gadget(12);
+      CalendarWindow window(nullptr, &gadget);
+      window.SetUp();
+      window.resize(kFrameWidth, kFrameHeight);
+      window.render(&surface);
+    });
+    clock.Peer([&] { QtStep(folder / "a.jpg", surface); });
+  }
+  fs::current_path(previous);
+  clock.Report(state);
+  peak.Report(state);
+}
+
+#define STEP_BENCHMARKS(fixture)                                                          \
+  BENCHMARK_CAPTURE(StepPreloaded, fixture##_palette, fixture, false)                     \
+      ->Unit(benchmark::kMillisecond);                                                    \
+  BENCHMARK_CAPTURE(StepPreloaded, fixture##_full_colour, fixture, true)                  \
+      ->Unit(benchmark::kMillisecond);                                                    \
+  BENCHMARK_CAPTURE(StepNotPreloaded, fixture##_palette, fixture, false)                  \
+      ->Unit(benchmark::kMillisecond);                                                    \
+  BENCHMARK_CAPTURE(StepNotPreloaded, fixture##_full_colour, fixture, true)               \
+      ->Unit(benchmark::kMillisecond)
+
+STEP_BENCHMARKS(kJpeg2);
+STEP_BENCHMARKS(kJpeg12);
+STEP_BENCHMARKS(kJpeg24);
+STEP_BENCHMARKS(kGif12);
+STEP_BENCHMARKS(kBmp24);
+BENCHMARK(StartUpToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}

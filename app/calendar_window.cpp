@@ -110,7 +110,7 @@ void CalendarWindow::SetUp(int clockInterval) {
 
   photos.UseOrder({desktop.shuffle, desktop.subfolders});
   photos.BuildPhotoList(photoDirectory, LongestPhotoName(photoDirectory));
-  if (photos.PhotoCount() > 0) photos.ShowListedPhoto(photoDirectory, true);
+  if (photos.PhotoCount() > 0) photos.ShowListedPhotoSoon(photoDirectory);
 
   QPalette background = palette();
   background.setColor(QPalette::Window, QColor(192, 192, 192));
@@ -453,6 +453,14 @@ void CalendarWindow::paintEvent(QPaintEvent*) {
                            photos.CurrentPhoto(), style == 4 ? CurrentTimeText() : std::string(),
                            PhotoNotice()});
   photos.PreloadNeighbours(photoDirectory);
+  // A large first photo follows the window's first paint, decoded meanwhile.
+  if (photos.PhotoPending()) {
+    QTimer::singleShot(0, this, [this] {
+      if (!photos.PhotoPending()) return;
+      photos.FinishPendingPhoto(photoDirectory);
+      InvalidatePhotoArea();
+    });
+  }
 }
 
 void CalendarWindow::timerEvent(QTimerEvent* event) { OnTimer(event->timerId()); }

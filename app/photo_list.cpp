@@ -74,6 +74,7 @@ void PhotoList::ShowListedPhoto(const std::string& photoDirectory, bool markList
   photoPath = photoDirectory + name;
   if (markListed) photoListed = 1;
   photoKind = std::int16_t(PhotoKindOf(photoPath));
+  photoPending = false;
   // The photo that was on show stays at hand for a step back, unless it was read otherwise.
   if (currentPhoto && currentRequest && currentStamp &&
       currentRequest->read == ReadOptionsOf(options)) {
@@ -84,13 +85,14 @@ void PhotoList::ShowListedPhoto(const std::string& photoDirectory, bool markList
   currentRequest.reset();
   if (!FitsPathBuffer(name, photoPath)) return;
   PreloadRequest request = RequestFor(photoPath, photoKind, options);
+  // Taking may wait for the photo's decoding in the background to end.
+  WaitCursor wait;
   currentPhoto = preloader.Take(request);
   currentStamp = StampOf(request.path);
   if (!currentPhoto) {
     currentPhoto = CreatePhoto(photoKind);
     if (!currentPhoto) return;
     currentPhoto->SetOptions(options);
-    WaitCursor wait;
     if (currentPhoto->Load(photoPath.c_str()) == 0) currentPhoto.reset();
   }
   if (!currentPhoto) return;
@@ -101,6 +103,10 @@ void PhotoList::ShowListedPhoto(const std::string& photoDirectory, bool markList
 void PhotoList::SetOptions(const PhotoOptions& newOptions, const std::string& photoDirectory) {
   const bool reread = NeedsReading(currentPhoto.get(), options, newOptions);
   options = newOptions;
+  if (photoPending) {
+    preloader.Want({RequestFor(photoPath, photoKind, options)});
+    return;
+  }
   if (reread && photoListed && photoCount > 0) {
     ShowListedPhoto(photoDirectory, false);
   } else if (currentPhoto) {
@@ -119,7 +125,33 @@ std::unique_ptr<TPhoto> PhotoList::ReadAtFullSize() const {
   return photo;
 }
 
+void PhotoList::ShowListedPhotoSoon(const std::string& photoDirectory) {
+  if (photoIndex < 0 || photoIndex >= photoCount) return;
+  const std::string& name = fileList[std::size_t(photoIndex)];
+  const std::string path = photoDirectory + name;
+  const int kind = PhotoKindOf(path);
+  const std::optional<FileStamp> stamp = StampOf(path);
+  if (kind == kPhotoNone || !FitsPathBuffer(name, path) || !stamp ||
+      stamp->size < kLaterFileBytes) {
+    ShowListedPhoto(photoDirectory, true);
+    return;
+  }
+  currentPhoto.reset();
+  currentRequest.reset();
+  photoPath = path;
+  photoKind = std::int16_t(kind);
+  photoListed = 1;
+  photoPending = true;
+  preloader.Want({RequestFor(path, kind, options)});
+}
+
+void PhotoList::FinishPendingPhoto(const std::string& photoDirectory) {
+  if (photoPending) ShowListedPhoto(photoDirectory, false);
+}
+
 void PhotoList::PreloadNeighbours(const std::string& photoDirectory) {
+  // The pending photo is the one wanted first; its neighbours follow once it is shown.
+  if (photoPending) return;
   std::vector<PreloadRequest> wanted;
   if (photoListed && photoCount > 1) {
     for (const int step : {1, photoCount - 1}) {

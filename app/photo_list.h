@@ -23,6 +23,8 @@ struct PhotoOrder {
 
 class PhotoList {
  public:
+  static constexpr std::uint64_t kLaterFileBytes = std::uint64_t(1) << 20;
+
   // Lists the ordinary files prefix + each of kPhotoFilePatterns in one case-blind order;
   // with subfolders, the photo files below prefix too, leaving out the paths longer than
   // longestName (those that would not fit the path buffer once joined to the folder's name).
@@ -42,6 +44,12 @@ class PhotoList {
   // from the preloaded ones or loaded; with markListed, the list counts as taken from from now
   // on.
   void ShowListedPhoto(const std::string& photoDirectory, bool markListed);
+  // ShowListedPhoto at set-up, except that a large file (kLaterFileBytes or more) is only
+  // started decoding in the background, so the window shows at once: the photo counts as
+  // pending until FinishPendingPhoto (or any other step) shows it.
+  void ShowListedPhotoSoon(const std::string& photoDirectory);
+  void FinishPendingPhoto(const std::string& photoDirectory);
+  bool PhotoPending() const { return photoPending; }
   // Steps forward or back with wrap-around and loads; false when the list is empty.
   bool NextPhoto(const std::string& photoDirectory);
   bool PreviousPhoto(const std::string& photoDirectory);
@@ -82,6 +90,7 @@ class PhotoList {
   // What the photo on show was read from, so that it can be kept when the next one is shown.
   std::optional<PreloadRequest> currentRequest;
   std::optional<FileStamp> currentStamp;
+  bool photoPending = false;
   PhotoOptions options;
   PhotoPreloader preloader;
 };

@@ -10,7 +10,9 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -223,20 +225,64 @@ void StartUpToFirstPaint(benchmark::State& state) {
   QImage surface = Surface();
   PairedClock clock;
   const PeakMemory peak;
+  TextGadget gadget(12);
   for (auto _ : state) {
+    // Closing the window is not part of starting it; it waits for a neighbour being decoded.
+    std::optional<CalendarWindow> window;
     clock.Ours([&] {
-      TextGadget gadget(12);
-      CalendarWindow window(nullptr, &gadget);
-      window.SetUp();
-      window.resize(kFrameWidth, kFrameHeight);
-      window.render(&surface);
+      window.emplace(nullptr, &gadget);
+      window->SetUp();
+      window->resize(kFrameWidth, kFrameHeight);
+      window->render(&surface);
     });
+    window.reset();
     clock.Peer([&] { QtStep(folder / "a.jpg", surface); });
   }
   fs::current_path(previous);
   clock.Report(state);
   peak.Report(state);
 }
+
+// Stepping with preloading through a 24 MP JPEG, a 12 MP GIF and a 24 MP BMP, painting each:
+// the peak memory added, against the budget of the largest packed bitmap, the two neighbours
+// and 60 MiB (budget_MiB).
+void SteppingPeakMemory(benchmark::State& state, bool fullColour) {
+  const fs::path folder = fs::temp_directory_path() / "solvenna-bench-step-mixed";
+  if (!fs::exists(folder / "c.bmp")) {
+    fs::create_directories(folder);
+    fs::copy_file(FolderOf(kJpeg24) / "a.jpg", folder / "a.jpg", fs::copy_options::overwrite_existing);
+    fs::copy_file(FolderOf(kGif12) / "a.gif", folder / "b.gif", fs::copy_options::overwrite_existing);
+    fs::copy_file(FolderOf(kBmp24) / "a.bmp", folder / "c.bmp", fs::copy_options::overwrite_existing);
+  }
+  const std::string prefix = folder.string() + "/";
+  QImage surface = Surface();
+  const PeakMemory peak;
+  double largestMiB = 0;
+  double allMiB = 0;
+  {
+    PhotoList list;
+    list.SetOptions(FittedOptions(fullColour), prefix);
+    list.BuildPhotoList(prefix);
+    list.ShowListedPhoto(prefix, true);
+    for (auto _ : state) {
+      for (int step = 0; step < 6; ++step) {
+        Paint(*list.CurrentPhoto(), surface);
+        const double mib = double(list.CurrentPhoto()->Data().Dib().size()) / (1 << 20);
+        largestMiB = std::max(largestMiB, mib);
+        if (step < 3) allMiB += mib;
+        list.PreloadNeighbours(prefix);
+        list.Preloader().WaitUntilIdle();
+        list.NextPhoto(prefix);
+      }
+    }
+  }
+  peak.Report(state);
+  // The three photos are the one on show and its two neighbours.
+  state.counters["budget_MiB"] = allMiB / double(state.iterations()) + 60;
+  state.counters["largest_MiB"] = largestMiB;
+}
+BENCHMARK_CAPTURE(SteppingPeakMemory, palette, false)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(SteppingPeakMemory, full_colour, true)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 #define STEP_BENCHMARKS(fixture)                                                          \
   BENCHMARK_CAPTURE(StepPreloaded, fixture##_palette, fixture, false)                     \

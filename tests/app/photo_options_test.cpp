@@ -187,4 +187,26 @@ TEST_F(PhotoOptionsWindowTest, FullColourReadsFittedJpegsSmallerAndTheFullSizeWh
   EXPECT_EQ(shown()->Width(), 2400);  // the full size still covers the frame
 }
 
+TEST_F(PhotoOptionsWindowTest, ALargeFirstPhotoFollowsTheWindowsFirstPaint) {
+  BmpFixture large;
+  large.width = 800;
+  large.height = 600;
+  large.bitCount = 24;
+  large.rows = std::string(large.Stride() * 600, '\x20');
+  WriteFile("a.bmp", large.File());
+  CalendarWindow w(nullptr, &gadget);
+  w.SetUp();
+  // Listed at once, shown once the window has been painted.
+  EXPECT_TRUE(w.Photos().PhotoListed());
+  EXPECT_TRUE(w.Photos().PhotoPending());
+  EXPECT_EQ(w.Photos().CurrentPhoto(), nullptr);
+  w.resize(640, 400);
+  w.show();
+  QImage shot = Shot(w);
+  for (int i = 0; i < 10 && w.Photos().PhotoPending(); ++i) shot = Shot(w);
+  ASSERT_NE(w.Photos().CurrentPhoto(), nullptr);
+  EXPECT_EQ(w.Photos().CurrentPhoto()->Width(), 800);
+  EXPECT_EQ(QColor(Shot(w).pixel(100, 100)), QColor(0x20, 0x20, 0x20));
+}
+
 }  // namespace

@@ -217,7 +217,8 @@ void StepNotPreloaded(benchmark::State& state, const Fixture& f, bool fullColour
 }
 
 // From creating the main window to the end of its first paint, with a 24 MP JPEG as the first
-// photo, against Qt reading and drawing the same photo scaled.
+// photo, against Qt reading and drawing the same photo scaled; photo_ms is the time until the
+// photo itself is painted.
 void StartUpToFirstPaint(benchmark::State& state) {
   const fs::path folder = FolderOf(kJpeg24);
   const fs::path previous = fs::current_path();
@@ -226,20 +227,27 @@ void StartUpToFirstPaint(benchmark::State& state) {
   PairedClock clock;
   const PeakMemory peak;
   TextGadget gadget(12);
+  Clock::duration untilPhoto{};
   for (auto _ : state) {
     // Closing the window is not part of starting it; it waits for a neighbour being decoded.
     std::optional<CalendarWindow> window;
+    const auto start = Clock::now();
     clock.Ours([&] {
       window.emplace(nullptr, &gadget);
       window->SetUp();
       window->resize(kFrameWidth, kFrameHeight);
       window->render(&surface);
     });
+    while (window->Photos().PhotoPending()) QApplication::processEvents();
+    window->render(&surface);
+    untilPhoto += Clock::now() - start;
     window.reset();
     clock.Peer([&] { QtStep(folder / "a.jpg", surface); });
   }
   fs::current_path(previous);
   clock.Report(state);
+  state.counters["photo_ms"] =
+      std::chrono::duration<double, std::milli>(untilPhoto).count() / double(state.iterations());
   peak.Report(state);
 }
 

@@ -78,17 +78,22 @@ TEST(PhotoOptionItems, FollowASeparatorAtTheEndOfTheFormatPopup) {
   EXPECT_EQ(items[5].command, cmd::kKeepProportions);
 }
 
+// A 24-bit BMP of one dark grey, 0x202020.
+void WriteDarkBmp(const char* name, int width, int height) {
+  BmpFixture bmp;
+  bmp.width = width;
+  bmp.height = height;
+  bmp.bitCount = 24;
+  bmp.rows = std::string(bmp.Stride() * std::size_t(height), '\x20');
+  WriteFile(name, bmp.File());
+}
+
 class PhotoOptionsWindowTest : public ::testing::Test {
  protected:
   PhotoOptionsWindowTest() : clock({2026, 12, 22, 10, 0, 0}) {
     InitResources();
-    // A wide, dark red picture: 64 x 16 never fills a 640 x 400 window in proportion.
-    BmpFixture wide;
-    wide.width = 64;
-    wide.height = 16;
-    wide.bitCount = 24;
-    wide.rows = std::string(wide.Stride() * 16, '\x20');
-    WriteFile("a.bmp", wide.File());
+    // A wide picture: 64 x 16 never fills a 640 x 400 window in proportion.
+    WriteDarkBmp("a.bmp", 64, 16);
     fs::copy_file(fs::path(SOLVENNA_TESTDATA) / "jpeg/image-rs/images/iptc.jpg", "b.jpg");
     fs::permissions("b.jpg", fs::perms::owner_read | fs::perms::owner_write);
   }
@@ -188,12 +193,7 @@ TEST_F(PhotoOptionsWindowTest, FullColourReadsFittedJpegsSmallerAndTheFullSizeWh
 }
 
 TEST_F(PhotoOptionsWindowTest, ALargeFirstPhotoFollowsTheWindowsFirstPaint) {
-  BmpFixture large;
-  large.width = 800;
-  large.height = 600;
-  large.bitCount = 24;
-  large.rows = std::string(large.Stride() * 600, '\x20');
-  WriteFile("a.bmp", large.File());
+  WriteDarkBmp("a.bmp", 800, 600);  // more than a megabyte
   CalendarWindow w(nullptr, &gadget);
   w.SetUp();
   // Listed at once, shown once the window has been painted.

@@ -2,6 +2,7 @@
 
 #include "imaging/bmp_photo.h"
 #include "imaging/gif_photo.h"
+#include "imaging/heif_photo.h"
 #include "imaging/jpeg_photo.h"
 #include "imaging/photo_kind.h"
 #include "imaging/png_photo.h"
@@ -14,6 +15,7 @@ std::unique_ptr<TPhoto> CreatePhoto(int kind) {
     case kPhotoJpeg: return std::make_unique<TJpegPhoto>();
     case kPhotoPng: return std::make_unique<TPngPhoto>();
     case kPhotoWebp: return std::make_unique<TWebpPhoto>();
+    case kPhotoHeif: return std::make_unique<THeifPhoto>();
     default: return nullptr;
   }
 }

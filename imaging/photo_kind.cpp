@@ -24,5 +24,7 @@ PhotoKind PhotoKindOf(std::string_view name) {
     return kPhotoJpeg;
   if (EqualsIgnoringCase(extension, "png")) return kPhotoPng;
   if (EqualsIgnoringCase(extension, "webp")) return kPhotoWebp;
+  if (EqualsIgnoringCase(extension, "heic") || EqualsIgnoringCase(extension, "heif"))
+    return kPhotoHeif;
   return kPhotoNone;
 }

@@ -43,11 +43,12 @@ TEST_F(PhotoListTest, NamesOfAllKindsAreInOneCaseBlindOrder) {
   EXPECT_EQ(list.CurrentPhoto()->Width(), 64);
 }
 
-TEST_F(PhotoListTest, JpegPngAndWebpFilesJoinTheOneOrder) {
-  for (const char* name : {"e.PNG", "c.jpeg", "f.webp", "g.txt", "h.tif"}) WriteFile(name, "x");
+TEST_F(PhotoListTest, JpegPngWebpAndHeifFilesJoinTheOneOrder) {
+  for (const char* name : {"e.PNG", "c.jpeg", "f.webp", "g.txt", "h.tif", "i.HEIC", "j.heif"})
+    WriteFile(name, "x");
   list.BuildPhotoList("");
   EXPECT_EQ(list.FileList(), (std::vector<std::string>{"A.jpg", "b.GIF", "c.jpeg", "d.bmp",
-                                                       "e.PNG", "f.webp"}));
+                                                       "e.PNG", "f.webp", "i.HEIC", "j.heif"}));
 }
 
 TEST_F(PhotoListTest, StepsWrapAroundBothWays) {

@@ -28,7 +28,8 @@ TEST(Photo, KindComesFromTheTextAfterTheLastDot) {
         Case{"photo.jpeg", kPhotoJpeg}, Case{"photo", kPhotoNone}, Case{"photo.", kPhotoNone},
         Case{"/dir.jpg/photo", kPhotoNone}, Case{"photo.jpg.txt", kPhotoNone},
         Case{".gif", kPhotoGif}, Case{"", kPhotoNone}, Case{"a.PNG", kPhotoPng},
-        Case{"b.WebP", kPhotoWebp}, Case{"c.JPEG", kPhotoJpeg}, Case{"d.png.webp", kPhotoWebp}})
+        Case{"b.WebP", kPhotoWebp}, Case{"c.JPEG", kPhotoJpeg}, Case{"d.png.webp", kPhotoWebp},
+        Case{"e.HEIC", kPhotoHeif}, Case{"f.heif", kPhotoHeif}})
     EXPECT_EQ(PhotoKindOf(c.name), c.kind) << c.name;
 }
 
@@ -36,7 +37,7 @@ TEST(Photo, FactoryMakesTheClassOfTheKind) {
   EXPECT_NE(dynamic_cast<TGifPhoto*>(CreatePhoto(kPhotoGif).get()), nullptr);
   EXPECT_NE(dynamic_cast<TBmpPhoto*>(CreatePhoto(kPhotoBmp).get()), nullptr);
   EXPECT_NE(dynamic_cast<TJpegPhoto*>(CreatePhoto(kPhotoJpeg).get()), nullptr);
-  for (const int kind : {0, 4, 7, -1}) EXPECT_EQ(CreatePhoto(kind), nullptr) << kind;
+  for (const int kind : {0, 4, 8, -1}) EXPECT_EQ(CreatePhoto(kind), nullptr) << kind;
   const auto photo = CreatePhoto(PhotoKindOf("PHOTO.JPG"));
   ASSERT_NE(photo, nullptr);
   EXPECT_EQ(photo->RefCount(), 1);

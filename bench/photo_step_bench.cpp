@@ -101,14 +101,17 @@ long StatusKiB(const char* field) {
 class PeakMemory {
  public:
   PeakMemory() {
-    std::ofstream("/proc/self/clear_refs") << "5";
+    std::ofstream clear("/proc/self/clear_refs");
+    reset_ = static_cast<bool>(clear << "5" << std::flush);
     startKiB_ = StatusKiB("VmRSS:");
   }
+  // Without a reset the high-water mark is the whole run's: then no figure is given.
   void Report(benchmark::State& state) const {
-    state.counters["peak_extra_MiB"] = double(StatusKiB("VmHWM:") - startKiB_) / 1024.0;
+    if (reset_) state.counters["peak_extra_MiB"] = double(StatusKiB("VmHWM:") - startKiB_) / 1024.0;
   }
 
  private:
+  bool reset_ = false;
   long startKiB_ = 0;
 };
 
@@ -153,10 +156,12 @@ void Paint(TPhoto& photo, QImage& surface) {
   photo.Draw(dc, 0, 0, 0, 0, kFrameWidth, kFrameHeight, 1, rop::kSrcCopy);
 }
 
+// The photo read from path, or null when it cannot be read.
 std::unique_ptr<TPhoto> Loaded(const fs::path& path, const PhotoOptions& options) {
   auto photo = CreatePhoto(PhotoKindOf(path.string()));
+  if (!photo) return nullptr;
   photo->SetOptions(options);
-  if (photo->Load(path.c_str()) == 0) std::abort();
+  if (photo->Load(path.c_str()) == 0) return nullptr;
   return photo;
 }
 
@@ -188,11 +193,16 @@ void StepPreloaded(benchmark::State& state, const Fixture& f, bool fullColour) {
   for (auto _ : state) {
     list.PreloadNeighbours(prefix);
     list.Preloader().WaitUntilIdle();
+    bool shown = false;
     clock.Ours([&] {
       list.NextPhoto(prefix);
-      Paint(*list.CurrentPhoto(), surface);
+      if ((shown = list.CurrentPhoto() != nullptr)) Paint(*list.CurrentPhoto(), surface);
     });
     auto fresh = Loaded(folder / (std::string("a.") + f.extension), FittedOptions(fullColour));
+    if (!shown || !fresh) {
+      state.SkipWithError("the photo cannot be read");
+      return;
+    }
     clock.Peer([&] { Paint(*fresh, surface); });
   }
   clock.Report(state);
@@ -206,10 +216,15 @@ void StepNotPreloaded(benchmark::State& state, const Fixture& f, bool fullColour
   PairedClock clock;
   const PeakMemory peak;
   for (auto _ : state) {
+    bool read = false;
     clock.Ours([&] {
       auto photo = Loaded(path, FittedOptions(fullColour));
-      Paint(*photo, surface);
+      if ((read = photo != nullptr)) Paint(*photo, surface);
     });
+    if (!read) {
+      state.SkipWithError("the photo cannot be read");
+      return;
+    }
     clock.Peer([&] { QtStep(path, surface); });
   }
   clock.Report(state);
@@ -274,6 +289,10 @@ void SteppingPeakMemory(benchmark::State& state, bool fullColour) {
     list.ShowListedPhoto(prefix, true);
     for (auto _ : state) {
       for (int step = 0; step < 6; ++step) {
+        if (!list.CurrentPhoto()) {
+          state.SkipWithError("a photo cannot be read");
+          return;
+        }
         Paint(*list.CurrentPhoto(), surface);
         const double mib = double(list.CurrentPhoto()->Data().Dib().size()) / (1 << 20);
         largestMiB = std::max(largestMiB, mib);

@@ -132,7 +132,7 @@ void PhotoPreloader::Run() {
     const std::optional<FileStamp> stamp = StampOf(request.path);
     std::unique_ptr<TPhoto> photo = CreatePhoto(request.kind);
     if (photo && stamp) {
-      photo->SetOptions({.upright = request.read.upright, .fullColour = request.read.fullColour});
+      photo->SetOptions(OptionsReadingAs(request.read));
       if (photo->Load(request.path.c_str()) == 0) photo.reset();
     }
 

@@ -28,3 +28,8 @@ struct PhotoReadOptions {
 inline PhotoReadOptions ReadOptionsOf(const PhotoOptions& options) {
   return {options.upright, options.fullColour, options.fullColour ? options.fitFrame : Size{}};
 }
+
+// Options that read as read says (and draw as the classic look).
+inline PhotoOptions OptionsReadingAs(const PhotoReadOptions& read) {
+  return {.upright = read.upright, .fullColour = read.fullColour, .fitFrame = read.fitFrame};
+}

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <atomic>
 #include <filesystem>
 
@@ -126,6 +128,24 @@ TEST_F(PhotoPreloaderTest, APhotoPreloadedWithOtherReadingOptionsIsReadAgain) {
   EXPECT_EQ(list.Preloader().DecodedCount(), 2u);  // the held one was for the old options
   EXPECT_EQ(list.CurrentPhoto()->Options().fullColour, true);
   EXPECT_EQ(list.Preloader().HeldCount(), 1u);
+}
+
+TEST_F(PhotoPreloaderTest, APreloadedPhotoIsReadAsTheListWouldReadIt) {
+  // In full colour for a small frame, a JPEG is read reduced, in the background as at once.
+  QImage big(2400, 1600, QImage::Format_RGB32);
+  big.fill(QColor(40, 90, 160));
+  ASSERT_TRUE(big.save(QString::fromStdString((dir.Path() / "p1.jpg").string()), "JPEG"));
+  fs::remove(dir.Path() / "p1.bmp");
+  list.BuildPhotoList(dir.Text());
+  list.SetOptions({.upright = true, .fullColour = true, .fitFrame = {300, 200}}, dir.Text());
+  list.ShowFirstPhoto(dir.Text());
+  Preload();
+  ASSERT_TRUE(list.NextPhoto(dir.Text()));
+  ASSERT_EQ(list.PhotoPath(), dir.Text() + "p1.jpg");
+  EXPECT_EQ(list.Preloader().DecodedCount(), 2u);  // taken, not read again
+  ASSERT_NE(list.CurrentPhoto(), nullptr);
+  EXPECT_EQ(list.CurrentPhoto()->Reduction(), 8);
+  EXPECT_EQ(list.CurrentPhoto()->Width(), 300);
 }
 
 TEST_F(PhotoPreloaderTest, TwoPhotosNeedOnlyOneNeighbourAndOneNone) {

@@ -75,19 +75,21 @@ void PhotoList::ShowListedPhoto(const std::string& photoDirectory, bool markList
   if (markListed) photoListed = 1;
   photoKind = std::int16_t(PhotoKindOf(photoPath));
   photoPending = false;
-  // The photo that was on show stays at hand for a step back, unless it was read otherwise.
-  if (currentPhoto && currentRequest && currentStamp &&
-      currentRequest->read == ReadOptionsOf(options)) {
-    currentPhoto->ReleaseDrawingCopies();
-    preloader.Keep(*currentRequest, *currentStamp, std::move(currentPhoto));
-  }
-  currentPhoto.reset();
+  std::unique_ptr<TPhoto> previous = std::move(currentPhoto);
+  const std::optional<PreloadRequest> previousRequest = std::move(currentRequest);
   currentRequest.reset();
   if (!FitsPathBuffer(name, photoPath)) return;
   PreloadRequest request = RequestFor(photoPath, photoKind, options);
   // Taking may wait for the photo's decoding in the background to end.
   WaitCursor wait;
   currentPhoto = preloader.Take(request);
+  // The photo that was on show stays at hand for a step back (taken first, it cannot push out
+  // the one just taken), unless it was read otherwise.
+  if (previous && previousRequest && currentStamp && previousRequest->read == request.read) {
+    previous->ReleaseDrawingCopies();
+    preloader.Keep(*previousRequest, *currentStamp, std::move(previous));
+  }
+  previous.reset();
   currentStamp = StampOf(request.path);
   if (!currentPhoto) {
     currentPhoto = CreatePhoto(photoKind);

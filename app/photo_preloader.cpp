@@ -73,9 +73,9 @@ std::unique_ptr<TPhoto> PhotoPreloader::Take(const PreloadRequest& request) {
   Held held = std::move(*it);
   held_.erase(it);
   std::erase(wanted_, request);
-  lock.unlock();
   // Changed or deleted since its decoding began: the caller reads the file as it is now.
   if (StampOf(request.path) != held.stamp) return nullptr;
+  ++taken_;
   return std::move(held.photo);
 }
 
@@ -93,6 +93,11 @@ void PhotoPreloader::Keep(const PreloadRequest& request, const FileStamp& stamp,
 std::size_t PhotoPreloader::HeldCount() const {
   const std::lock_guard lock(mutex_);
   return held_.size() + (busy_ ? 1 : 0);
+}
+
+std::uint64_t PhotoPreloader::TakenCount() const {
+  const std::lock_guard lock(mutex_);
+  return taken_;
 }
 
 std::uint64_t PhotoPreloader::DecodedCount() const {

@@ -61,9 +61,11 @@ class PhotoPreloader {
   // kMaxHeld would be passed.
   void Keep(const PreloadRequest& request, const FileStamp& stamp, std::unique_ptr<TPhoto> photo);
 
-  // Photos held or being decoded, and the requests decoded so far (for tests and benchmarks).
+  // Photos held or being decoded, the requests decoded so far and the photos handed out by Take
+  // (for tests and benchmarks).
   std::size_t HeldCount() const;
   std::uint64_t DecodedCount() const;
+  std::uint64_t TakenCount() const;
   // Returns once nothing wanted is left to decode.
   void WaitUntilIdle() const;
 
@@ -87,6 +89,7 @@ class PhotoPreloader {
   std::optional<PreloadRequest> busy_;
   std::uint64_t generation_ = 0;
   std::uint64_t decoded_ = 0;
+  std::uint64_t taken_ = 0;
   bool stop_ = false;
   std::thread worker_;  // last: it starts once everything it uses exists
 };

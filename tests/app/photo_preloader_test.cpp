@@ -54,13 +54,16 @@ TEST_F(PhotoPreloaderTest, StepsTakeTheDecodedNeighboursAndHoldAtMostTwo) {
   EXPECT_EQ(list.Preloader().HeldCount(), 2u);
   ASSERT_TRUE(list.NextPhoto(dir.Text()));
   EXPECT_EQ(ShownWidth(list), 11);
+  EXPECT_EQ(list.Preloader().TakenCount(), 1u);
   EXPECT_EQ(list.Preloader().HeldCount(), 2u);  // the previous one p4, and p0 just left
 
-  // Around the whole list and back: each step needs only the one new neighbour decoded.
+  // Around the whole list and back: each step takes its photo from the preloader and needs only
+  // the one new neighbour decoded.
   for (int step = 0; step < 6; ++step) {
     Preload();
     EXPECT_LE(list.Preloader().HeldCount(), PhotoPreloader::kMaxHeld);
     ASSERT_TRUE(step < 3 ? list.NextPhoto(dir.Text()) : list.PreviousPhoto(dir.Text()));
+    EXPECT_EQ(list.Preloader().TakenCount(), 2u + unsigned(step)) << step;
   }
   EXPECT_EQ(ShownWidth(list), 11);
   EXPECT_EQ(list.Preloader().DecodedCount(), 2u + 6u);
@@ -142,7 +145,7 @@ TEST_F(PhotoPreloaderTest, APreloadedPhotoIsReadAsTheListWouldReadIt) {
   Preload();
   ASSERT_TRUE(list.NextPhoto(dir.Text()));
   ASSERT_EQ(list.PhotoPath(), dir.Text() + "p1.jpg");
-  EXPECT_EQ(list.Preloader().DecodedCount(), 2u);  // taken, not read again
+  EXPECT_EQ(list.Preloader().TakenCount(), 1u);
   ASSERT_NE(list.CurrentPhoto(), nullptr);
   EXPECT_EQ(list.CurrentPhoto()->Reduction(), 8);
   EXPECT_EQ(list.CurrentPhoto()->Width(), 300);

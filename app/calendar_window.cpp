@@ -346,17 +346,15 @@ void CalendarWindow::ChangePhotoDirectory() {
 }
 
 void CalendarWindow::PrintCalendar() {
-  TPhoto* photo = photos.CurrentPhoto();
-  if (!photo) return;
+  if (!photos.CurrentPhoto()) return;
   std::int16_t printStyle = 0;
   PhotoSelectDlg(this, printStyle).Execute();
   if (printStyle == 0) return;
   printer->Setup(this);
   const ScheduleListEntries schedule(*scheduleList);
-  // A photo read smaller for its frame is printed from its full size.
-  const std::unique_ptr<TPhoto> fullSize = photos.ReadAtFullSize();
-  if (fullSize) photo = fullSize.get();
-  CalendarPrintout printout(photos.PhotoPath(), selectedDate, printStyle, photo, *printer, &schedule);
+  const PhotoList::PrintedPhoto photo(photos);
+  CalendarPrintout printout(photos.PhotoPath(), selectedDate, printStyle, photo.Get(), *printer,
+                            &schedule);
   printout.SetWeekStart(desktop.weekStart);
   printer->Print(this, printout, true);
 }

@@ -66,6 +66,19 @@ class PhotoList {
   // Asks for the next and the previous photo to be decoded in the background.
   void PreloadNeighbours(const std::string& photoDirectory);
   const PhotoPreloader& Preloader() const { return preloader; }
+  // The photo to print: the one on show, or its full-size reading when it was read reduced;
+  // held by the result for the print's length.
+  class PrintedPhoto {
+   public:
+    explicit PrintedPhoto(const PhotoList& photos)
+        : fullSize_(photos.ReadAtFullSize()),
+          photo_(fullSize_ ? fullSize_.get() : photos.CurrentPhoto()) {}
+    TPhoto* Get() const { return photo_; }
+
+   private:
+    std::unique_ptr<TPhoto> fullSize_;
+    TPhoto* photo_;
+  };
 
   TPhoto* CurrentPhoto() const { return currentPhoto.get(); }
   void ReleasePhoto() { currentPhoto.reset(); }

@@ -15,8 +15,10 @@
 
 namespace {
 
-std::unique_ptr<MonthPhotos> PhotosOfTheYear(const PrintSources& sources, bool photoPerMonth) {
-  if (!photoPerMonth) return std::make_unique<SamePhotoEveryMonth>(sources.photos.CurrentPhoto());
+std::unique_ptr<MonthPhotos> PhotosOfTheYear(const PrintSources& sources,
+                                             const PhotoList::PrintedPhoto& photo,
+                                             bool photoPerMonth) {
+  if (!photoPerMonth) return std::make_unique<SamePhotoEveryMonth>(photo.Get());
   std::vector<std::string> paths;
   for (const auto& name : sources.photos.FileList()) {
     // A path longer than the program's path buffer is not loaded, as on the screen: its month
@@ -31,14 +33,14 @@ std::unique_ptr<MonthPhotos> PhotosOfTheYear(const PrintSources& sources, bool p
 }  // namespace
 
 void PreviewCalendarPage(const PrintSources& sources) {
-  TPhoto* photo = sources.photos.CurrentPhoto();
-  if (!photo) return;
+  if (!sources.photos.CurrentPhoto()) return;
   std::int16_t printStyle = kNoPrint;
   PhotoSelectDlg(sources.parent, printStyle).Execute();
   if (printStyle == kNoPrint) return;
   const ScheduleListEntries schedule(sources.scheduleList);
-  CalendarPrintout printout(sources.photos.PhotoPath(), sources.selectedDate, printStyle, photo,
-                            sources.printer, &schedule);
+  const PhotoList::PrintedPhoto photo(sources.photos);
+  CalendarPrintout printout(sources.photos.PhotoPath(), sources.selectedDate, printStyle,
+                            photo.Get(), sources.printer, &schedule);
   printout.SetWeekStart(sources.weekStart);
   sources.printer.Preview(sources.parent, printout);
 }
@@ -48,7 +50,8 @@ void PrintCalendarYear(const PrintSources& sources) {
   YearChoice choice{sources.selectedDate.year, kMonthBelow, false};
   PrintYearDlg(sources.parent, choice).Execute();
   if (choice.style == kNoPrint) return;
-  const std::unique_ptr<MonthPhotos> photos = PhotosOfTheYear(sources, choice.photoPerMonth);
+  const PhotoList::PrintedPhoto photo(sources.photos);
+  const std::unique_ptr<MonthPhotos> photos = PhotosOfTheYear(sources, photo, choice.photoPerMonth);
   YearPrintout printout(sources.photos.PhotoPath(), choice.year, choice.style, *photos,
                         sources.printer);
   printout.SetWeekStart(sources.weekStart);

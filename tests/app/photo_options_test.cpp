@@ -180,14 +180,16 @@ TEST_F(PhotoOptionsWindowTest, FullColourReadsFittedJpegsSmallerAndTheFullSizeWh
   ASSERT_NE(shown(), nullptr);
   EXPECT_EQ(shown()->Reduction(), 4);
   EXPECT_EQ(shown()->Width(), 600);
-  const auto print = w->Photos().ReadAtFullSize();
-  ASSERT_NE(print, nullptr);
-  EXPECT_EQ(print->Width(), 2400);
-  EXPECT_EQ(print->ColorCount(), 0);
+  {
+    const PhotoList::PrintedPhoto printed(w->Photos());
+    ASSERT_NE(printed.Get(), nullptr);
+    EXPECT_EQ(printed.Get()->Width(), 2400);
+    EXPECT_EQ(printed.Get()->ColorCount(), 0);
+  }
 
   w->OnCommand(cmd::kFormatOriginal);
   EXPECT_EQ(shown()->Width(), 2400);
-  EXPECT_EQ(w->Photos().ReadAtFullSize(), nullptr);
+  EXPECT_EQ(PhotoList::PrintedPhoto(w->Photos()).Get(), shown());
   w->OnCommand(cmd::kFormatFit);
   EXPECT_EQ(shown()->Width(), 2400);  // the full size still covers the frame
 }

@@ -26,8 +26,8 @@ std::unique_ptr<MonthPhotos> PhotosOfTheYear(const PrintSources& sources,
     std::string path = sources.photoDirectory + name;
     paths.push_back(path.size() < kPathBufferSize ? std::move(path) : std::string());
   }
-  return std::make_unique<FolderPhotoPerMonth>(std::move(paths),
-                                               std::size_t(sources.photos.PhotoIndex()));
+  return std::make_unique<FolderPhotoPerMonth>(
+      std::move(paths), std::size_t(sources.photos.PhotoIndex()), sources.photos.Options());
 }
 
 }  // namespace

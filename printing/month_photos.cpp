@@ -4,8 +4,11 @@
 #include "imaging/photo_factory.h"
 #include "imaging/photo_kind.h"
 
-FolderPhotoPerMonth::FolderPhotoPerMonth(std::vector<std::string> paths, std::size_t first)
-    : paths_(std::move(paths)), first_(first) {}
+FolderPhotoPerMonth::FolderPhotoPerMonth(std::vector<std::string> paths, std::size_t first,
+                                         const PhotoOptions& options)
+    : paths_(std::move(paths)), first_(first), options_(options) {
+  options_.fitFrame = {};  // a page is printed from the whole picture
+}
 
 FolderPhotoPerMonth::~FolderPhotoPerMonth() = default;
 
@@ -19,6 +22,8 @@ TPhoto* FolderPhotoPerMonth::PhotoFor(int month) {
   const std::string path = PathFor(month);
   if (path.empty()) return nullptr;
   photo_ = CreatePhoto(PhotoKindOf(path));
-  if (photo_ && !photo_->Load(path.c_str())) photo_.reset();
+  if (!photo_) return nullptr;
+  photo_->SetOptions(options_);
+  if (!photo_->Load(path.c_str())) photo_.reset();
   return photo_.get();
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "imaging/photo_options.h"
+
 class TPhoto;
 
 class MonthPhotos {
@@ -28,10 +30,12 @@ class SamePhotoEveryMonth : public MonthPhotos {
 
 // January takes paths[first], each later month the next path, wrapping round. Each photo is
 // loaded when its page is drawn and given up for the next, so one photo is held at a time. A
-// file that does not load, or an empty path, leaves its month without a photo.
+// file that does not load, or an empty path, leaves its month without a photo. Photos are read
+// with options (upright, full colour), at their full size.
 class FolderPhotoPerMonth : public MonthPhotos {
  public:
-  FolderPhotoPerMonth(std::vector<std::string> paths, std::size_t first);
+  FolderPhotoPerMonth(std::vector<std::string> paths, std::size_t first,
+                      const PhotoOptions& options = {});
   ~FolderPhotoPerMonth() override;
   TPhoto* PhotoFor(int month) override;
 
@@ -41,5 +45,6 @@ class FolderPhotoPerMonth : public MonthPhotos {
  private:
   std::vector<std::string> paths_;
   std::size_t first_;
+  PhotoOptions options_;
   std::unique_ptr<TPhoto> photo_;
 };

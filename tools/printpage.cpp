@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/photo_list.h"
+#include "app/photo_settings.h"
 #include "imaging/photo_factory.h"
 #include "imaging/photo_kind.h"
 #include "platform/dialogs/message_box.h"
@@ -215,11 +216,12 @@ int main(int argc, char** argv) {
       return kExitNoPhoto;
     }
     const std::string title = paths.front();
-    FolderPhotoPerMonth photos(std::move(paths), 0);
+    FolderPhotoPerMonth photos(std::move(paths), 0, kDefaultPhotoOptions);
     YearPrintout printout(title, *options->year, options->style, photos, printer);
     result = printer.Print(nullptr, printout, false);
   } else {
     std::unique_ptr<TPhoto> photo = CreatePhoto(PhotoKindOf(options->photo));
+    if (photo) photo->SetOptions(kDefaultPhotoOptions);  // upright, as the program reads it
     if (!photo || !photo->Load(options->photo.c_str())) {
       std::fprintf(stderr, "printpage: cannot load the photo %s\n", options->photo.c_str());
       return kExitNoPhoto;

@@ -17,8 +17,11 @@
 #include "platform/drawing/recording_context.h"
 #include "platform/printer/printer_errors.h"
 #include "platform/printer/printer_progress.h"
+#include "imaging/photo.h"
 #include "printing/month_photos.h"
 #include "schedule/calendar_date.h"
+#include "tests/imaging/exif_fixture.h"
+#include "tests/imaging/jpeg_fixture.h"
 #include "tests/platform/printer/printer_pdf.h"
 #include "tests/printing/test_photo.h"
 #include "tests/support/bmp_fixture.h"
@@ -82,6 +85,20 @@ TEST(YearPrintout, TwelveMonthsInOrderWithTheFolderPhotosInListOrder) {
     EXPECT_TRUE(DrewText(printout, page, std::string(MonthName(page)) + " 1996")) << page;
   }
   EXPECT_EQ(photos.PathFor(5), "photos/c.bmp");
+}
+
+TEST(YearPrintout, FolderPhotosAreReadWithTheProgramsOptions) {
+  ScopedTempCurrentDir dir;
+  // Stored 8 x 4, to be turned a quarter: upright it is 4 x 8.
+  WriteFile("turned.jpg", WithExifOrientation(EncodeTestJpeg(8, 4), 6));
+  FolderPhotoPerMonth asStored({"turned.jpg"}, 0);
+  ASSERT_NE(asStored.PhotoFor(1), nullptr);
+  EXPECT_EQ(asStored.PhotoFor(1)->Width(), 8);
+  FolderPhotoPerMonth upright({"turned.jpg"}, 0,
+                              PhotoOptions{.upright = true, .fitFrame = {64, 64}});
+  ASSERT_NE(upright.PhotoFor(1), nullptr);
+  EXPECT_EQ(upright.PhotoFor(1)->Width(), 4);
+  EXPECT_EQ(upright.PhotoFor(1)->Height(), 8);
 }
 
 TEST(YearPrintout, PrintsTwelvePagesToAPdfFileWithThePhotoOnShow) {

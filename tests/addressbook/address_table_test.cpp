@@ -107,7 +107,7 @@ TEST_F(AddressStoreTest, TheNameIsWrittenFirstAndAnEmptyNameIsRefused) {
   wide[AddressField::kTitle] = std::string(16, 't');
   EXPECT_EQ(store.PutAddressRecord(wide), 1);
   EXPECT_EQ(boxes.Texts(), Texts{"Address Database Error : 9"});
-  for (const auto [field, expected] : {std::pair{AddressField::kEmail, "new"},
+  for (const auto& [field, expected] : {std::pair{AddressField::kEmail, "new"},
                                        {AddressField::kCompany, "new"},
                                        {AddressField::kHomePhone, "new"},
                                        {AddressField::kTitle, "old"},

@@ -161,7 +161,7 @@ TEST_F(DesktopKeysTest, NoKeyActsWhileADialogIsOpen) {
 
 TEST_F(DesktopKeysTest, FullScreenHidesTheBarsAndEscapeOrF11LeavesIt) {
   const QRect screen = Frame().screen()->geometry();
-  for (const QKeySequence leave : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_F11)}) {
+  for (const QKeySequence& leave : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_F11)}) {
     Press(QKeySequence(Qt::Key_F11));
     QApplication::processEvents();
     EXPECT_TRUE(Window().Desktop().fullScreen);

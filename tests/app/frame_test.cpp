@@ -84,7 +84,7 @@ TEST_F(FrameTest, ControlBarHoldsTheGadgetsInOrder) {
   int separators = 0;
   int texts = 0;
   for (QAction* a : bar->actions()) {
-    if (auto* gadget = dynamic_cast<TextGadget*>(bar->widgetForAction(a))) {
+    if (dynamic_cast<TextGadget*>(bar->widgetForAction(a))) {
       ++texts;
       commands.push_back(-1);
     } else if (a->data().isValid()) {

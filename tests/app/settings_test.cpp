@@ -18,7 +18,9 @@ TEST(ScanDecimal, ConvertsLikePercentD) {
   for (const auto& c : cases) {
     int value = 0;
     EXPECT_EQ(ScanDecimal(c.text, value), c.found) << c.text;
-    if (c.found) EXPECT_EQ(value, c.value) << c.text;
+    if (c.found) {
+      EXPECT_EQ(value, c.value) << c.text;
+    }
   }
 }
 

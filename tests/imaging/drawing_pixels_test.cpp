@@ -18,7 +18,7 @@ constexpr QRgb kWindow = 0xFFC0C0C0;
 constexpr QRgb kFrame = 0xFF000080;
 
 // Colour of pixel (x, y) of Picture24.
-QRgb Picture24At(int x, int y) { return 0xFF000000u | std::uint32_t(x) * 256 + std::uint32_t(y); }
+QRgb Picture24At(int x, int y) { return 0xFF000000u | (std::uint32_t(x) * 256 + std::uint32_t(y)); }
 
 // A light grey surface with a frame whose inner edge is (4, 4, 316, 396): its right and bottom
 // lines are the columns and rows 315..316 and 395..396.

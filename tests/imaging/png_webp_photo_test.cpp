@@ -37,7 +37,6 @@ std::vector<std::uint32_t> Palette(int n) {
 }
 
 std::vector<PngCase> PngCases() {
-  using T = PngSpec;
   return {
       {"palette 8", {kW, kH, PNG_COLOR_TYPE_PALETTE, 8, false, Palette(200)}, 8, 0},
       {"palette 4 transparent",

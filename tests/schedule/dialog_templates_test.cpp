@@ -32,7 +32,9 @@ TEST(DialogTemplates, EveryTemplateBuildsWithItsControlsInsideAndDistinctIds) {
       EXPECT_GE(c.place.y, 0) << id << "/" << c.id;
       EXPECT_LE(c.place.x + c.place.cx, t->place.cx) << id << "/" << c.id;
       EXPECT_LE(c.place.y + c.place.cy, t->place.cy) << id << "/" << c.id;
-      if (c.id != dlg_id::kNone) EXPECT_TRUE(seen.insert(c.id).second) << id << "/" << c.id;
+      if (c.id != dlg_id::kNone) {
+        EXPECT_TRUE(seen.insert(c.id).second) << id << "/" << c.id;
+      }
     }
     TemplateDialog dialog(nullptr, *t);
     for (int control : seen) EXPECT_NE(dialog.Control(control), nullptr) << id << "/" << control;

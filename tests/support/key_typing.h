@@ -9,7 +9,7 @@
 inline void TypeText(QWidget* target, const QString& text) {
   for (const QChar c : text) {
     const bool enter = c == QLatin1Char('\n');
-    QKeyEvent press(QEvent::KeyPress, enter ? Qt::Key_Return : c.toUpper().unicode(),
+    QKeyEvent press(QEvent::KeyPress, enter ? int(Qt::Key_Return) : int(c.toUpper().unicode()),
                     Qt::NoModifier, enter ? QStringLiteral("\r") : QString(c));
     QApplication::sendEvent(target, &press);
   }

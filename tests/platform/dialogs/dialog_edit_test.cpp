@@ -13,7 +13,7 @@ namespace {
 
 void Type(QWidget* target, const QString& text) {
   for (const QChar c : text) {
-    const int key = c == QLatin1Char('\n') ? Qt::Key_Return : c.toUpper().unicode();
+    const int key = c == QLatin1Char('\n') ? int(Qt::Key_Return) : int(c.toUpper().unicode());
     const QString typed = c == QLatin1Char('\n') ? QStringLiteral("\r") : QString(c);
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
     QApplication::sendEvent(target, &press);

@@ -141,7 +141,7 @@ TEST_F(TableEngineTest, EveryInsertThatReturnedSurvivesAKilledProcess) {
         _exit(2);
       }
       for (int i = 0;; ++i) {
-        char day[11];
+        char day[16];
         std::snprintf(day, sizeof day, "%d-%06d", round, i);
         if (childEngine.PutText(record, 1, day) != kOk ||
             childEngine.PutText(record, 2, "t") != kOk ||
@@ -155,7 +155,7 @@ TEST_F(TableEngineTest, EveryInsertThatReturnedSurvivesAKilledProcess) {
     // The kill comes a while after the first acknowledged insert, however slowly a loaded
     // machine starts the child.
     std::set<std::string> reported;
-    char day[11];
+    char day[16];
     const bool started = read(pipeEnds[0], day, sizeof day) == ssize_t(sizeof day);
     if (started) reported.insert(day);
     std::this_thread::sleep_for(

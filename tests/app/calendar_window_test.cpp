@@ -23,6 +23,7 @@
 #include "resources/resource_init.h"
 #include "schedule/alarm_dialog.h"
 #include "schedule/schedule_input_dialog.h"
+#include "tests/app/shown_window.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -55,13 +56,7 @@ class CalendarWindowTest : public ::testing::Test {
   }
 
   CalendarWindow& Window() {
-    if (!window) {
-      window = std::make_unique<CalendarWindow>(nullptr, &gadget);
-      window->SetUp();
-      window->resize(640, 400);
-      window->show();
-      QApplication::processEvents();
-    }
+    if (!window) window = ShownWindow(gadget);
     return *window;
   }
 

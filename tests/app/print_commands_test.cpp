@@ -18,6 +18,7 @@
 #include "resources/commands.h"
 #include "resources/dialog_templates.h"
 #include "resources/resource_init.h"
+#include "tests/app/shown_window.h"
 #include "tests/platform/printer/printer_pdf.h"
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/modal_driver.h"
@@ -42,11 +43,7 @@ class PrintCommandsTest : public ::testing::Test {
 
   CalendarWindow& Window() {
     if (!window) {
-      window = std::make_unique<CalendarWindow>(nullptr, &gadget);
-      window->SetUp();
-      window->resize(640, 400);
-      window->show();
-      QApplication::processEvents();
+      window = ShownWindow(gadget);
       window->Printer().ShowProgress(false);
       window->Printer().PrintToFile((fs::current_path() / "out.pdf").string());
     }

@@ -278,17 +278,19 @@ void TScheduleListBox::EditSelectedEntry() {
   clearSelection();
 }
 
-void TScheduleListBox::DeleteSelectedEntry() {
+bool TScheduleListBox::DeleteSelectedEntry() {
   const int position = SelectedPosition();
-  if (position < 0) return;
+  if (position < 0) return false;
   const ScheduleEntry& entry = entries_[std::size_t(position)];
   if (storeReady_) {
-    store_.DeleteEntryRecord(entry.date, entry.time);
+    // A record the store still holds would come back at the next load: the entry stays.
+    if (store_.ReportStoreError(store_.DeleteEntryRecord(entry.date, entry.time))) return false;
     repeats_.Remove(entry.date, entry.time);
     series_.erase({entry.date, entry.time});
   }
   RemoveItem(position);
   clearSelection();
+  return true;
 }
 
 void TScheduleListBox::AddScheduleEntry() {
@@ -311,8 +313,11 @@ void TScheduleListBox::AddScheduleEntry() {
 }
 
 void TScheduleListBox::DeleteScheduleEntry() {
-  if (date_ == AlarmDay()) RemoveAlarmOfSelected();
-  DeleteSelectedEntry();
+  const int position = SelectedPosition();
+  if (position < 0) return;
+  const ScheduleEntry selected = entries_[std::size_t(position)];
+  if (!DeleteSelectedEntry()) return;
+  if (date_ == AlarmDay()) RemoveAlarmOf(selected);
 }
 
 void TScheduleListBox::RebuildAlarms() {
@@ -354,10 +359,9 @@ void TScheduleListBox::RemoveAlarm(int hour, int minute, int pmFlag) {
   alarms_.Remove(hour, minute, pmFlag);
 }
 
-void TScheduleListBox::RemoveAlarmOfSelected() {
-  const ScheduleEntry* entry = GetEntry(SelectedPosition());
-  if (!entry || entry->alarm == 0) return;
-  if (const auto time = ReadStoredTime(entry->time)) {
+void TScheduleListBox::RemoveAlarmOf(const ScheduleEntry& entry) {
+  if (entry.alarm == 0) return;
+  if (const auto time = ReadStoredTime(entry.time)) {
     RemoveAlarm(time->hour, time->minute, time->pm ? 1 : 0);
   }
 }

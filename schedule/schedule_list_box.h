@@ -61,19 +61,21 @@ class TScheduleListBox : public QListWidget {
 
   // Edits the selected entry in the input dialog (a double click runs it).
   void EditSelectedEntry();
-  // Deletes the selected entry from the table and the list, without a question.
-  void DeleteSelectedEntry();
+  // Deletes the selected entry from the table and the list, without a question. When the store
+  // cannot delete it (busy, damaged) its error is shown and the entry stays listed: false.
+  bool DeleteSelectedEntry();
   // Command "&Add Schedule": a new entry of the shown day from the input dialog.
   void AddScheduleEntry();
-  // Command "&Delete Schedule": the selected entry's pending alarm goes when the shown day is
-  // today, then the entry.
+  // Command "&Delete Schedule": the selected entry goes, and with it its pending alarm when the
+  // shown day is today; an entry the store keeps keeps its alarm too.
   void DeleteScheduleEntry();
 
   // The pending alarms are those of the day of the last rebuild: today.
   void RebuildAlarms();
   void AddAlarm(std::string_view storedTime, std::string_view title);
   void RemoveAlarm(int hour, int minute, int pmFlag);
-  void RemoveAlarmOfSelected();
+  // The pending alarm of entry, if it has one.
+  void RemoveAlarmOf(const ScheduleEntry& entry);
   bool IsAlarmDue(int hour, int minute, std::string& title) const;
   // The alarm step of the clock tick: the earliest due alarm leaves the list, and its notice
   // opens (modally, with the clock read then) as soon as the running handler has returned.

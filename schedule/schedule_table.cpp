@@ -185,6 +185,11 @@ TableResult ScheduleTable::UpdateCurrentEntry(const ScheduleEntry& entry) {
   return ReportStoreError(engine_.UpdateCurrent(table_, record_));
 }
 
-void ScheduleTable::DeleteEntryRecord(std::string_view date, std::string_view time) {
-  if (FindEntryByKey(date, time) == table_result::kOk) engine_.DeleteCurrent(table_);
+TableResult ScheduleTable::DeleteEntryRecord(std::string_view date, std::string_view time) {
+  const TableResult found = FindEntryByKey(date, time);
+  if (found == table_result::kNoMoreMatches || found == table_result::kNoRecord) {
+    return table_result::kOk;
+  }
+  if (found != table_result::kOk) return found;
+  return engine_.DeleteCurrent(table_);
 }

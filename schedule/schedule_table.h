@@ -82,8 +82,9 @@ class ScheduleTable {
   TableResult InsertEntry(const ScheduleEntry& entry);
   // Overwrites the current record: 0 or non-zero.
   TableResult UpdateCurrentEntry(const ScheduleEntry& entry);
-  // Deletes the record of that key if there is one; nothing is reported.
-  void DeleteEntryRecord(std::string_view date, std::string_view time);
+  // Deletes the record of that key if there is one: 0 when it is gone (or was not there), else
+  // the store's failure (busy, damaged), not reported here.
+  TableResult DeleteEntryRecord(std::string_view date, std::string_view time);
 
  private:
   QWidget* owner_;

@@ -589,4 +589,22 @@ TEST_F(ScheduleListTest, AnEntryTypedWhileTheTableIsBusyIsKeptForAnotherTry) {
             (Texts{"Schedule Database Error : 18", "Schedule Database Error : 18"}));
 }
 
+// A delete the table refuses leaves the entry listed with its alarm, as the table still has it.
+TEST_F(ScheduleListTest, AnEntryTheBusyTableKeepsStaysListedWithItsAlarm) {
+  Seed({{kDay, "14:30PM", "Dentist", "", 1}});
+  auto list = StartList();
+  auto other = std::make_unique<HeldWriteTransaction>("schedule.db");
+  Select(*list, 0);
+  list->DeleteScheduleEntry();
+  EXPECT_EQ(boxes_.Texts(), (Texts{"Schedule Database Error : 18"}));
+  EXPECT_EQ(Lines(*list), (Texts{"02:30PM Dentist"}));
+  EXPECT_EQ(Pending(*list), (Texts{"14:30 Dentist"}));
+
+  other.reset();
+  list->DeleteScheduleEntry();
+  EXPECT_EQ(Stored(kDay), Texts{});
+  EXPECT_EQ(Lines(*list), Texts{});
+  EXPECT_TRUE(list->PendingAlarms().Empty());
+}
+
 }  // namespace

@@ -26,9 +26,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/offscreen_main.h"
+#include "bench/paired_timing.h"
 #include "imaging/photo.h"
 #include "platform/drawing/painter_context.h"
-#include "bench/paired_timing.h"
 
 namespace {
 
@@ -275,11 +276,5 @@ void RegisterCases() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication app(argc, argv);
-  RegisterCases();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunOffscreenBenchmarks<QGuiApplication>(argc, argv, RegisterCases);
 }

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/calendar_window.h"
+#include "bench/offscreen_main.h"
 #include "bench/paired_timing.h"
 #include "tests/support/gif_writer.h"
 
@@ -140,9 +141,5 @@ BENCHMARK(BM_SteppingThroughLargePhotos)->Unit(benchmark::kMillisecond)->Iterati
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  return RunOffscreenBenchmarks<QApplication>(argc, argv);
 }

@@ -19,6 +19,7 @@
 
 #include "app/calendar_window.h"
 #include "app/photo_list.h"
+#include "bench/offscreen_main.h"
 #include "imaging/photo_factory.h"
 #include "imaging/photo_fitting.h"
 #include "imaging/photo_kind.h"
@@ -331,9 +332,5 @@ BENCHMARK(StartUpToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  return RunOffscreenBenchmarks<QApplication>(argc, argv);
 }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/offscreen_main.h"
 #include "bench/paired_timing.h"
 #include "platform/printer/printer.h"
 #include "printing/month_photos.h"
@@ -130,9 +131,5 @@ void BM_PrintYearPdf(benchmark::State& state) {
 BENCHMARK(BM_PrintYearPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  return RunOffscreenBenchmarks<QApplication>(argc, argv);
 }

@@ -24,9 +24,10 @@
 
 #include <jpeglib.h>  // after <cstddef> and <cstdio>, which it needs
 
+#include "bench/offscreen_main.h"
+#include "bench/paired_timing.h"
 #include "imaging/bmp_photo.h"
 #include "imaging/jpeg_photo.h"
-#include "bench/paired_timing.h"
 #include "tests/imaging/jpeg_fixture.h"
 
 namespace {
@@ -251,11 +252,7 @@ BENCHMARK(BM_BmpLoadVsRead_24bitTopDown)->Unit(benchmark::kMillisecond)->MinTime
 
 }  // namespace
 
+// Qt's image readers are plug-ins found through the application.
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication app(argc, argv);  // Qt's image readers are plug-ins found through it
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunOffscreenBenchmarks<QGuiApplication>(argc, argv);
 }

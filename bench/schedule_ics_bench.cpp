@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/offscreen_main.h"
 #include "bench/paired_timing.h"
 #include "bench/store_bench_support.h"
 #include "platform/dialogs/message_box.h"
@@ -318,10 +319,5 @@ BENCHMARK(BM_LoadDayWith1000RepeatingEntries)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RebuildAlarmsWith1000RepeatingEntries)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunOffscreenBenchmarks<QApplication>(argc, argv);
 }

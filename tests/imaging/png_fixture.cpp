@@ -23,20 +23,20 @@ int ChannelsOf(int colourType) {
 
 // One row packed as the file stores it: samples below 8 bits share bytes, 16-bit ones are
 // big-endian.
-std::vector<png_byte> PackRow(const PngSpec& spec, int y,
+std::vector<png_byte> PackRow(const PngShape& shape, int y,
                               const std::function<std::uint16_t(int, int, int)>& sample) {
-  const int channels = ChannelsOf(spec.colourType);
-  const std::size_t bits = std::size_t(spec.width) * channels * spec.bitDepth;
+  const int channels = ChannelsOf(shape.colourType);
+  const std::size_t bits = std::size_t(shape.width) * channels * shape.bitDepth;
   std::vector<png_byte> row((bits + 7) / 8);
   std::size_t bit = 0;
-  for (int x = 0; x < spec.width; ++x) {
-    for (int c = 0; c < channels; ++c, bit += spec.bitDepth) {
+  for (int x = 0; x < shape.width; ++x) {
+    for (int c = 0; c < channels; ++c, bit += shape.bitDepth) {
       const std::uint16_t v = sample(x, y, c);
-      if (spec.bitDepth == 16) {
+      if (shape.bitDepth == 16) {
         row[bit / 8] = png_byte(v >> 8);
         row[bit / 8 + 1] = png_byte(v);
       } else {
-        row[bit / 8] |= png_byte(v << (8 - spec.bitDepth - bit % 8));
+        row[bit / 8] |= png_byte(v << (8 - shape.bitDepth - bit % 8));
       }
     }
   }
@@ -45,7 +45,7 @@ std::vector<png_byte> PackRow(const PngSpec& spec, int y,
 
 }  // namespace
 
-std::string EncodePng(const PngSpec& spec,
+std::string EncodePng(const PngShape& shape,
                       const std::function<std::uint16_t(int x, int y, int channel)>& sample) {
   std::string out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -58,15 +58,15 @@ std::string EncodePng(const PngSpec& spec,
     return {};
   }
   png_set_write_fn(png, &out, AppendBytes, nullptr);
-  png_set_IHDR(png, info, png_uint_32(spec.width), png_uint_32(spec.height), spec.bitDepth,
-               spec.colourType, spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, png_uint_32(shape.width), png_uint_32(shape.height), shape.bitDepth,
+               shape.colourType, shape.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  for (const std::uint32_t c : spec.palette)
+  for (const std::uint32_t c : shape.palette)
     palette.push_back({png_byte(c >> 16), png_byte(c >> 8), png_byte(c)});
   if (!palette.empty()) png_set_PLTE(png, info, palette.data(), int(palette.size()));
-  if (!spec.paletteAlpha.empty())
-    png_set_tRNS(png, info, spec.paletteAlpha.data(), int(spec.paletteAlpha.size()), nullptr);
-  for (int y = 0; y < spec.height; ++y) rows.push_back(PackRow(spec, y, sample));
+  if (!shape.paletteAlpha.empty())
+    png_set_tRNS(png, info, shape.paletteAlpha.data(), int(shape.paletteAlpha.size()), nullptr);
+  for (int y = 0; y < shape.height; ++y) rows.push_back(PackRow(shape, y, sample));
   for (auto& row : rows) pointers.push_back(row.data());
   png_set_rows(png, info, pointers.data());
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-struct PngSpec {
+struct PngShape {
   int width = 1;
   int height = 1;
   int colourType = 2;  // PNG_COLOR_TYPE_*
@@ -21,7 +21,7 @@ struct PngSpec {
 
 // sample(x, y, channel) gives each sample at the file's bit depth (channels as the colour type
 // has them: grey, grey+alpha, RGB, RGBA, or one palette index).
-std::string EncodePng(const PngSpec& spec,
+std::string EncodePng(const PngShape& shape,
                       const std::function<std::uint16_t(int x, int y, int channel)>& sample);
 
 enum class WebpKind { kLossy, kLossless };

@@ -20,7 +20,7 @@ constexpr int kH = 11;
 
 struct PngCase {
   const char* name;
-  PngSpec spec;
+  PngShape shape;
   int bitCount;   // of the loaded bitmap
   int tolerance;  // 16-bit samples may round differently
 };
@@ -56,11 +56,11 @@ std::vector<PngCase> PngCases() {
   };
 }
 
-std::string PngOf(const PngSpec& spec) {
-  const int indexTop = spec.palette.empty() ? 0 : int(spec.palette.size());
-  return EncodePng(spec, [&](int x, int y, int c) {
+std::string PngOf(const PngShape& shape) {
+  const int indexTop = shape.palette.empty() ? 0 : int(shape.palette.size());
+  return EncodePng(shape, [&](int x, int y, int c) {
     if (indexTop) return std::uint16_t((x + 3 * y) % indexTop);
-    return Ramp(x, y, c, spec.bitDepth);
+    return Ramp(x, y, c, shape.bitDepth);
   });
 }
 
@@ -75,7 +75,7 @@ std::unique_ptr<Photo> Loaded(const std::string& bytes, const char* name) {
 TEST(PngPhoto, EveryColourTypeAndDepthEqualsQtsDecoding) {
   ScopedTempCurrentDir dir;
   for (const PngCase& c : PngCases()) {
-    const std::string bytes = PngOf(c.spec);
+    const std::string bytes = PngOf(c.shape);
     const auto photo = Loaded<TPngPhoto>(bytes, "photo.png");
     ASSERT_TRUE(photo) << c.name;
     EXPECT_EQ(photo->Width(), kW) << c.name;

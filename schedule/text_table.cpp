@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/tables/keyed_table.h"
+
 TextTable::~TextTable() {
   if (open_) {
     engine_.CloseRecord(record_);
@@ -11,10 +13,6 @@ TextTable::~TextTable() {
 
 TableResult TextTable::Open(const TextTableShape& shape) {
   if (open_) return table_result::kOk;
-  if (const TableResult started = engine_.Start("Solven", 0);
-      started != table_result::kOk && started != table_result::kAlreadyStarted) {
-    return started;
-  }
   widths_.clear();
   for (std::string_view type : shape.fieldTypes) {
     std::size_t width = 0;
@@ -22,29 +20,11 @@ TableResult TextTable::Open(const TextTableShape& shape) {
     widths_.push_back(width);
   }
   keyFields_ = shape.keyFields;
-  bool exists = true;
-  if (const TableResult r = engine_.TableExists(shape.name, exists); r != table_result::kOk) {
-    return r;
-  }
-  if (!exists) {
-    if (const TableResult r = engine_.CreateTable(shape.name, shape.fieldNames, shape.fieldTypes);
-        r != table_result::kOk) {
-      return r;
-    }
-    std::vector<int> key;
-    for (int i = 1; i <= shape.keyFields; ++i) key.push_back(i);
-    if (const TableResult r = engine_.AddPrimaryKey(shape.name, key, 0); r != table_result::kOk) {
-      return r;
-    }
-  }
-  if (const TableResult r = engine_.OpenTable(shape.name, table_, 0, true);
-      r != table_result::kOk) {
-    return r;
-  }
-  if (const TableResult r = engine_.OpenRecord(table_, record_); r != table_result::kOk) {
-    engine_.CloseTable(table_);
-    return r;
-  }
+  const KeyedTableOpening opening =
+      OpenKeyedTable(engine_, {shape.name, shape.fieldNames, shape.fieldTypes, shape.keyFields});
+  if (!opening.Opened()) return opening.result;
+  table_ = opening.table;
+  record_ = opening.record;
   open_ = true;
   return table_result::kOk;
 }

@@ -181,6 +181,7 @@ void CalendarWindow::SetDateGadgetText() {
 }
 
 void CalendarWindow::InvalidatePhotoArea() {
+  paletteMessageShown = false;
   update(ToQRect(PhotoArea(style, width(), height())));
   emit StatusTextChanged();
 }
@@ -447,9 +448,16 @@ void CalendarWindow::resizeEvent(QResizeEvent* event) {
 void CalendarWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   PainterContext dc(painter, {width(), height()});
-  PaintCalendarWindow(dc, {{width(), height()}, style, format, photos.PhotoListed(),
-                           photos.CurrentPhoto(), style == 4 ? CurrentTimeText() : std::string(),
-                           PhotoNotice()});
+  const PhotoDrawing drawn = PaintCalendarWindow(
+      dc, {{width(), height()}, style, format, photos.PhotoListed(), photos.CurrentPhoto(),
+           style == 4 ? CurrentTimeText() : std::string(), PhotoNotice()});
+  // A message box cannot open inside a paint; it follows it.
+  if (drawn == PhotoDrawing::kNoPaletteMemory && !paletteMessageShown) {
+    paletteMessageShown = true;
+    QTimer::singleShot(0, this, [] {
+      MessageBox(ActiveWindow(), kNoPaletteMemoryText, kNoPaletteMemoryCaption, mb::kOk);
+    });
+  }
   photos.PreloadNeighbours(photoDirectory);
   // A large first photo follows the window's first paint, decoded meanwhile.
   if (photos.PhotoPending()) {

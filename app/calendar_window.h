@@ -126,4 +126,7 @@ class CalendarWindow : public QWidget, public CommandTarget {
   std::string photoDirectory;
   DesktopSettings desktop;
   bool photoDirectoryRefused = false;  // the stored one did not fit; kept in the file until replaced
+  // The photo's memory message was shown for the photo on show; it is shown again only after the
+  // photo area changes, so closing it does not bring it back with the repaint.
+  bool paletteMessageShown = false;
 };

@@ -27,13 +27,13 @@ void DrawNotice(DrawingContext& dc, const std::string& notice, const Rect& photo
 
 }  // namespace
 
-void PaintCalendarWindow(DrawingContext& dc, const WindowPaintState& s) {
+PhotoDrawing PaintCalendarWindow(DrawingContext& dc, const WindowPaintState& s) {
   const int w = s.client.cx;
   const int h = s.client.cy;
   const Rect photoRect = PhotoRect(s.style, w, h);
   if (!s.photoListed) {
     DrawNotice(dc, s.notice, photoRect);
-    return;
+    return PhotoDrawing::kDrawn;
   }
 
   if (HasPictureFrame(s.style)) {
@@ -47,7 +47,7 @@ void PaintCalendarWindow(DrawingContext& dc, const WindowPaintState& s) {
     dc.SelectPen(previous);
   }
 
-  if (s.style == 4) {
+  if (s.style == LayoutStyle::CalendarAndSchedule) {
     const Pen previous = dc.SelectPen({PenStyle::Solid, 1, kBlack});
     Rect box = TimeTextRect(w, h);
     dc.DrawText(s.timeText, box, dt::kLeft | dt::kTop);
@@ -56,9 +56,9 @@ void PaintCalendarWindow(DrawingContext& dc, const WindowPaintState& s) {
 
   if (s.photo && !photoRect.IsEmpty()) {
     WaitCursor wait;
-    s.photo->Draw(dc, 0, 0, photoRect.left, photoRect.top, photoRect.right, photoRect.bottom,
-                  s.format, rop::kSrcCopy);
-  } else if (!s.photo) {
-    DrawNotice(dc, s.notice, photoRect);
+    return s.photo->Draw(dc, 0, 0, photoRect.left, photoRect.top, photoRect.right,
+                         photoRect.bottom, NumberOf(s.format), rop::kSrcCopy);
   }
+  if (!s.photo) DrawNotice(dc, s.notice, photoRect);
+  return PhotoDrawing::kDrawn;
 }

@@ -4,18 +4,21 @@
 
 #include <string>
 
+#include "app/display_modes.h"
 #include "platform/drawing/drawing_context.h"
 
 class TPhoto;
+enum class PhotoDrawing;
 
 struct WindowPaintState {
   Size client;
-  int style = 2;
-  int format = 1;
+  LayoutStyle style = LayoutStyle::ClockAndCalendar;
+  PhotoFormat format = PhotoFormat::Fit;
   bool photoListed = false;
   TPhoto* photo = nullptr;     // may be null
   std::string timeText;        // the clock text shown in style 4
   std::string notice;          // drawn in the photo's place when no photo is drawn
 };
 
-void PaintCalendarWindow(DrawingContext& dc, const WindowPaintState& state);
+// What the photo's drawing asks of the window (a message to show once the paint is over).
+PhotoDrawing PaintCalendarWindow(DrawingContext& dc, const WindowPaintState& state);

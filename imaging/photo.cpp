@@ -23,3 +23,18 @@ int TPhoto::Height() const {
   const auto dib = data->Dib();
   return dib.size() < bih::kSize ? 0 : std::int32_t(ReadLe32(dib.data() + bih::kHeight));
 }
+
+std::string PhotoReasonText(const PhotoReason& reason) {
+  const std::string at = reason.byte >= 0 ? " at byte " + std::to_string(reason.byte) : "";
+  switch (reason.failure) {
+    case PhotoFailure::kNone: return {};
+    case PhotoFailure::kCannotOpen: return "cannot be opened";
+    case PhotoFailure::kNotAPhoto: return "not a photo";
+    case PhotoFailure::kUnsupported: return "of a form not supported";
+    case PhotoFailure::kTooLargeForMemory: return "too large for memory";
+    case PhotoFailure::kTooLargeForFile: return "too large for its file";
+    case PhotoFailure::kDamaged: return "damaged" + at;
+    case PhotoFailure::kIncomplete: return "damaged or incomplete" + at;
+  }
+  return {};
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "imaging/dib_block.h"
 #include "imaging/photo_options.h"
@@ -81,6 +82,36 @@ inline void WriteLe32(std::uint8_t* p, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(v >> (8 * i));
 }
 
+// Why a photo could not be read, or that it was read only in part. Load answers 0 for every
+// failure but kIncomplete, which keeps what was decoded before the file ended or broke off.
+enum class PhotoFailure {
+  kNone,
+  kCannotOpen,         // the file cannot be opened or read
+  kNotAPhoto,          // not a file of its kind at all
+  kUnsupported,        // of its kind, in a form this program does not show
+  kTooLargeForMemory,  // its bitmap (with the decoder's buffers) exceeds the memory limit
+  kTooLargeForFile,    // it claims a picture far larger than its bytes can hold
+  kDamaged,            // its data is broken before any picture could be made
+  kIncomplete,         // ends early or is damaged after part of the picture was decoded
+};
+
+struct PhotoReason {
+  PhotoFailure failure = PhotoFailure::kNone;
+  std::int64_t byte = -1;  // the offset in the file where the damage was met, when known
+  friend bool operator==(const PhotoReason&, const PhotoReason&) = default;
+};
+
+// A few words for the user: "not a photo", "too large for its file", "damaged at byte 1234".
+std::string PhotoReasonText(const PhotoReason& reason);
+
+// What a drawing of a photo asks its caller to do: nothing, or tell the user (with the text
+// below, captioned "Error") that no memory could be had for the photo's palette; the photo is
+// drawn either way. The caller shows the message once the paint is over.
+enum class PhotoDrawing { kDrawn, kNoPaletteMemory };
+inline constexpr char kNoPaletteMemoryText[] =
+    "Not enough memory to display photo,\r\nrestart Windows with fewer application";
+inline constexpr char kNoPaletteMemoryCaption[] = "Error";
+
 class TPhoto {
  public:
   TPhoto() : data(std::make_shared<TPhotoDC>()) {}
@@ -118,19 +149,34 @@ class TPhoto {
     data->smoothCopy = {};
   }
 
+  // Why the last Load failed, or kIncomplete when it succeeded with part of the picture;
+  // kNone after a full read.
+  const PhotoReason& Reason() const { return reason; }
+  bool Incomplete() const { return reason.failure == PhotoFailure::kIncomplete; }
+
   int MakePalette();
   void MakeDeviceBitmap(DrawingContext& dc);
-  void Draw(DrawingContext& dc, int srcX, int srcY, int left, int top, int right, int bottom,
-            int format, std::uint32_t rasterOp);
+  PhotoDrawing Draw(DrawingContext& dc, int srcX, int srcY, int left, int top, int right,
+                    int bottom, int format, std::uint32_t rasterOp);
   void Print(DrawingContext& dc, const Rect& rect);
 
  protected:
   // Gives up the current image data and takes a new, empty one (a second Load).
   void ResetData() { data = std::make_shared<TPhotoDC>(); }
 
+  // For readers: forget the last load's reason (at the start of Load), record a refusal and
+  // answer Load's 0, or record that the picture is only partly there.
+  void ClearReason() { reason = {}; }
+  int Refuse(PhotoFailure failure, std::int64_t byte = -1) {
+    reason = {failure, byte};
+    return 0;
+  }
+  void MarkIncomplete(std::int64_t byte = -1) { reason = {PhotoFailure::kIncomplete, byte}; }
+
   std::shared_ptr<TPhotoDC> data;  // never null; use_count is the reference count
   PhotoOptions options;
   int reduction = 1;
+  PhotoReason reason;
 };
 
 // Colour-table size of a packed bitmap by the rule the drawing relies on.

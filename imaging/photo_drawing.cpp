@@ -8,7 +8,6 @@
 #include "imaging/photo_fitting.h"
 #include "imaging/smooth_scale.h"
 #include "platform/drawing/drawing_context.h"
-#include "platform/dialogs/message_box.h"
 #include "platform/drawing/packed_dib.h"
 
 namespace {
@@ -17,8 +16,6 @@ bool paletteMemoryFails = false;
 
 constexpr int kOriginalForm = 2;
 constexpr std::uint16_t kPaletteVersion = 0x300;
-constexpr char kNoPaletteMemory[] =
-    "Not enough memory to display photo,\r\nrestart Windows with fewer application";
 
 // The palette's description (version, entry count, then red, green, blue, flags per entry)
 // in a block of its own, as the display driver is handed it.
@@ -103,11 +100,12 @@ void TPhoto::MakeDeviceBitmap(DrawingContext& dc) {
   data->deviceBitmap = dc.CreateDIBitmap(data->Dib());
 }
 
-void TPhoto::Draw(DrawingContext& dc, int srcX, int srcY, int left, int top, int right, int bottom,
-                  int format, std::uint32_t rasterOp) {
+PhotoDrawing TPhoto::Draw(DrawingContext& dc, int srcX, int srcY, int left, int top, int right,
+                          int bottom, int format, std::uint32_t rasterOp) {
+  PhotoDrawing result = PhotoDrawing::kDrawn;
   if (data->HasDib()) {
     if (!data->palette && ColorCount() > 0 && MakePalette() == 0)
-      MessageBox(ActiveWindow(), kNoPaletteMemory, "Error", mb::kOk);
+      result = PhotoDrawing::kNoPaletteMemory;
     if (!data->deviceBitmap) MakeDeviceBitmap(dc);
   }
   const DibSize size = DibPictureSize(data->Dib());
@@ -115,11 +113,11 @@ void TPhoto::Draw(DrawingContext& dc, int srcX, int srcY, int left, int top, int
   if (bottom == 0) bottom = size.height;
 
   if (format == kOriginalForm) {
-    if (!data->deviceBitmap) return;
+    if (!data->deviceBitmap) return result;
     dc.BitBlt(Rect{left, top, right, bottom}, *data->deviceBitmap, Point{srcX, srcY}, rasterOp);
-    return;
+    return result;
   }
-  if (!data->HasDib()) return;
+  if (!data->HasDib()) return result;
   const SelectedPalette selected(dc, data->palette.get());
   dc.SetStretchBltMode(kColorOnColor);
   const Rect source{srcX, srcY, size.width, size.height};
@@ -130,10 +128,11 @@ void TPhoto::Draw(DrawingContext& dc, int srcX, int srcY, int left, int top, int
     const DibBlock& smooth = SmoothCopy(*data, source, {dest.Width(), dest.Height()});
     if (!smooth.Empty()) {
       dc.StretchDIBits(dest, Rect{0, 0, dest.Width(), dest.Height()}, smooth.Bytes(), rasterOp);
-      return;
+      return result;
     }
   }
   dc.StretchDIBits(dest, source, data->Dib(), rasterOp);
+  return result;
 }
 
 void TPhoto::Print(DrawingContext& dc, const Rect& rect) {

@@ -127,29 +127,29 @@ TEST(PhotoDrawing, ColourTableEntriesPastTheBlockStayBlack) {
             (std::vector<PaletteEntry>{{0x0A, 0x0B, 0x0C, 0}, {}, {}, {}}));
 }
 
-TEST(PhotoDrawing, NoMemoryForThePaletteShowsTheMessageOnEveryDrawingAndStillDraws) {
+TEST(PhotoDrawing, NoMemoryForThePaletteIsReportedOnEveryDrawingWhichStillDraws) {
+  // The drawing runs inside a paint: it reports the failure and leaves the message to the
+  // window, opening no box of its own.
   MessageBoxRecorder boxes;
   CodePhoto photo(Picture8(40, 30));
   RecordingContext dc;
   {
     const ScopedPaletteMemoryFailure noMemory;
     EXPECT_EQ(photo.MakePalette(), 0);
-    photo.Draw(dc, 0, 0, 0, 0, 80, 60, kFit, rop::kSrcCopy);
-    photo.Draw(dc, 0, 0, 0, 0, 80, 60, kOriginal, rop::kSrcCopy);
-    ASSERT_EQ(boxes.Shown().size(), 2u);
-    EXPECT_EQ(boxes.Shown()[0].text, kMemoryMessage);
-    EXPECT_EQ(boxes.Shown()[0].caption, "Error");
-    EXPECT_EQ(boxes.Shown()[0].flags, mb::kOk);
-    EXPECT_EQ(boxes.Shown()[0].owner, ActiveWindow());
+    EXPECT_EQ(photo.Draw(dc, 0, 0, 0, 0, 80, 60, kFit, rop::kSrcCopy),
+              PhotoDrawing::kNoPaletteMemory);
+    EXPECT_EQ(photo.Draw(dc, 0, 0, 0, 0, 80, 60, kOriginal, rop::kSrcCopy),
+              PhotoDrawing::kNoPaletteMemory);
+    EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(photo.Data().palette, nullptr);
     EXPECT_EQ(dc.CallsNamed("SelectPalette").size(), 0u);
     EXPECT_EQ(dc.CallsNamed("StretchDIBits").size(), 1u);
     EXPECT_EQ(dc.CallsNamed("BitBlt").size(), 1u);
   }
-  // With memory again the next drawing makes the palette and says nothing.
-  photo.Draw(dc, 0, 0, 0, 0, 80, 60, kFit, rop::kSrcCopy);
-  EXPECT_EQ(boxes.Shown().size(), 2u);
+  // With memory again the next drawing makes the palette and reports nothing.
+  EXPECT_EQ(photo.Draw(dc, 0, 0, 0, 0, 80, 60, kFit, rop::kSrcCopy), PhotoDrawing::kDrawn);
   EXPECT_NE(photo.Data().palette, nullptr);
+  EXPECT_EQ(std::string(kNoPaletteMemoryText), kMemoryMessage);
 }
 
 TEST(PhotoDrawing, PrintStretchesTheWholePhotoIntoThePageRectangle) {

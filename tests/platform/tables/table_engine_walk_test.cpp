@@ -128,9 +128,12 @@ TEST_F(TableEngineWalkTest, FindByFieldStepsThroughTheMatches) {
 
 TEST_F(TableEngineWalkTest, LongWalksSeeEveryRecordOnceInBothDirections) {
   constexpr int kCount = 3000;
+  // One commit for the fixture: the walks, not thousands of syncs, are what is tested.
+  ASSERT_EQ(engine.BeginChanges(table), kOk);
   for (int i = kCount - 1; i >= 0; --i) {
     ASSERT_EQ(Insert(table, record, {Key(i).c_str(), "t", "", i}), kOk);
   }
+  ASSERT_EQ(engine.EndChanges(table, true), kOk);
   ASSERT_EQ(engine.GoFirst(table), kOk);
   int seen = 1;
   while (engine.GoNext(table) == kOk) {

@@ -187,16 +187,16 @@ int DecompressJpeg(std::FILE* file, JpegSink& sink, const JpegOutput& output) {
   if (output.readOrientation) jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
   jpeg_read_header(&cinfo, TRUE);
   const int orientation = output.readOrientation ? OrientationOf(cinfo) : 1;
-  if (output.fullColour) {
+  if (output.fullColour)
     ChooseFullColourSpace(cinfo);
-    const bool turned = orientation >= 5;  // the cover is for the picture as shown
-    cinfo.scale_num = 1;
-    cinfo.scale_denom = unsigned(JpegReductionFor(
-        cinfo.image_width, cinfo.image_height, turned ? output.coverHeight : output.coverWidth,
-        turned ? output.coverWidth : output.coverHeight));
-  } else {
+  else
     cinfo.quantize_colors = TRUE;
-  }
+  // Quantised output is reduced too: the colours are then chosen over the pixels shown.
+  const bool turned = orientation >= 5;  // the cover is for the picture as shown
+  cinfo.scale_num = 1;
+  cinfo.scale_denom = unsigned(JpegReductionFor(
+      cinfo.image_width, cinfo.image_height, turned ? output.coverHeight : output.coverWidth,
+      turned ? output.coverWidth : output.coverHeight));
   // Planning computes the output dimensions, reduced or not.
   if (!JpegFileCoversPicture(FileBytes(file), cinfo.image_width, cinfo.image_height) ||
       !PlanWithinBudget(cinfo, output.fullColour)) {

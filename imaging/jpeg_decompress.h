@@ -10,8 +10,9 @@
 struct JpegOutput {
   bool fullColour = false;       // 24-bit rows instead of colour-map indices
   bool readOrientation = false;  // tell the sink the EXIF orientation (else it is always 1)
-  // In full colour, the smallest picture (as shown upright) the output must still cover; the
-  // library then decodes at 1/2, 1/4 or 1/8 where that does. 0 x 0: the full size.
+  // The smallest picture (as shown upright) the output must still cover; the library then
+  // decodes at 1/2, 1/4 or 1/8 where that does, and quantises the reduced picture. 0 x 0: the
+  // full size.
   std::uint32_t coverWidth = 0;
   std::uint32_t coverHeight = 0;
 };

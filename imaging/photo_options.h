@@ -11,8 +11,8 @@ struct PhotoOptions {
   bool fullColour = false;       // JPEGs kept at 24 bits instead of 256 quantised colours
   bool smoothScaling = false;    // fitted photos area-averaged (shrunk) or bilinear (enlarged)
   bool keepProportions = false;  // fitted photos centred inside their frame, not stretched
-  // The frame a fitted photo is drawn into, so that a full-colour JPEG may be decoded at a
-  // smaller scale that still covers it; {0, 0} when the full size is needed (original form).
+  // The frame a fitted photo is drawn into, so that a JPEG may be decoded at a smaller scale
+  // that still covers it; {0, 0} when the full size is needed (original form).
   Size fitFrame;
   friend bool operator==(const PhotoOptions&, const PhotoOptions&) = default;
 };
@@ -21,12 +21,12 @@ struct PhotoOptions {
 struct PhotoReadOptions {
   bool upright = false;
   bool fullColour = false;
-  Size fitFrame;  // only where it matters: in full colour
+  Size fitFrame;
   friend bool operator==(const PhotoReadOptions&, const PhotoReadOptions&) = default;
 };
 
 inline PhotoReadOptions ReadOptionsOf(const PhotoOptions& options) {
-  return {options.upright, options.fullColour, options.fullColour ? options.fitFrame : Size{}};
+  return {options.upright, options.fullColour, options.fitFrame};
 }
 
 // Options that read as read says (and draw as the classic look).

@@ -19,8 +19,9 @@ void Jump(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<Jumping*>(cinfo->e
 void Quiet(j_common_ptr, int) {}
 
 // Runs under setjmp, so it keeps everything in plain storage and copies out afterwards.
-QuantisedJpeg::Result Decode(const std::string& bytes, int maxSide, QuantisedJpeg* out,
-                             unsigned char** map, int* mapSize, unsigned char** pixels) {
+QuantisedJpeg::Result Decode(const std::string& bytes, int maxSide, int reduction,
+                             QuantisedJpeg* out, unsigned char** map, int* mapSize,
+                             unsigned char** pixels) {
   jpeg_decompress_struct cinfo{};
   Jumping error{};
   cinfo.err = jpeg_std_error(&error.standard);
@@ -39,6 +40,8 @@ QuantisedJpeg::Result Decode(const std::string& bytes, int maxSide, QuantisedJpe
     return QuantisedJpeg::kTooLarge;
   }
   cinfo.quantize_colors = TRUE;
+  cinfo.scale_num = 1;
+  cinfo.scale_denom = unsigned(reduction);
   jpeg_start_decompress(&cinfo);
   out->width = int(cinfo.output_width);
   out->height = int(cinfo.output_height);
@@ -61,12 +64,12 @@ QuantisedJpeg::Result Decode(const std::string& bytes, int maxSide, QuantisedJpe
 
 }  // namespace
 
-QuantisedJpeg DecodeWithLibjpeg(const std::string& bytes, int maxSide) {
+QuantisedJpeg DecodeWithLibjpeg(const std::string& bytes, int maxSide, int reduction) {
   QuantisedJpeg result;
   unsigned char* map = nullptr;
   unsigned char* pixels = nullptr;
   int mapSize = 0;
-  result.result = Decode(bytes, maxSide, &result, &map, &mapSize, &pixels);
+  result.result = Decode(bytes, maxSide, reduction, &result, &map, &mapSize, &pixels);
   if (result.result == QuantisedJpeg::kOk) {
     result.colorMap.resize(std::size_t(result.mapComponents));
     for (int c = 0; c < result.mapComponents; ++c)

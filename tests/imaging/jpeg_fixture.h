@@ -32,6 +32,7 @@ struct QuantisedJpeg {
   std::vector<std::uint8_t> indices;  // width * height, top row first
 };
 
-// libjpeg's output for the bytes with quantize_colors set and every other parameter left as the
-// library chose it; kTooLarge, without decoding, for a side above maxSide.
-QuantisedJpeg DecodeWithLibjpeg(const std::string& bytes, int maxSide = 32767);
+// libjpeg's output for the bytes with quantize_colors set, decoded at 1 / reduction, and every
+// other parameter left as the library chose it; kTooLarge, without decoding, for a side above
+// maxSide.
+QuantisedJpeg DecodeWithLibjpeg(const std::string& bytes, int maxSide = 32767, int reduction = 1);

@@ -1,6 +1,6 @@
 // JPEG photos in full colour: a 24-bit bitmap of the picture's own size, equal to Qt's own
-// decoding of the file, for colour, grey and four-component files; read at a reduced scale
-// that still covers the frame it is fitted to.
+// decoding of the file, for colour, grey and four-component files; read (as 256-colour photos
+// are) at a reduced scale that still covers the frame it is fitted to.
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -58,7 +58,7 @@ TEST(JpegFullColour, ReductionIsTheLargestThatStillCoversTheFrame) {
   }
 }
 
-TEST(JpegFullColour, AFittedPhotoIsReadReducedOnlyInFullColour) {
+TEST(JpegFullColour, AFittedPhotoIsReadReducedInEitherColourForm) {
   ScopedTempCurrentDir dir;
   struct Case {
     int orientation;
@@ -70,7 +70,8 @@ TEST(JpegFullColour, AFittedPhotoIsReadReducedOnlyInFullColour) {
            // Turned, the frame is for the picture as shown: 23 x 41 read as 6 x 11.
            Case{6, {.upright = true, .fullColour = true, .fitFrame = {6, 10}}, 4, 6, 11},
            Case{1, {.fullColour = true}, 1, 41, 23},             // original form needs it all
-           Case{1, {.fitFrame = {10, 6}}, 1, 44, 24},             // 256 colours: as always
+           // 256 colours: 6 x 11 in a bitmap rounded up to 8 x 12.
+           Case{6, {.upright = true, .fitFrame = {6, 10}}, 4, 8, 12},
        }) {
     WriteFile("photo.jpg", WithExifOrientation(EncodeTestJpeg(41, 23), c.orientation));
     TJpegPhoto photo;

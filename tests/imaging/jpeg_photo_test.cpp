@@ -94,6 +94,27 @@ TEST(JpegPhoto, OddSizedColourPictureIsPaddedWithIndexZero) {
   }
 }
 
+// Fitted, the picture is decoded at the largest reduction whose output still covers the frame
+// and quantised there, as libjpeg itself does at that scale; original form (no frame) reads it
+// all.
+TEST(JpegPhoto, FittedPhotoIsQuantisedAtTheReductionThatCoversItsFrame) {
+  ScopedTempCurrentDir dir;
+  const std::string bytes = EncodeTestJpeg(641, 481);
+  struct Case {
+    Size frame;
+    int reduction;
+  };
+  for (const Case& c : {Case{{81, 61}, 8}, Case{{82, 61}, 4}, Case{{321, 241}, 2},
+                        Case{{322, 100}, 1}, Case{{}, 1}}) {
+    SCOPED_TRACE(std::to_string(c.frame.cx) + "x" + std::to_string(c.frame.cy));
+    TJpegPhoto photo;
+    photo.SetOptions({.fitFrame = c.frame});
+    ASSERT_EQ(LoadBytes(photo, bytes), 1);
+    EXPECT_EQ(photo.Reduction(), c.reduction);
+    ExpectBitmapOf(photo, DecodeWithLibjpeg(bytes, 32767, c.reduction));
+  }
+}
+
 TEST(JpegPhoto, GreyPictureHasGreyColourTable) {
   ScopedTempCurrentDir dir;
   const std::string bytes = EncodeTestJpeg(37, 21, 1);

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "imaging/photo_limits.h"
+#include "imaging/decode_budget.h"
 
 namespace {
 
@@ -58,44 +58,66 @@ bool ReadChunks(int fd, std::uint8_t* destination, std::size_t size) {
   return true;
 }
 
+PhotoFailure BmpFailure(BmpStatus status) {
+  switch (status) {
+    case BmpStatus::kOk: return PhotoFailure::kNone;
+    case BmpStatus::kUnsupported: return PhotoFailure::kUnsupported;
+    case BmpStatus::kTooLarge: return PhotoFailure::kTooLargeForMemory;
+    default: return PhotoFailure::kDamaged;
+  }
+}
+
+struct CopiedBlock {
+  DibBlock block;
+  PhotoFailure failure = PhotoFailure::kNone;
+};
+
 // Copies the next size bytes of fd into one new block in chunks of the transfer size. The first
 // chunk goes through the transfer buffer, so the header is checked before the block is
-// allocated; the others are read straight into the block, which needs no second copy. Empty on
-// any failure.
-DibBlock CopyInChunks(int fd, std::size_t size) {
+// allocated; the others are read straight into the block, which needs no second copy. An empty
+// block and the reason on any failure.
+CopiedBlock CopyInChunks(int fd, std::size_t size) {
   const std::size_t first = std::min(size, kBmpTransferSize);
   DibBlock buffer = DibBlock::AllocateForOverwrite(first);
-  if (buffer.Empty() || !ReadChunks(fd, buffer.Data(), first)) return {};
-  if (CheckBmpHeader(buffer.Bytes()) != BmpStatus::kOk) return {};
+  if (buffer.Empty()) return {{}, PhotoFailure::kTooLargeForMemory};
+  if (!ReadChunks(fd, buffer.Data(), first)) return {{}, PhotoFailure::kCannotOpen};
+  if (const BmpStatus header = CheckBmpHeader(buffer.Bytes()); header != BmpStatus::kOk)
+    return {{}, BmpFailure(header)};
   DibBlock block = DibBlock::AllocateForOverwrite(size);
-  if (block.Empty()) return {};
+  if (block.Empty()) return {{}, PhotoFailure::kTooLargeForMemory};
   std::memcpy(block.Data(), buffer.Data(), first);
   buffer = DibBlock();
-  if (!ReadChunks(fd, block.Data() + first, size - first)) return {};
-  return block;
+  if (!ReadChunks(fd, block.Data() + first, size - first)) return {{}, PhotoFailure::kCannotOpen};
+  return {std::move(block)};
 }
 
 }  // namespace
 
 int TBmpPhoto::Load(const char* path) {
+  ClearReason();
   if (data->HasDib()) ResetData();
   fileLength = -1;
   // Without blocking, so that a special file among the photos cannot stall the program.
   const FileDescriptor file(::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.Get() < 0) return 0;
+  if (file.Get() < 0) return Refuse(PhotoFailure::kCannotOpen);
   const std::int64_t length = RegularFileLength(file.Get());
+  if (length < 0) return Refuse(PhotoFailure::kCannotOpen);
   if (length <= INT32_MAX) fileLength = std::int32_t(length);
-  if (length < std::int64_t(kBmpFileHeaderSize + bih::kSize) ||
-      !BitmapBytesWithinLimits(std::uint64_t(length) - kBmpFileHeaderSize))
-    return 0;
+  if (length < std::int64_t(kBmpFileHeaderSize + bih::kSize))
+    return Refuse(length >= 2 ? PhotoFailure::kDamaged : PhotoFailure::kNotAPhoto, length);
+  // The block and the transfer buffer are held at once.
+  if (!DecodeFitsBudget(std::uint64_t(length) - kBmpFileHeaderSize + kBmpTransferSize))
+    return Refuse(PhotoFailure::kTooLargeForMemory);
 
-  if (!ReadChunks(file.Get(), fileHeader.data(), fileHeader.size())) return 0;
-  if (fileHeader[0] != 'B' || fileHeader[1] != 'M') return 0;
+  if (!ReadChunks(file.Get(), fileHeader.data(), fileHeader.size()))
+    return Refuse(PhotoFailure::kCannotOpen);
+  if (fileHeader[0] != 'B' || fileHeader[1] != 'M') return Refuse(PhotoFailure::kNotAPhoto);
 
-  DibBlock block = CopyInChunks(file.Get(), std::size_t(length) - kBmpFileHeaderSize);
-  if (block.Empty()) return 0;
+  CopiedBlock copied = CopyInChunks(file.Get(), std::size_t(length) - kBmpFileHeaderSize);
+  if (copied.block.Empty()) return Refuse(copied.failure);
+  DibBlock block = std::move(copied.block);
   const BmpMeasure measure = MeasureBmp(block.Bytes(), ReadLe32(fileHeader.data() + 10));
-  if (measure.status != BmpStatus::kOk) return 0;
+  if (measure.status != BmpStatus::kOk) return Refuse(BmpFailure(measure.status));
   if (!IsNormalBmp(measure.layout)) NormaliseBmp(block.Bytes(), measure.layout);
   data->AdoptDib(std::move(block));
   return 1;

@@ -86,11 +86,12 @@ GifDecodeResult DecodeImage(GifByteReader& in, ColorBuffer& colors, std::uint64_
   if (info.width == 0 || info.height == 0) return fail(GifStatus::kEmptyImage);
   const std::uint64_t bitmapBytes =
       bih::kSize + 4 * kBitmapColors + PackedRowBytes(info.width, 8) * info.height;
+  // The decoded pixels and the bitmap built from them are held at once.
+  const std::size_t pixelCount = std::size_t(info.width) * info.height;
   if (!PackedBitmapWithinLimits(info.width, info.height, 8, kBitmapColors) ||
-      bitmapBytes > maxBitmapBytes)
+      bitmapBytes + pixelCount + GifLzwDecoder::kWriteSlack > maxBitmapBytes)
     return fail(GifStatus::kTooLarge);
 
-  const std::size_t pixelCount = std::size_t(info.width) * info.height;
   DibBlock pixels = DibBlock::Allocate(pixelCount + GifLzwDecoder::kWriteSlack);
   if (pixels.Empty()) return fail(GifStatus::kTooLarge);
 

@@ -45,7 +45,8 @@ struct GifDecodeResult {
   DibBlock dib;  // the packed bitmap; empty unless status is kOk
 };
 
-// maxBitmapBytes lets a caller (a fuzzer) set a lower limit than every photo's.
+// maxBitmapBytes bounds the decoded pixels and the bitmap together; a caller (a fuzzer) may
+// set a lower limit than every photo's.
 GifDecodeResult DecodeGif(GifByteReader& in, std::uint64_t maxBitmapBytes = kMaxBitmapBytes);
 GifDecodeResult DecodeGif(std::span<const std::uint8_t> file,
                           std::uint64_t maxBitmapBytes = kMaxBitmapBytes);

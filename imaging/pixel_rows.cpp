@@ -3,20 +3,23 @@
 #include <new>
 
 #include "imaging/alpha_compose.h"
-#include "imaging/photo_limits.h"
+#include "imaging/decode_budget.h"
 
 bool PixelRows::Create(std::uint32_t width, std::uint32_t height, int tableColours,
-                       bool withAlpha, bool whole) {
+                       bool withAlpha, bool whole, std::uint64_t alsoHeld) {
   if (!PhotoSidesWithinLimits(width, height)) return false;
   width_ = width;
   height_ = height;
   withAlpha_ = withAlpha;
   whole_ = whole;
+  const std::uint64_t alphaBytes = withAlpha ? std::uint64_t(width) * 4 * (whole ? height : 1) : 0;
+  const std::uint32_t bitCount = tableColours == 0 ? 24 : tableColours <= 2 ? 1 : tableColours <= 16 ? 4 : 8;
+  const std::uint64_t bitmapBytes =
+      PackedBitmapBytes(width, height, bitCount, std::uint32_t(tableColours));
+  if (!DecodeFitsBudget(bitmapBytes + alphaBytes + alsoHeld)) return false;
   if (withAlpha) {
-    const std::uint64_t bytes = std::uint64_t(width) * 4 * (whole ? height : 1);
-    if (!BitmapBytesWithinLimits(bytes)) return false;
     try {
-      alphaRows_.resize(std::size_t(bytes));
+      alphaRows_.resize(std::size_t(alphaBytes));
     } catch (const std::bad_alloc&) {
       return false;
     }

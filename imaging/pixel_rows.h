@@ -13,10 +13,12 @@ class PixelRows {
  public:
   // A width x height bitmap: 8-bit with a table of tableColours entries, or 24-bit when
   // tableColours is 0. withAlpha rows come as blue, green, red, alpha; whole keeps every such
-  // row until the end (for decoders that complete rows in several passes). False when the
-  // picture is beyond the photo limits or the memory cannot be had.
+  // row until the end (for decoders that complete rows in several passes). alsoHeld is what the
+  // decoder itself holds meanwhile. False when the picture is beyond the photo limits, the
+  // bitmap, the alpha rows and alsoHeld together exceed the decoding budget, or the memory
+  // cannot be had.
   bool Create(std::uint32_t width, std::uint32_t height, int tableColours, bool withAlpha,
-              bool whole);
+              bool whole, std::uint64_t alsoHeld = 0);
 
   void SetColor(int index, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     image_->SetColor(index, red, green, blue);

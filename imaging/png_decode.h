@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "imaging/photo.h"
+
 enum class PngPixels {
   kIndexed,  // one byte a pixel, an index into the colours given by SetColor
   kGrey,     // one byte a pixel, 0 black to 255 white
@@ -13,10 +15,13 @@ enum class PngPixels {
   kBgra,     // four bytes a pixel, alpha not premultiplied
 };
 
+// The sink holds a packed bitmap of the pixels (8 bits a pixel with a 256-entry table for
+// kIndexed and kGrey, else 24 bits) and, for kBgra, rows with alpha until they are composed:
+// every row of an interlaced file, one row of any other.
 class PngSink {
  public:
   virtual ~PngSink() = default;
-  // The picture's size and the form its rows come in; false refuses the file.
+  // The picture's size and the form its rows come in; false when the memory cannot be had.
   virtual bool Begin(std::uint32_t width, std::uint32_t height, PngPixels pixels,
                      bool interlaced) = 0;
   // Palette entry index with its opacity (255 opaque), before any row (kIndexed only).
@@ -29,6 +34,14 @@ class PngSink {
   virtual void RowComplete(std::uint32_t y) = 0;
 };
 
-// Decodes the PNG file open in file into sink; 1 on success, 0 when the file is no PNG, is
-// damaged or cut short, or the sink refuses it. Nothing is shown; the file stays open.
-int DecodePng(std::FILE* file, PngSink& sink);
+// What the sink and libpng hold at once while a width x height picture in the given form is
+// decoded; rowBytes is the larger of libpng's row sizes before and after its transformations.
+std::uint64_t PngDecodeBytes(std::uint32_t width, std::uint32_t height, PngPixels pixels,
+                             bool interlaced, std::uint64_t rowBytes);
+
+// Decodes the PNG file open in file (of fileBytes bytes) into sink. kNone when every row was
+// decoded; kIncomplete when the file ends or breaks off after some rows were (the sink keeps
+// them, and the rows with alpha that were decoded in part are composed); else why nothing
+// could be decoded: no PNG, damaged, too large for memory or for its file. Nothing is shown;
+// the file stays open.
+PhotoReason DecodePng(std::FILE* file, std::uint64_t fileBytes, PngSink& sink);

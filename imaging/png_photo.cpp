@@ -1,5 +1,9 @@
 #include "imaging/png_photo.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
 
@@ -42,12 +46,25 @@ class PngImageBuilder : public PngSink {
 }  // namespace
 
 int TPngPhoto::Load(const char* path) {
-  const std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path, "rb"));
-  if (!file) return 0;
+  ClearReason();
   if (data->HasDib()) ResetData();
+  // Without blocking, so that a special file among the photos cannot stall the program.
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return Refuse(PhotoFailure::kCannotOpen);
+  const std::unique_ptr<std::FILE, CloseFile> file(::fdopen(fd, "rb"));
+  if (!file) {
+    ::close(fd);
+    return Refuse(PhotoFailure::kCannotOpen);
+  }
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+    return Refuse(PhotoFailure::kCannotOpen);
   PngImageBuilder builder;
-  if (!DecodePng(file.get(), builder)) return 0;
+  const PhotoReason decoded = DecodePng(file.get(), std::uint64_t(status.st_size), builder);
+  if (decoded.failure != PhotoFailure::kNone && decoded.failure != PhotoFailure::kIncomplete)
+    return Refuse(decoded.failure, decoded.byte);
   std::optional<DibImage> image = builder.Rows().Take();
   data->AdoptDib(std::move(*image).TakeBlock());
+  reason = decoded;
   return 1;
 }

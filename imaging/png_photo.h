@@ -7,7 +7,8 @@
 
 class TPngPhoto : public TPhoto {
  public:
-  // Reads the file; 1 on success, 0 when it cannot be opened, is no PNG libpng can decode, or
-  // is beyond the photo limits.
+  // Reads the file; 1 on success (Incomplete() when it ends or breaks off after some rows),
+  // 0 when it cannot be opened, is no PNG libpng can decode, is beyond the decoding budget or
+  // claims a picture too large for its file; Reason() says which.
   int Load(const char* path) override;
 };

@@ -1,6 +1,7 @@
 // The GIF file around the image: signatures, colour tables, extensions, the block loop, size
 // limits, and files cut at every length.
 #include "imaging/gif_decoder.h"
+#include "imaging/gif_lzw.h"
 
 #include <gtest/gtest.h>
 
@@ -122,14 +123,18 @@ TEST(GifDecoder, SizesBeyondTheLimitsAreRefusedBeforeDecoding) {
                        Case{32768, 1, GifStatus::kTooLarge}, Case{1, 32768, GifStatus::kTooLarge},
                        Case{65535, 65535, GifStatus::kTooLarge},
                        Case{32767, 16400, GifStatus::kTooLarge},  // over 512 MiB
+                       Case{16384, 16384, GifStatus::kTooLarge},  // 256 MiB, and its pixels
                        Case{32767, 1, GifStatus::kOk}}) {
     GifFixture f = Small(1, 1);
     f.width = c.width;
     f.height = c.height;
     EXPECT_EQ(DecodeGif(WriteGif(f)).status, c.status) << c.width << " x " << c.height;
   }
-  EXPECT_EQ(DecodeGif(WriteGif(Small(100, 100)), 10000).status, GifStatus::kTooLarge);
-  EXPECT_EQ(DecodeGif(WriteGif(Small(100, 100)), 40 + 1024 + 10000).status, GifStatus::kOk);
+  // The limit bounds the decoded pixels and the bitmap made of them together.
+  const std::uint64_t bitmap = 40 + 1024 + 10000;
+  EXPECT_EQ(DecodeGif(WriteGif(Small(100, 100)), bitmap).status, GifStatus::kTooLarge);
+  EXPECT_EQ(DecodeGif(WriteGif(Small(100, 100)), bitmap + 10000 + GifLzwDecoder::kWriteSlack).status,
+            GifStatus::kOk);
 }
 
 // Cut at every length, a file shows the pixels decoded so far with the rest index 0, or is

@@ -30,7 +30,7 @@ const fs::path kRegressions = fs::path(SOLVENNA_SOURCE_DIR) / "fuzz" / "regressi
 // Whether each kept input loads. A picture is refused when its reader's budget says so; one
 // that loads must then show within the drawing's own limits.
 const std::map<std::string, bool> kLoads = {
-    {"gif-claims-22000x22000.gif", true},
+    {"gif-claims-22000x22000.gif", false},
     {"jpeg-baseline-claims-22000x22000.jpg", false},
     {"jpeg-grey-baseline-claims-22000x22000.jpg", false},
     {"jpeg-progressive-claims-22000x22000.jpg", false},

@@ -12,7 +12,6 @@
 #include "app/layout.h"
 #include "app/photo_option_commands.h"
 #include "app/photo_order.h"
-#include "app/photo_settings.h"
 #include "app/photo_status.h"
 #include "app/print_commands.h"
 #include "app/schedule_commands.h"
@@ -45,13 +44,13 @@ constexpr SlideCommand kSlideCommands[] = {
     {cmd::kSlide20, 20000},    {cmd::kSlide40, 40000}, {cmd::kSlide60, 60000},
 };
 
-int StyleOfCommand(int command) {
+std::optional<LayoutStyle> StyleOfCommand(int command) {
   switch (command) {
-    case cmd::kStyleClockCalendar: return 2;
-    case cmd::kStyleCalendarCorner: return 3;
-    case cmd::kStyleCalendarSchedule: return 4;
-    case cmd::kStylePhotoOnly: return 5;
-    default: return 0;
+    case cmd::kStyleClockCalendar: return LayoutStyle::ClockAndCalendar;
+    case cmd::kStyleCalendarCorner: return LayoutStyle::CalendarCorner;
+    case cmd::kStyleCalendarSchedule: return LayoutStyle::CalendarAndSchedule;
+    case cmd::kStylePhotoOnly: return LayoutStyle::PhotoOnly;
+    default: return std::nullopt;
   }
 }
 
@@ -97,20 +96,11 @@ void CalendarWindow::SetUp(int clockInterval) {
 
   startDirectory = CurrentDirectoryText().value_or(std::string());
   settingsPath = startDirectory + kSettingsFileName;
-  Settings read{photoDirectory, style, format};
-  ReadSettings(settingsPath, read);
-  photoDirectory = read.photoDirectory;
-  style = read.style;
-  format = read.format;
-  ReadDesktopSettings(settingsPath, desktop);
-  photoDirectoryRefused = read.directoryRefused;
-  PhotoOptions photoOptions = kDefaultPhotoOptions;
-  ReadPhotoOptions(settingsPath, photoOptions);
-  photos.SetOptions(photoOptions, photoDirectory);
-
-  photos.UseOrder({desktop.shuffle, desktop.subfolders});
-  photos.BuildPhotoList(photoDirectory, LongestPhotoName(photoDirectory));
-  if (photos.PhotoCount() > 0) photos.ShowListedPhotoSoon(photoDirectory);
+  ReadSettings(settingsPath, settings);
+  photos.SetOptions(settings.photo);
+  photos.UseOrder({settings.desktop.shuffle, settings.desktop.subfolders});
+  photos.BuildPhotoList(PhotoFolderOf(settings.photoDirectory));
+  if (photos.PhotoCount() > 0) photos.ShowListedPhotoSoon();
 
   QPalette background = palette();
   background.setColor(QPalette::Window, QColor(192, 192, 192));
@@ -118,7 +108,7 @@ void CalendarWindow::SetUp(int clockInterval) {
   setAutoFillBackground(true);
 
   SetUpCalendarProperties(*calendar);
-  calendar->SetFirstDayOfWeek(desktop.weekStart);
+  calendar->SetFirstDayOfWeek(settings.desktop.weekStart);
   clockFace = LoadBitmapResource("clock-face-18");
   clockPicture = VbxPictureHandle(clockFace);
   SetUpClockProperties(*clock, clockPicture.Get());
@@ -153,15 +143,15 @@ void CalendarWindow::ShowToday() {
 }
 
 void CalendarWindow::SetFullScreen(bool on) {
-  if (desktop.fullScreen == on) return;
-  desktop.fullScreen = on;
+  if (settings.desktop.fullScreen == on) return;
+  settings.desktop.fullScreen = on;
   emit FullScreenChanged(on);
 }
 
 void CalendarWindow::SetPhotoOrder(bool shuffle, bool subfolders) {
-  desktop.shuffle = shuffle;
-  desktop.subfolders = subfolders;
-  photos.SetOrder({shuffle, subfolders}, photoDirectory);
+  settings.desktop.shuffle = shuffle;
+  settings.desktop.subfolders = subfolders;
+  photos.SetOrder({shuffle, subfolders});
   InvalidatePhotoArea();
 }
 
@@ -182,38 +172,38 @@ void CalendarWindow::SetDateGadgetText() {
 
 void CalendarWindow::InvalidatePhotoArea() {
   paletteMessageShown = false;
-  update(ToQRect(PhotoArea(style, width(), height())));
+  update(ToQRect(PhotoArea(settings.style, width(), height())));
   emit StatusTextChanged();
 }
 
 std::string CalendarWindow::StatusText() const {
   return PhotoStatusText(CurrentName(photos), photos.PhotoIndex(), photos.PhotoCount(),
-                         ShownFolder(photoDirectory, startDirectory));
+                         ShownFolder(photos.Folder(), startDirectory));
 }
 
 std::string CalendarWindow::PhotoNotice() const {
   return ::PhotoNotice(photos.CurrentPhoto() != nullptr, CurrentName(photos), photos.PhotoCount(),
-                       ShownFolder(photoDirectory, startDirectory));
+                       ShownFolder(photos.Folder(), startDirectory));
 }
 
 void CalendarWindow::NextPhoto() {
-  if (photos.NextPhoto(photoDirectory)) InvalidatePhotoArea();
+  if (photos.NextPhoto()) InvalidatePhotoArea();
 }
 
 void CalendarWindow::PreviousPhoto() {
-  if (photos.PreviousPhoto(photoDirectory)) InvalidatePhotoArea();
+  if (photos.PreviousPhoto()) InvalidatePhotoArea();
 }
 
-void CalendarWindow::SetStyle(int newStyle) {
-  if (style == newStyle) return;
-  style = std::int16_t(newStyle);
+void CalendarWindow::SetStyle(LayoutStyle newStyle) {
+  if (settings.style == newStyle) return;
+  settings.style = newStyle;
   // The relayout is posted, as a size notification would be, and runs once.
   QTimer::singleShot(0, this, [this] { LayOut(); });
 }
 
-void CalendarWindow::SetFormat(int newFormat) {
-  if (format == newFormat) return;
-  format = std::int16_t(newFormat);
+void CalendarWindow::SetFormat(PhotoFormat newFormat) {
+  if (settings.format == newFormat) return;
+  settings.format = newFormat;
   UpdatePhotoFrame();
   InvalidatePhotoArea();
 }
@@ -232,16 +222,17 @@ void CalendarWindow::StartSlideShow(std::uint16_t interval) {
 void CalendarWindow::TogglePhotoOption(bool PhotoOptions::*option) {
   PhotoOptions changed = photos.Options();
   changed.*option = !(changed.*option);
-  photos.SetOptions(changed, photoDirectory);
+  photos.SetOptions(changed);
   InvalidatePhotoArea();
 }
 
 void CalendarWindow::UpdatePhotoFrame() {
   PhotoOptions options = photos.Options();
-  const Rect rect = PhotoRect(style, width(), height());
+  const Rect rect = PhotoRect(settings.style, width(), height());
   // Original form shows the picture's own pixels, so only fitting may read it smaller.
-  options.fitFrame = format == 2 || rect.IsEmpty() ? Size{} : Size{rect.Width(), rect.Height()};
-  if (options != photos.Options()) photos.SetOptions(options, photoDirectory);
+  const bool original = settings.format == PhotoFormat::Original;
+  options.fitFrame = original || rect.IsEmpty() ? Size{} : Size{rect.Width(), rect.Height()};
+  if (options != photos.Options()) photos.SetOptions(options);
 }
 
 void CalendarWindow::OnCommand(int command) {
@@ -249,8 +240,8 @@ void CalendarWindow::OnCommand(int command) {
     TogglePhotoOption(option);
     return;
   }
-  if (const int newStyle = StyleOfCommand(command)) {
-    SetStyle(newStyle);
+  if (const auto newStyle = StyleOfCommand(command)) {
+    SetStyle(*newStyle);
     return;
   }
   for (const auto& slide : kSlideCommands) {
@@ -261,8 +252,8 @@ void CalendarWindow::OnCommand(int command) {
   }
   switch (command) {
     case cmd::kExit: emit CloseRequested(); break;
-    case cmd::kFormatOriginal: SetFormat(2); break;
-    case cmd::kFormatFit: SetFormat(1); break;
+    case cmd::kFormatOriginal: SetFormat(PhotoFormat::Original); break;
+    case cmd::kFormatFit: SetFormat(PhotoFormat::Fit); break;
     case cmd::kNextPhoto: NextPhoto(); break;
     case cmd::kPreviousPhoto: PreviousPhoto(); break;
     case cmd::kAddress: RunAddressBook(this); break;
@@ -275,11 +266,15 @@ void CalendarWindow::OnCommand(int command) {
     case cmd::kAbout: AboutDlg(this).Execute(); break;
     case cmd::kAddSchedule: scheduleList->AddScheduleEntry(); break;
     case cmd::kDeleteSchedule: scheduleList->DeleteScheduleEntry(); break;
-    case cmd::kFullScreen: SetFullScreen(!desktop.fullScreen); break;
+    case cmd::kFullScreen: SetFullScreen(!settings.desktop.fullScreen); break;
     case cmd::kLeaveFullScreen: SetFullScreen(false); break;
     case cmd::kCalendarToday: ShowToday(); break;
-    case cmd::kShuffle: SetPhotoOrder(!desktop.shuffle, desktop.subfolders); break;
-    case cmd::kSubfolders: SetPhotoOrder(desktop.shuffle, !desktop.subfolders); break;
+    case cmd::kShuffle:
+      SetPhotoOrder(!settings.desktop.shuffle, settings.desktop.subfolders);
+      break;
+    case cmd::kSubfolders:
+      SetPhotoOrder(settings.desktop.shuffle, !settings.desktop.subfolders);
+      break;
     case cmd::kImportIcs:
       if (RunImportIcs(this, today)) ReloadSchedule();
       break;
@@ -295,7 +290,9 @@ CommandState CalendarWindow::QueryCommandState(int command) {
   if (const auto option = PhotoOptionOfCommand(command)) {
     return {true, photos.Options().*option, true};
   }
-  if (const int commandStyle = StyleOfCommand(command)) return {true, style == commandStyle, true};
+  if (const auto commandStyle = StyleOfCommand(command)) {
+    return {true, settings.style == *commandStyle, true};
+  }
   for (const auto& slide : kSlideCommands) {
     if (slide.command == command) return {true, slideInterval == slide.interval, true};
   }
@@ -304,19 +301,20 @@ CommandState CalendarWindow::QueryCommandState(int command) {
     case cmd::kPrintPreview:
     case cmd::kPrintYear: return {photos.PhotoListed(), false};
     case cmd::kPrinterSetup: return {printer != nullptr, false};
-    case cmd::kFormatOriginal: return {true, format == 2, true};
-    case cmd::kFormatFit: return {true, format == 1, true};
-    case cmd::kFullScreen: return {true, desktop.fullScreen, true};
-    case cmd::kLeaveFullScreen: return {desktop.fullScreen, false};
-    case cmd::kShuffle: return {true, desktop.shuffle, true};
-    case cmd::kSubfolders: return {true, desktop.subfolders, true};
+    case cmd::kFormatOriginal: return {true, settings.format == PhotoFormat::Original, true};
+    case cmd::kFormatFit: return {true, settings.format == PhotoFormat::Fit, true};
+    case cmd::kFullScreen: return {true, settings.desktop.fullScreen, true};
+    case cmd::kLeaveFullScreen: return {settings.desktop.fullScreen, false};
+    case cmd::kShuffle: return {true, settings.desktop.shuffle, true};
+    case cmd::kSubfolders: return {true, settings.desktop.subfolders, true};
     default: return {};
   }
 }
 
 void CalendarWindow::ChangePhotoDirectory() {
-  if (!photoDirectory.empty()) {
-    const std::string directory = photoDirectory.substr(0, photoDirectory.size() - 1);
+  const std::string folder = photos.Folder();
+  if (!folder.empty()) {
+    const std::string directory = folder.substr(0, folder.size() - 1);
     // The root loses its only slash and stays where it is.
     if (!directory.empty()) ::ChangeDirectory(directory);
   }
@@ -338,11 +336,11 @@ void CalendarWindow::ChangePhotoDirectory() {
                "", mb::kOk | mb::kIconExclamation);
     return;
   }
-  photoDirectory = chosen;
-  photoDirectoryRefused = false;
-  photos.BuildPhotoList("", LongestPhotoName(photoDirectory));
+  settings.photoDirectory = chosen;
+  settings.directoryRefused = false;
   ::ChangeDirectory(startDirectory);
-  if (photos.PhotoCount() > 0) photos.ShowFirstPhoto(photoDirectory);
+  photos.BuildPhotoList(chosen);
+  if (photos.PhotoCount() > 0) photos.ShowFirstPhoto();
   InvalidatePhotoArea();
 }
 
@@ -356,18 +354,23 @@ void CalendarWindow::PrintCalendar() {
   const PhotoList::PrintedPhoto photo(photos);
   CalendarPrintout printout(photos.PhotoPath(), selectedDate, printStyle, photo.Get(), *printer,
                             &schedule);
-  printout.SetWeekStart(desktop.weekStart);
+  printout.SetWeekStart(settings.desktop.weekStart);
   printer->Print(this, printout, true);
 }
 
 PrintSources CalendarWindow::PrintSourcesOf() {
-  return {this, *printer, photos, photoDirectory, selectedDate, *scheduleList, desktop.weekStart};
+  return {this,         *printer,      photos, photos.Folder(), selectedDate,
+          *scheduleList, settings.desktop.weekStart};
 }
 
 bool CalendarWindow::CanClose() {
-  WriteSettings(settingsPath, {photoDirectory, style, format, photoDirectoryRefused});
-  WriteDesktopSettings(settingsPath, desktop);
-  WritePhotoOptions(settingsPath, photos.Options());
+  Settings written = settings;
+  written.photo = photos.Options();
+  if (!WriteSettings(settingsPath, written)) {
+    // The window closes all the same: staying open would not make the disk take the file.
+    MessageBox(this, "Corvi Solvenna could not save its settings in " + settingsPath + ".", "",
+               mb::kOk | mb::kIconExclamation);
+  }
   return true;
 }
 
@@ -394,7 +397,7 @@ void CalendarWindow::OnTimer(int timerId) {
     NextPhoto();
   }
   scheduleList->CheckAlarms(now.hour, now.minute);
-  if (style == 4) update(ToQRect(TimeTextRect(width(), height())));
+  if (HasTimeText(settings.style)) update(ToQRect(TimeTextRect(width(), height())));
   emit CommandStatesChanged();
 }
 
@@ -432,7 +435,8 @@ void CalendarWindow::ApplyLayoutStep(const LayoutStep& step) {
 
 void CalendarWindow::LayOut() {
   const QSize face = clockFace.isNull() ? QSize(128, 128) : clockFace.size();
-  for (const LayoutStep& step : PlanLayout(style, width(), height(), {face.width(), face.height()})) {
+  const Size faceSize{face.width(), face.height()};
+  for (const LayoutStep& step : PlanLayout(settings.style, width(), height(), faceSize)) {
     ApplyLayoutStep(step);
   }
   UpdatePhotoFrame();
@@ -449,8 +453,9 @@ void CalendarWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   PainterContext dc(painter, {width(), height()});
   const PhotoDrawing drawn = PaintCalendarWindow(
-      dc, {{width(), height()}, style, format, photos.PhotoListed(), photos.CurrentPhoto(),
-           style == 4 ? CurrentTimeText() : std::string(), PhotoNotice()});
+      dc, {{width(), height()}, settings.style, settings.format, photos.PhotoListed(),
+           photos.CurrentPhoto(), HasTimeText(settings.style) ? CurrentTimeText() : std::string(),
+           PhotoNotice()});
   // A message box cannot open inside a paint; it follows it.
   if (drawn == PhotoDrawing::kNoPaletteMemory && !paletteMessageShown) {
     paletteMessageShown = true;
@@ -458,12 +463,12 @@ void CalendarWindow::paintEvent(QPaintEvent*) {
       MessageBox(ActiveWindow(), kNoPaletteMemoryText, kNoPaletteMemoryCaption, mb::kOk);
     });
   }
-  photos.PreloadNeighbours(photoDirectory);
+  photos.PreloadNeighbours();
   // A large first photo follows the window's first paint, decoded meanwhile.
   if (photos.PhotoPending()) {
     QTimer::singleShot(0, this, [this] {
       if (!photos.PhotoPending()) return;
-      photos.FinishPendingPhoto(photoDirectory);
+      photos.FinishPendingPhoto();
       InvalidatePhotoArea();
     });
   }

@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "app/desktop_settings.h"
 #include "app/photo_list.h"
 #include "app/settings.h"
 #include "app/vbx_wrappers.h"
@@ -48,16 +47,16 @@ class CalendarWindow : public QWidget, public CommandTarget {
 
   const std::string& StartDirectory() const { return startDirectory; }
   const std::string& SettingsPath() const { return settingsPath; }
-  const std::string& PhotoDirectory() const { return photoDirectory; }
-  int Style() const { return style; }
-  int Format() const { return format; }
+  const std::string& PhotoDirectory() const { return settings.photoDirectory; }
+  LayoutStyle Style() const { return settings.style; }
+  PhotoFormat Format() const { return settings.format; }
   int ClockTimerId() const { return clockTimerId; }
   int SlideTimerId() const { return slideTimerId; }
   unsigned SlideInterval() const { return slideInterval; }
   const CalendarDate& Today() const { return today; }
   const CalendarDate& SelectedDate() const { return selectedDate; }
   const PhotoList& Photos() const { return photos; }
-  const DesktopSettings& Desktop() const { return desktop; }
+  const DesktopSettings& Desktop() const { return settings.desktop; }
   // The status-bar text of the photo on show, and the notice shown in the photo's place.
   std::string StatusText() const;
   std::string PhotoNotice() const;
@@ -87,8 +86,8 @@ class CalendarWindow : public QWidget, public CommandTarget {
   void PrintCalendar();
   PrintSources PrintSourcesOf();
   void InvalidatePhotoArea();
-  void SetStyle(int newStyle);
-  void SetFormat(int newFormat);
+  void SetStyle(LayoutStyle newStyle);
+  void SetFormat(PhotoFormat newFormat);
   void TogglePhotoOption(bool PhotoOptions::*option);
   // Tells the photo list the frame fitted photos are drawn into.
   void UpdatePhotoFrame();
@@ -117,15 +116,12 @@ class CalendarWindow : public QWidget, public CommandTarget {
   CalendarDate today;
   CalendarDate selectedDate;
   TextGadget* dateGadget;  // owned by the control bar
-  std::int16_t style = 2;
-  std::int16_t format = 1;
   QPixmap clockFace;
   VbxPictureHandle clockPicture;
   std::string startDirectory;
   std::string settingsPath;
-  std::string photoDirectory;
-  DesktopSettings desktop;
-  bool photoDirectoryRefused = false;  // the stored one did not fit; kept in the file until replaced
+  // As read at set-up and changed by the commands; the photo options live in the photo list.
+  Settings settings;
   // The photo's memory message was shown for the photo on show; it is shown again only after the
   // photo area changes, so closing it does not bring it back with the repaint.
   bool paletteMessageShown = false;

@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "app/display_modes.h"
+#include "platform/controls/vbx_control.h"
 #include "platform/drawing/geometry.h"
-
-inline constexpr int kTwipsPerPixel = 15;
 
 // Property numbers of the month calendar and the clock controls.
 namespace calprop {
@@ -55,16 +55,21 @@ struct LayoutStep {
 
 // The steps of a layout of the given style for a client area of width x height; clockFace is
 // the size of the clock's face bitmap.
-std::vector<LayoutStep> PlanLayout(int style, int width, int height, Size clockFace);
+std::vector<LayoutStep> PlanLayout(LayoutStyle style, int width, int height, Size clockFace);
 
 // The rectangle invalidated when only the photo changed.
-Rect PhotoArea(int style, int width, int height);
+Rect PhotoArea(LayoutStyle style, int width, int height);
 
 // Where the photo is drawn, or an empty rectangle for a style that draws none.
-Rect PhotoRect(int style, int width, int height);
+Rect PhotoRect(LayoutStyle style, int width, int height);
 
 // Where style 4 shows the time of day.
 Rect TimeTextRect(int width, int height);
 
+// Whether the style shows the time of day as text (at TimeTextRect).
+inline bool HasTimeText(LayoutStyle style) { return style == LayoutStyle::CalendarAndSchedule; }
+
 // Whether the style draws the picture frame around the photo.
-inline bool HasPictureFrame(int style) { return style == 2 || style == 4; }
+inline bool HasPictureFrame(LayoutStyle style) {
+  return style == LayoutStyle::ClockAndCalendar || style == LayoutStyle::CalendarAndSchedule;
+}

@@ -34,15 +34,16 @@ PreloadRequest RequestFor(const std::string& path, int kind, const PhotoOptions&
 
 }  // namespace
 
-void PhotoList::BuildPhotoList(const std::string& prefix, std::size_t longestName) {
+void PhotoList::BuildPhotoList(const std::string& newFolder) {
+  folder = PhotoFolderOf(newFolder);
   preloader.Clear();
   currentRequest.reset();
   fileList.clear();
   if (order.subfolders) {
-    fileList = ListPhotoTree(prefix, longestName);
+    fileList = ListPhotoTree(folder, LongestPhotoName(folder));
   } else {
     for (const char* pattern : kPhotoFilePatterns) {
-      for (auto& name : ListOrdinaryFiles(prefix + pattern)) fileList.push_back(std::move(name));
+      for (auto& name : ListOrdinaryFiles(folder + pattern)) fileList.push_back(std::move(name));
     }
     SortWithoutCase(fileList);
   }
@@ -50,16 +51,16 @@ void PhotoList::BuildPhotoList(const std::string& prefix, std::size_t longestNam
   photoCount = int(fileList.size());
 }
 
-void PhotoList::SetOrder(const PhotoOrder& newOrder, const std::string& photoDirectory) {
+void PhotoList::SetOrder(const PhotoOrder& newOrder) {
   if (newOrder == order) return;
   order = newOrder;
   const std::string shown = photoCount > 0 ? fileList[std::size_t(photoIndex)] : std::string();
-  BuildPhotoList(photoDirectory, LongestPhotoName(photoDirectory));
+  BuildPhotoList(folder);
   // As after choosing a folder without photos, the photo on show stays.
   if (photoCount == 0) return;
   const auto at = std::find(fileList.begin(), fileList.end(), shown);
   if (shown.empty() || at == fileList.end()) {
-    ShowFirstPhoto(photoDirectory);
+    ShowFirstPhoto();
   } else if (order.shuffle) {
     std::iter_swap(fileList.begin(), at);
     photoIndex = 0;
@@ -68,10 +69,10 @@ void PhotoList::SetOrder(const PhotoOrder& newOrder, const std::string& photoDir
   }
 }
 
-void PhotoList::ShowListedPhoto(const std::string& photoDirectory, bool markListed) {
+void PhotoList::ShowListedPhoto(bool markListed) {
   if (photoIndex < 0 || photoIndex >= photoCount) return;
   const std::string& name = fileList[std::size_t(photoIndex)];
-  photoPath = photoDirectory + name;
+  photoPath = folder + name;
   if (markListed) photoListed = 1;
   photoKind = std::int16_t(PhotoKindOf(photoPath));
   photoPending = false;
@@ -102,7 +103,7 @@ void PhotoList::ShowListedPhoto(const std::string& photoDirectory, bool markList
   currentRequest = std::move(request);
 }
 
-void PhotoList::SetOptions(const PhotoOptions& newOptions, const std::string& photoDirectory) {
+void PhotoList::SetOptions(const PhotoOptions& newOptions) {
   const bool reread = NeedsReading(currentPhoto.get(), options, newOptions);
   options = newOptions;
   if (photoPending) {
@@ -110,7 +111,7 @@ void PhotoList::SetOptions(const PhotoOptions& newOptions, const std::string& ph
     return;
   }
   if (reread && photoListed && photoCount > 0) {
-    ShowListedPhoto(photoDirectory, false);
+    ShowListedPhoto(false);
   } else if (currentPhoto) {
     currentPhoto->SetOptions(options);
   }
@@ -127,15 +128,15 @@ std::unique_ptr<TPhoto> PhotoList::ReadAtFullSize() const {
   return photo;
 }
 
-void PhotoList::ShowListedPhotoSoon(const std::string& photoDirectory) {
+void PhotoList::ShowListedPhotoSoon() {
   if (photoIndex < 0 || photoIndex >= photoCount) return;
   const std::string& name = fileList[std::size_t(photoIndex)];
-  const std::string path = photoDirectory + name;
+  const std::string path = folder + name;
   const int kind = PhotoKindOf(path);
   const std::optional<FileStamp> stamp = StampOf(path);
   if (kind == kPhotoNone || !FitsPathBuffer(name, path) || !stamp ||
       stamp->size < kLaterFileBytes) {
-    ShowListedPhoto(photoDirectory, true);
+    ShowListedPhoto(true);
     return;
   }
   currentPhoto.reset();
@@ -147,18 +148,18 @@ void PhotoList::ShowListedPhotoSoon(const std::string& photoDirectory) {
   preloader.Want({RequestFor(path, kind, options)});
 }
 
-void PhotoList::FinishPendingPhoto(const std::string& photoDirectory) {
-  if (photoPending) ShowListedPhoto(photoDirectory, false);
+void PhotoList::FinishPendingPhoto() {
+  if (photoPending) ShowListedPhoto(false);
 }
 
-void PhotoList::PreloadNeighbours(const std::string& photoDirectory) {
+void PhotoList::PreloadNeighbours() {
   // The pending photo is the one wanted first; its neighbours follow once it is shown.
   if (photoPending) return;
   std::vector<PreloadRequest> wanted;
   if (photoListed && photoCount > 1) {
     for (const int step : {1, photoCount - 1}) {
       const std::string& name = fileList[std::size_t((photoIndex + step) % photoCount)];
-      const std::string path = photoDirectory + name;
+      const std::string path = folder + name;
       const int kind = PhotoKindOf(path);
       PreloadRequest request = RequestFor(path, kind, options);
       if (kind != kPhotoNone && FitsPathBuffer(name, path) &&
@@ -169,7 +170,7 @@ void PhotoList::PreloadNeighbours(const std::string& photoDirectory) {
   preloader.Want(std::move(wanted));
 }
 
-bool PhotoList::NextPhoto(const std::string& photoDirectory) {
+bool PhotoList::NextPhoto() {
   if (photoCount == 0) return false;
   ++photoIndex;
   if (photoIndex >= photoCount) {
@@ -177,19 +178,19 @@ bool PhotoList::NextPhoto(const std::string& photoDirectory) {
     // Every pass of a shuffled list has an order of its own.
     if (order.shuffle) ShufflePass(fileList, random, fileList.back());
   }
-  ShowListedPhoto(photoDirectory, false);
+  ShowListedPhoto(false);
   return true;
 }
 
-bool PhotoList::PreviousPhoto(const std::string& photoDirectory) {
+bool PhotoList::PreviousPhoto() {
   if (photoCount == 0) return false;
   --photoIndex;
   if (photoIndex < 0) photoIndex = photoCount - 1;
-  ShowListedPhoto(photoDirectory, false);
+  ShowListedPhoto(false);
   return true;
 }
 
-void PhotoList::ShowFirstPhoto(const std::string& photoDirectory) {
+void PhotoList::ShowFirstPhoto() {
   photoIndex = 0;
-  ShowListedPhoto(photoDirectory, true);
+  ShowListedPhoto(true);
 }

@@ -25,46 +25,49 @@ class PhotoList {
  public:
   static constexpr std::uint64_t kLaterFileBytes = std::uint64_t(1) << 20;
 
-  // Lists the ordinary files prefix + each of kPhotoFilePatterns in one case-blind order;
-  // with subfolders, the photo files below prefix too, leaving out the paths longer than
-  // longestName (those that would not fit the path buffer once joined to the folder's name).
+  // Takes folder (a prefix for file names: "" is the current folder, and a name without a
+  // trailing "/" means the folder of that name) and lists its ordinary files of each of
+  // kPhotoFilePatterns in one case-blind order; with subfolders, the photo files below it too,
+  // leaving out the paths that would not fit the path buffer once joined to the folder's name.
   // Shuffled, the list starts in a random order. Drops every preloaded photo.
-  void BuildPhotoList(const std::string& prefix, std::size_t longestName = 79);
+  void BuildPhotoList(const std::string& folder);
+  // The folder the list was built from, ending in "/" unless it is "".
+  const std::string& Folder() const { return folder; }
 
   // The order of the lists built from now on.
   void UseOrder(const PhotoOrder& newOrder) { order = newOrder; }
-  // Changes the order: the list is made again under photoDirectory, and the photo on show
+  // Changes the order: the list is made again from its folder, and the photo on show
   // stays on show (first of a new shuffled pass) while the new list still holds it; otherwise
   // the first photo of the new list is shown. With no photos in the new list, the photo on
   // show stays, as after choosing a folder without any.
-  void SetOrder(const PhotoOrder& newOrder, const std::string& photoDirectory);
+  void SetOrder(const PhotoOrder& newOrder);
   const PhotoOrder& Order() const { return order; }
 
-  // Replaces the current photo by the file at the current index under photoDirectory, taken
+  // Replaces the current photo by the file at the current index of the folder, taken
   // from the preloaded ones or loaded; with markListed, the list counts as taken from from now
   // on.
-  void ShowListedPhoto(const std::string& photoDirectory, bool markListed);
+  void ShowListedPhoto(bool markListed);
   // ShowListedPhoto at set-up, except that a large file (kLaterFileBytes or more) is only
   // started decoding in the background, so the window shows at once: the photo counts as
   // pending until FinishPendingPhoto (or any other step) shows it.
-  void ShowListedPhotoSoon(const std::string& photoDirectory);
-  void FinishPendingPhoto(const std::string& photoDirectory);
+  void ShowListedPhotoSoon();
+  void FinishPendingPhoto();
   bool PhotoPending() const { return photoPending; }
   // Steps forward or back with wrap-around and loads; false when the list is empty.
-  bool NextPhoto(const std::string& photoDirectory);
-  bool PreviousPhoto(const std::string& photoDirectory);
+  bool NextPhoto();
+  bool PreviousPhoto();
   // Goes to the first name of a freshly built list, as after choosing a directory.
-  void ShowFirstPhoto(const std::string& photoDirectory);
+  void ShowFirstPhoto();
 
   // The options photos are read and drawn with. The photo on show takes the new drawing options
   // at once and is read again when a reading option changed.
-  void SetOptions(const PhotoOptions& newOptions, const std::string& photoDirectory);
+  void SetOptions(const PhotoOptions& newOptions);
   const PhotoOptions& Options() const { return options; }
   // The photo on show read again at its full size, for printing, when it was read reduced for
   // its frame; null when it was not (or cannot be read now).
   std::unique_ptr<TPhoto> ReadAtFullSize() const;
   // Asks for the next and the previous photo to be decoded in the background.
-  void PreloadNeighbours(const std::string& photoDirectory);
+  void PreloadNeighbours();
   const PhotoPreloader& Preloader() const { return preloader; }
   // The photo to print: the one on show, or its full-size reading when it was read reduced;
   // held by the result for the print's length.
@@ -90,6 +93,7 @@ class PhotoList {
   const std::vector<std::string>& FileList() const { return fileList; }
 
  private:
+  std::string folder;
   std::vector<std::string> fileList;
   // Wider than 16 bits: a folder with its subfolders may hold many more photos.
   int photoCount = 0;

@@ -1,23 +1,60 @@
-// The settings file solven.ini: the photo directory, the layout style and the photo format,
-// read once at set-up and written back when the main window closes.
+// The settings file solven.ini: every setting the program keeps between runs, described by one
+// table of keys (section, key, the form of its value, the numbers it takes), read once at set-up
+// into a Settings value and written back once when the main window closes, in one replacement
+// of the file.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+
+#include "app/desktop_settings.h"
+#include "app/display_modes.h"
+#include "app/photo_settings.h"
 
 inline constexpr const char* kSettingsFileName = "solven.ini";
 inline constexpr const char* kSettingsSection = "PHOTO";
+inline constexpr const char* kCalendarSection = "CALENDAR";
 inline constexpr std::size_t kPathBufferSize = 80;  // characters, terminator included
 
+// A default Settings holds the default of every key.
 struct Settings {
-  std::string photoDirectory;  // a prefix for file names; empty lists the current directory
-  std::int16_t style = 2;
-  std::int16_t format = 1;
+  // As the user wrote it, and written back so; PhotoFolderOf gives the folder it names.
+  std::string photoDirectory;
   // The stored directory did not fit the path buffer and was not taken; writing leaves it in the
   // file as it is, so the user's setting is not lost.
   bool directoryRefused = false;
+  LayoutStyle style = LayoutStyle::ClockAndCalendar;
+  PhotoFormat format = PhotoFormat::Fit;
+  DesktopSettings desktop;
+  PhotoOptions photo = kDefaultPhotoOptions;
 };
+
+// How a key's text becomes its setting.
+enum class KeyForm {
+  Folder,  // a folder name of at most 79 characters; a longer one is refused, never cut
+  Number,  // "%d" text; any number is taken (16 bits wide)
+  Flag,    // "%d" text; 0 is off, any other number on; written as 0 or 1
+  Choice,  // "%d" text; a number outside low..high reads as the default
+  Word,    // the on word (any letter case) is on, any other word off; written as on or off
+};
+
+struct SettingKey {
+  const char* section;
+  const char* key;
+  KeyForm form;
+  int low = 0;  // Choice: the numbers taken
+  int high = 0;
+  const char* on = nullptr;  // Word: the two words written
+  const char* off = nullptr;
+  // The setting as a number (a Flag or a Word: 0 or 1); unused for the Folder.
+  int (*get)(const Settings&) = nullptr;
+  void (*set)(Settings&, int) = nullptr;
+};
+
+// Every key, in the order a new file gets them.
+std::span<const SettingKey> SettingKeys();
 
 // The current directory, always ending in "/"; nothing when it cannot be read (it was removed).
 std::optional<std::string> CurrentDirectoryText();
@@ -26,10 +63,18 @@ std::optional<std::string> CurrentDirectoryText();
 // false when the text holds no number.
 bool ScanDecimal(const std::string& text, int& value);
 
-// Reads the three settings of the file at settingsPath; what is missing keeps settings' value, and
-// a directory too long for the path buffer is refused.
+// The folder a "dir" setting names, as a prefix for file names: "" (the current folder) stays
+// "", and a name without a trailing "/" means the folder of that name.
+std::string PhotoFolderOf(const std::string& photoDirectory);
+
+// Reads every key of the file at settingsPath; what is missing (or holds no number where one is
+// needed) keeps settings' value.
 void ReadSettings(const std::string& settingsPath, Settings& settings);
 
-// Writes the three settings (the directory only when it was not refused); a failed write is not
-// reported.
-void WriteSettings(const std::string& settingsPath, const Settings& settings);
+// The settings of the folder a program is started in ("" for the current one), as the main
+// window reads them at set-up: defaults for what the file does not hold.
+Settings ReadFolderSettings(const std::string& folder);
+
+// Writes every key (the directory only when it was not refused), keeping the rest of the file,
+// in one replacement of the file. False, with the file left as it was, when that failed.
+bool WriteSettings(const std::string& settingsPath, const Settings& settings);

@@ -47,7 +47,7 @@ PhotoDrawing PaintCalendarWindow(DrawingContext& dc, const WindowPaintState& s) 
     dc.SelectPen(previous);
   }
 
-  if (s.style == LayoutStyle::CalendarAndSchedule) {
+  if (HasTimeText(s.style)) {
     const Pen previous = dc.SelectPen({PenStyle::Solid, 1, kBlack});
     Rect box = TimeTextRect(w, h);
     dc.DrawText(s.timeText, box, dt::kLeft | dt::kTop);

@@ -185,18 +185,18 @@ void StepPreloaded(benchmark::State& state, const Fixture& f, bool fullColour) {
   const fs::path folder = FolderOf(f);
   const std::string prefix = folder.string() + "/";
   PhotoList list;
-  list.SetOptions(FittedOptions(fullColour), prefix);
+  list.SetOptions(FittedOptions(fullColour));
   list.BuildPhotoList(prefix);
-  list.ShowListedPhoto(prefix, true);
+  list.ShowListedPhoto(true);
   QImage surface = Surface();
   PairedClock clock;
   const PeakMemory peak;
   for (auto _ : state) {
-    list.PreloadNeighbours(prefix);
+    list.PreloadNeighbours();
     list.Preloader().WaitUntilIdle();
     bool shown = false;
     clock.Ours([&] {
-      list.NextPhoto(prefix);
+      list.NextPhoto();
       if ((shown = list.CurrentPhoto() != nullptr)) Paint(*list.CurrentPhoto(), surface);
     });
     auto fresh = Loaded(folder / (std::string("a.") + f.extension), FittedOptions(fullColour));
@@ -285,9 +285,9 @@ void SteppingPeakMemory(benchmark::State& state, bool fullColour) {
   double allMiB = 0;
   {
     PhotoList list;
-    list.SetOptions(FittedOptions(fullColour), prefix);
+    list.SetOptions(FittedOptions(fullColour));
     list.BuildPhotoList(prefix);
-    list.ShowListedPhoto(prefix, true);
+    list.ShowListedPhoto(true);
     for (auto _ : state) {
       for (int step = 0; step < 6; ++step) {
         if (!list.CurrentPhoto()) {
@@ -298,9 +298,9 @@ void SteppingPeakMemory(benchmark::State& state, bool fullColour) {
         const double mib = double(list.CurrentPhoto()->Data().Dib().size()) / (1 << 20);
         largestMiB = std::max(largestMiB, mib);
         if (step < 3) allMiB += mib;
-        list.PreloadNeighbours(prefix);
+        list.PreloadNeighbours();
         list.Preloader().WaitUntilIdle();
-        list.NextPhoto(prefix);
+        list.NextPhoto();
       }
     }
   }

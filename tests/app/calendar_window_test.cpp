@@ -96,7 +96,7 @@ TEST_F(CalendarWindowTest, CommandStatesFollowStyleFormatAndSlideShow) {
   EXPECT_TRUE(w.QueryCommandState(cmd::kPrintCalendar).enabled);
   EXPECT_TRUE(w.QueryCommandState(cmd::kPrinterSetup).enabled);
   w.OnCommand(cmd::kFormatOriginal);
-  EXPECT_EQ(w.Format(), 2);
+  EXPECT_EQ(w.Format(), PhotoFormat::Original);
   EXPECT_TRUE(w.QueryCommandState(cmd::kFormatOriginal).checked);
 }
 
@@ -122,7 +122,7 @@ TEST_F(CalendarWindowTest, AStyleCommandPostsOneLayoutAndNoneWhenUnchanged) {
   EXPECT_EQ(layouts, 0);
   QApplication::processEvents();
   EXPECT_EQ(layouts, 1);
-  EXPECT_EQ(w.Style(), 4);
+  EXPECT_EQ(w.Style(), LayoutStyle::CalendarAndSchedule);
   EXPECT_TRUE(w.QueryCommandState(cmd::kStyleCalendarSchedule).checked);
   EXPECT_FALSE(w.Clock().isVisible());
 }

@@ -233,8 +233,9 @@ TEST(DesktopSettings, MissingOrOddValuesKeepTheDefaults) {
   };
   for (const Case& c : cases) {
     WriteFile("solven.ini", c.file);
-    DesktopSettings read;
-    ReadDesktopSettings("solven.ini", read);
+    Settings settings;
+    ReadSettings("solven.ini", settings);
+    const DesktopSettings& read = settings.desktop;
     EXPECT_EQ(read.fullScreen, c.expected.fullScreen) << c.file;
     EXPECT_EQ(read.shuffle, c.expected.shuffle) << c.file;
     EXPECT_EQ(read.subfolders, c.expected.subfolders) << c.file;

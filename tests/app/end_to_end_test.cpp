@@ -182,8 +182,8 @@ TEST(EndToEnd, AUserSessionAndItsRestart) {
   CalendarApp again;
   again.InitMainWindow();
   CalendarWindow& w = again.Window();
-  EXPECT_EQ(w.Style(), 4);
-  EXPECT_EQ(w.Format(), 2);
+  EXPECT_EQ(w.Style(), LayoutStyle::CalendarAndSchedule);
+  EXPECT_EQ(w.Format(), PhotoFormat::Original);
   EXPECT_EQ(w.PhotoDirectory(), dir.Text() + "pictures/");
   EXPECT_EQ(w.Photos().PhotoPath(), dir.Text() + "pictures/city.jpg");
   ASSERT_EQ(w.ScheduleList().GetEntryCount(), 2);

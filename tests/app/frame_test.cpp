@@ -253,8 +253,8 @@ TEST_F(FrameTest, SettingsComeFromTheStartDirectory) {
   WriteFile("solven.ini", "[PHOTO]\nstyle=4\nformat=2\n");
   CalendarApp second;
   second.InitMainWindow();
-  EXPECT_EQ(second.Window().Style(), 4);
-  EXPECT_EQ(second.Window().Format(), 2);
+  EXPECT_EQ(second.Window().Style(), LayoutStyle::CalendarAndSchedule);
+  EXPECT_EQ(second.Window().Format(), PhotoFormat::Original);
 }
 
 }  // namespace

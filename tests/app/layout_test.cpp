@@ -48,7 +48,7 @@ TEST(Layout, ControlPlacesForEachStyle) {
       {4, 641, 401, 325, 5, 310, 180, 1, -1, -1, 0},
   };
   for (const auto& c : cases) {
-    const auto steps = PlanLayout(c.style, c.w, c.h, kFace);
+    const auto steps = PlanLayout(LayoutStyleNumbered(c.style), c.w, c.h, kFace);
     const Placed cal = Final(steps, LayoutTarget::Calendar);
     const Placed clock = Final(steps, LayoutTarget::Clock);
     SCOPED_TRACE(testing::Message() << "style " << c.style << " " << c.w << "x" << c.h);
@@ -68,7 +68,7 @@ TEST(Layout, ControlPlacesForEachStyle) {
 }
 
 TEST(Layout, StyleFourPropertySequence) {
-  const auto steps = PlanLayout(4, 640, 400, kFace);
+  const auto steps = PlanLayout(LayoutStyle::CalendarAndSchedule, 640, 400, kFace);
   const std::vector<LayoutStep> expected{
       {LayoutTarget::Calendar, 59, 2},       {LayoutTarget::Calendar, 42, 1},
       {LayoutTarget::Calendar, 22, 1},       {LayoutTarget::Clock, 10, 0},
@@ -91,9 +91,9 @@ TEST(Layout, StyleTwoAndThreePropertySequences) {
       {LayoutTarget::Calendar, 14, 200 * 15}, {LayoutTarget::Calendar, 21, 175 * 15},
       {LayoutTarget::Calendar, 23, 250 * 15}, {LayoutTarget::Calendar, 22, 1},
   };
-  EXPECT_EQ(PlanLayout(2, 640, 400, kFace), style2);
+  EXPECT_EQ(PlanLayout(LayoutStyle::ClockAndCalendar, 640, 400, kFace), style2);
 
-  const auto style3 = PlanLayout(3, 640, 400, kFace);
+  const auto style3 = PlanLayout(LayoutStyle::CalendarCorner, 640, 400, kFace);
   ASSERT_GE(style3.size(), 7u);
   EXPECT_EQ(style3[5], (LayoutStep{LayoutTarget::Calendar, 42, 0}));
   EXPECT_EQ(style3[6], (LayoutStep{LayoutTarget::Calendar, 59, 1}));
@@ -109,11 +109,11 @@ TEST(Layout, PhotoRectanglesAndAreas) {
       {5, {0, 0, 640, 400}, {0, 0, 640, 400}}, {0, {}, {0, 0, 640, 400}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(PhotoRect(c.style, 640, 400), c.photo) << c.style;
-    EXPECT_EQ(PhotoArea(c.style, 640, 400), c.area) << c.style;
+    EXPECT_EQ(PhotoRect(LayoutStyleNumbered(c.style), 640, 400), c.photo) << c.style;
+    EXPECT_EQ(PhotoArea(LayoutStyleNumbered(c.style), 640, 400), c.area) << c.style;
   }
   EXPECT_EQ(TimeTextRect(640, 400), (Rect{325, 185, 420, 200}));
-  EXPECT_EQ(PhotoArea(2, 641, 400), (Rect{0, 0, 320, 400}));
+  EXPECT_EQ(PhotoArea(LayoutStyle::ClockAndCalendar, 641, 400), (Rect{0, 0, 320, 400}));
 }
 
 }  // namespace

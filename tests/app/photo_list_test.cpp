@@ -35,7 +35,7 @@ TEST_F(PhotoListTest, NamesOfAllKindsAreInOneCaseBlindOrder) {
   list.BuildPhotoList("");
   EXPECT_EQ(list.FileList(), (std::vector<std::string>{"A.jpg", "b.GIF", "d.bmp"}));
   EXPECT_EQ(list.PhotoCount(), 3);
-  list.ShowListedPhoto("", true);
+  list.ShowListedPhoto(true);
   EXPECT_TRUE(list.PhotoListed());
   EXPECT_EQ(list.PhotoPath(), "A.jpg");
   EXPECT_EQ(list.PhotoKind(), 3);
@@ -53,14 +53,14 @@ TEST_F(PhotoListTest, JpegPngWebpAndHeifFilesJoinTheOneOrder) {
 
 TEST_F(PhotoListTest, StepsWrapAroundBothWays) {
   list.BuildPhotoList(dir.Text());
-  list.ShowListedPhoto(dir.Text(), true);
-  EXPECT_TRUE(list.PreviousPhoto(dir.Text()));
+  list.ShowListedPhoto(true);
+  EXPECT_TRUE(list.PreviousPhoto());
   EXPECT_EQ(list.PhotoPath(), dir.Text() + "d.bmp");
   EXPECT_EQ(list.PhotoKind(), 2);
   ASSERT_NE(list.CurrentPhoto(), nullptr);
-  EXPECT_TRUE(list.NextPhoto(dir.Text()));
+  EXPECT_TRUE(list.NextPhoto());
   EXPECT_EQ(list.PhotoIndex(), 0);
-  EXPECT_TRUE(list.NextPhoto(dir.Text()));
+  EXPECT_TRUE(list.NextPhoto());
   EXPECT_EQ(list.PhotoPath(), dir.Text() + "b.GIF");
   EXPECT_EQ(list.PhotoKind(), 1);
   EXPECT_NE(list.CurrentPhoto(), nullptr);
@@ -70,10 +70,10 @@ TEST_F(PhotoListTest, ASinglePhotoReloadsItselfAndAnEmptyListDoesNothing) {
   fs::remove("A.jpg");
   fs::remove("b.GIF");
   list.BuildPhotoList("");
-  list.ShowListedPhoto("", true);
+  list.ShowListedPhoto(true);
   const TPhoto* first = list.CurrentPhoto();
   ASSERT_NE(first, nullptr);
-  EXPECT_TRUE(list.NextPhoto(""));
+  EXPECT_TRUE(list.NextPhoto());
   EXPECT_EQ(list.PhotoPath(), "d.bmp");
   EXPECT_NE(list.CurrentPhoto(), nullptr);
 
@@ -81,8 +81,8 @@ TEST_F(PhotoListTest, ASinglePhotoReloadsItselfAndAnEmptyListDoesNothing) {
   PhotoList empty;
   empty.BuildPhotoList("");
   EXPECT_EQ(empty.PhotoCount(), 0);
-  EXPECT_FALSE(empty.NextPhoto(""));
-  EXPECT_FALSE(empty.PreviousPhoto(""));
+  EXPECT_FALSE(empty.NextPhoto());
+  EXPECT_FALSE(empty.PreviousPhoto());
   EXPECT_FALSE(empty.PhotoListed());
   EXPECT_EQ(empty.CurrentPhoto(), nullptr);
 }
@@ -90,11 +90,11 @@ TEST_F(PhotoListTest, ASinglePhotoReloadsItselfAndAnEmptyListDoesNothing) {
 TEST_F(PhotoListTest, ADamagedFileShowsNoPhotoAndTheNextStepGoesOn) {
   WriteFile("b.GIF", "GIF89a but not really");
   list.BuildPhotoList("");
-  list.ShowListedPhoto("", true);
-  EXPECT_TRUE(list.NextPhoto(""));
+  list.ShowListedPhoto(true);
+  EXPECT_TRUE(list.NextPhoto());
   EXPECT_EQ(list.PhotoPath(), "b.GIF");
   EXPECT_EQ(list.CurrentPhoto(), nullptr);
-  EXPECT_TRUE(list.NextPhoto(""));
+  EXPECT_TRUE(list.NextPhoto());
   EXPECT_EQ(list.PhotoPath(), "d.bmp");
   EXPECT_NE(list.CurrentPhoto(), nullptr);
 }
@@ -104,7 +104,7 @@ TEST_F(PhotoListTest, ReadOnlyPhotosAreListedAndShown) {
   fs::permissions("d.bmp", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   list.BuildPhotoList("");
   EXPECT_EQ(list.FileList(), (std::vector<std::string>{"A.jpg", "b.GIF", "d.bmp"}));
-  EXPECT_TRUE(list.PreviousPhoto(""));
+  EXPECT_TRUE(list.PreviousPhoto());
   EXPECT_EQ(list.PhotoPath(), "d.bmp");
   EXPECT_NE(list.CurrentPhoto(), nullptr);
 }
@@ -115,7 +115,7 @@ TEST_F(PhotoListTest, APathLongerThanItsBufferIsNotLoaded) {
   CopyPhoto("bmp/bmpsuite/g/pal8.bmp", (deep + "x.bmp").c_str());
   list.BuildPhotoList(deep);
   ASSERT_EQ(list.PhotoCount(), 1);
-  list.ShowListedPhoto(deep, true);
+  list.ShowListedPhoto(true);
   EXPECT_TRUE(list.PhotoListed());
   EXPECT_EQ(list.CurrentPhoto(), nullptr);
 }

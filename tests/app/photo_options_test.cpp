@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "app/calendar_window.h"
-#include "app/photo_settings.h"
+#include "app/settings.h"
 #include "platform/system/system_clock.h"
 #include "resources/commands.h"
 #include "resources/main_menu.h"
@@ -23,9 +23,9 @@ namespace {
 
 TEST(PhotoSettings, KeysTurnTheirOptionsOnAndOff) {
   ScopedTempCurrentDir dir;
-  PhotoOptions read = kDefaultPhotoOptions;
-  ReadPhotoOptions("solven.ini", read);
-  EXPECT_EQ(read, kDefaultPhotoOptions);  // no file
+  Settings read;
+  ReadSettings("solven.ini", read);
+  EXPECT_EQ(read.photo, kDefaultPhotoOptions);  // no file
 
   struct Case {
     const char* file;
@@ -41,23 +41,27 @@ TEST(PhotoSettings, KeysTurnTheirOptionsOnAndOff) {
            Case{"style=4\n", kAllOn, kAllOn},  // missing keys keep what is set
        }) {
     WriteFile("solven.ini", std::string("[PHOTO]\n") + c.file);
-    PhotoOptions options = c.start;
-    ReadPhotoOptions("solven.ini", options);
-    EXPECT_EQ(options, c.expected) << c.file;
+    Settings settings;
+    settings.photo = c.start;
+    ReadSettings("solven.ini", settings);
+    EXPECT_EQ(settings.photo, c.expected) << c.file;
   }
 }
 
 TEST(PhotoSettings, WrittenKeysReadBackAndLeaveTheRestOfTheFile) {
   ScopedTempCurrentDir dir;
   WriteFile("solven.ini", "[OTHER]\nkey=value\n[PHOTO]\ndir=/p/\n");
-  const PhotoOptions written{false, true, false, true};
-  WritePhotoOptions("solven.ini", written);
-  PhotoOptions read = kDefaultPhotoOptions;
-  ReadPhotoOptions("solven.ini", read);
-  EXPECT_EQ(read, written);
+  Settings written;
+  ReadSettings("solven.ini", written);
+  written.photo = {false, true, false, true};
+  ASSERT_TRUE(WriteSettings("solven.ini", written));
+  Settings read;
+  ReadSettings("solven.ini", read);
+  EXPECT_EQ(read.photo, written.photo);
   EXPECT_EQ(ReadFile("solven.ini"),
-            "[OTHER]\r\nkey=value\r\n[PHOTO]\r\ndir=/p/\r\norientation=0\r\ncolour=full\r\n"
-            "scaling=fast\r\nproportions=keep\r\n");
+            "[OTHER]\r\nkey=value\r\n[PHOTO]\r\ndir=/p/\r\nstyle=2\r\nformat=1\r\nfullscreen=0\r\n"
+            "order=sorted\r\nsubfolders=0\r\norientation=0\r\ncolour=full\r\nscaling=fast\r\n"
+            "proportions=keep\r\n[CALENDAR]\r\nweekstart=0\r\n");
 }
 
 TEST(PhotoOptionItems, FollowASeparatorAtTheEndOfTheFormatPopup) {

@@ -38,10 +38,10 @@ class PhotoPreloaderTest : public ::testing::Test {
   void SetUp() override {
     for (int i = 0; i < 5; ++i) WriteBmp(dir.Path() / ("p" + std::to_string(i) + ".bmp"), 10 + i);
     list.BuildPhotoList(dir.Text());
-    list.ShowListedPhoto(dir.Text(), true);
+    list.ShowListedPhoto(true);
   }
   void Preload() {
-    list.PreloadNeighbours(dir.Text());
+    list.PreloadNeighbours();
     list.Preloader().WaitUntilIdle();
   }
   ScopedTempCurrentDir dir;
@@ -52,7 +52,7 @@ TEST_F(PhotoPreloaderTest, StepsTakeTheDecodedNeighboursAndHoldAtMostTwo) {
   Preload();
   EXPECT_EQ(list.Preloader().DecodedCount(), 2u);
   EXPECT_EQ(list.Preloader().HeldCount(), 2u);
-  ASSERT_TRUE(list.NextPhoto(dir.Text()));
+  ASSERT_TRUE(list.NextPhoto());
   EXPECT_EQ(ShownWidth(list), 11);
   EXPECT_EQ(list.Preloader().TakenCount(), 1u);
   EXPECT_EQ(list.Preloader().HeldCount(), 2u);  // the previous one p4, and p0 just left
@@ -62,7 +62,7 @@ TEST_F(PhotoPreloaderTest, StepsTakeTheDecodedNeighboursAndHoldAtMostTwo) {
   for (int step = 0; step < 6; ++step) {
     Preload();
     EXPECT_LE(list.Preloader().HeldCount(), PhotoPreloader::kMaxHeld);
-    ASSERT_TRUE(step < 3 ? list.NextPhoto(dir.Text()) : list.PreviousPhoto(dir.Text()));
+    ASSERT_TRUE(step < 3 ? list.NextPhoto() : list.PreviousPhoto());
     EXPECT_EQ(list.Preloader().TakenCount(), 2u + unsigned(step)) << step;
   }
   EXPECT_EQ(ShownWidth(list), 11);
@@ -73,7 +73,7 @@ TEST_F(PhotoPreloaderTest, AFileChangedOrDeletedAfterPreloadingIsReadAgain) {
   Preload();
   // Another size.
   WriteBmp(dir.Path() / "p1.bmp", 21);
-  ASSERT_TRUE(list.NextPhoto(dir.Text()));
+  ASSERT_TRUE(list.NextPhoto());
   EXPECT_EQ(ShownWidth(list), 21);
 
   // The same size, written later.
@@ -82,14 +82,14 @@ TEST_F(PhotoPreloaderTest, AFileChangedOrDeletedAfterPreloadingIsReadAgain) {
   const auto written = fs::last_write_time(p2);
   WriteBmp(p2, 12, 'n');
   fs::last_write_time(p2, written + std::chrono::seconds(2));
-  ASSERT_TRUE(list.NextPhoto(dir.Text()));
+  ASSERT_TRUE(list.NextPhoto());
   EXPECT_EQ(ShownWidth(list), 12);
   EXPECT_EQ(ShownFill(list), 'n');
 
   // Gone: no photo at all, not the one decoded before.
   Preload();
   fs::remove(dir.Path() / "p3.bmp");
-  ASSERT_TRUE(list.NextPhoto(dir.Text()));
+  ASSERT_TRUE(list.NextPhoto());
   EXPECT_EQ(list.CurrentPhoto(), nullptr);
 }
 
@@ -99,24 +99,24 @@ TEST_F(PhotoPreloaderTest, NoPhotoOfAnotherFolderIsShown) {
   fs::create_directory(other);
   for (int i = 0; i < 5; ++i) WriteBmp(other / ("p" + std::to_string(i) + ".bmp"), 30 + i);
   list.BuildPhotoList("");
-  list.ShowFirstPhoto("");
-  list.PreloadNeighbours("");
+  list.ShowFirstPhoto();
+  list.PreloadNeighbours();
   list.Preloader().WaitUntilIdle();
 
   // The current directory changes under the list: p1 now names other/p1.bmp.
   fs::current_path(other);
-  ASSERT_TRUE(list.NextPhoto(""));
+  ASSERT_TRUE(list.NextPhoto());
   EXPECT_EQ(ShownWidth(list), 31);
 
   // A rebuilt list drops everything held, even what was decoded from the same names.
-  list.PreloadNeighbours("");
+  list.PreloadNeighbours();
   list.Preloader().WaitUntilIdle();
   fs::current_path(dir.Path());
   list.BuildPhotoList("");
   EXPECT_EQ(list.Preloader().HeldCount(), 0u);
-  list.ShowFirstPhoto("");
+  list.ShowFirstPhoto();
   EXPECT_EQ(ShownWidth(list), 10);
-  ASSERT_TRUE(list.NextPhoto(""));
+  ASSERT_TRUE(list.NextPhoto());
   EXPECT_EQ(ShownWidth(list), 11);
 }
 
@@ -125,9 +125,9 @@ TEST_F(PhotoPreloaderTest, APhotoPreloadedWithOtherReadingOptionsIsReadAgain) {
   Preload();
   PhotoOptions options = list.Options();
   options.fullColour = true;
-  list.SetOptions(options, dir.Text());
+  list.SetOptions(options);
   EXPECT_EQ(list.Preloader().DecodedCount(), 2u);
-  ASSERT_TRUE(list.NextPhoto(dir.Text()));
+  ASSERT_TRUE(list.NextPhoto());
   EXPECT_EQ(list.Preloader().DecodedCount(), 2u);  // the held one was for the old options
   EXPECT_EQ(list.CurrentPhoto()->Options().fullColour, true);
   EXPECT_EQ(list.Preloader().HeldCount(), 1u);
@@ -140,10 +140,10 @@ TEST_F(PhotoPreloaderTest, APreloadedPhotoIsReadAsTheListWouldReadIt) {
   ASSERT_TRUE(big.save(QString::fromStdString((dir.Path() / "p1.jpg").string()), "JPEG"));
   fs::remove(dir.Path() / "p1.bmp");
   list.BuildPhotoList(dir.Text());
-  list.SetOptions({.upright = true, .fullColour = true, .fitFrame = {300, 200}}, dir.Text());
-  list.ShowFirstPhoto(dir.Text());
+  list.SetOptions({.upright = true, .fullColour = true, .fitFrame = {300, 200}});
+  list.ShowFirstPhoto();
   Preload();
-  ASSERT_TRUE(list.NextPhoto(dir.Text()));
+  ASSERT_TRUE(list.NextPhoto());
   ASSERT_EQ(list.PhotoPath(), dir.Text() + "p1.jpg");
   EXPECT_EQ(list.Preloader().TakenCount(), 1u);
   ASSERT_NE(list.CurrentPhoto(), nullptr);
@@ -154,12 +154,12 @@ TEST_F(PhotoPreloaderTest, APreloadedPhotoIsReadAsTheListWouldReadIt) {
 TEST_F(PhotoPreloaderTest, TwoPhotosNeedOnlyOneNeighbourAndOneNone) {
   for (int i = 2; i < 5; ++i) fs::remove(dir.Path() / ("p" + std::to_string(i) + ".bmp"));
   list.BuildPhotoList(dir.Text());
-  list.ShowFirstPhoto(dir.Text());
+  list.ShowFirstPhoto();
   Preload();
   EXPECT_EQ(list.Preloader().HeldCount(), 1u);
   fs::remove(dir.Path() / "p1.bmp");
   list.BuildPhotoList(dir.Text());
-  list.ShowFirstPhoto(dir.Text());
+  list.ShowFirstPhoto();
   Preload();
   EXPECT_EQ(list.Preloader().HeldCount(), 0u);
 }

@@ -57,13 +57,13 @@ TEST(PhotoStatus, NoticeIsDrawnCentredInThePhotoPlaceOfTheStyle) {
   for (int style : {1, 2, 3, 4, 5}) {
     for (const bool listed : {false, true}) {
       RecordingContext dc({640, 400});
-      PaintCalendarWindow(dc, {{640, 400}, style, 1, listed, nullptr, "", "No photos here."});
+      PaintCalendarWindow(dc, {{640, 400}, LayoutStyleNumbered(style), PhotoFormat::Fit, listed, nullptr, "", "No photos here."});
       std::vector<DrawCall> notices;
       for (const DrawCall& c : dc.CallsNamed("DrawText")) {
         if (c.text == "No photos here." && !(c.args[4] & dt::kCalcRect)) notices.push_back(c);
       }
       ASSERT_EQ(notices.size(), 1u) << style;
-      const Rect photo = PhotoRect(style, 640, 400);
+      const Rect photo = PhotoRect(LayoutStyleNumbered(style), 640, 400);
       EXPECT_EQ(notices[0].args[0], photo.left + 10);
       EXPECT_EQ(notices[0].args[2], photo.right - 10);
       EXPECT_GT(notices[0].args[1], photo.top + photo.Height() / 4) << style;

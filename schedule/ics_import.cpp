@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "platform/tables/text_width.h"
+#include "schedule/ics_rule_limits.h"
 #include "schedule/text_cut.h"
 #include "schedule/time_text.h"
 
@@ -256,7 +257,10 @@ std::string Fitted(std::string text, std::size_t size, int& shortened) {
 class EventReader {
  public:
   EventReader(const ZoneBook& zones, const IcsReadOptions& options)
-      : zones_(zones), options_(options) {}
+      : zones_(zones),
+        budget_(options.repeatTime, options.repeatTimePerEvent),
+        firstDay_(DayNumber(options.today) - kWindowDays),
+        lastDay_(DayNumber(options.today) + kWindowDays) {}
 
   IcsItem Read(const std::string& block) {
     IcsItem item;
@@ -297,6 +301,12 @@ class EventReader {
       return item;
     }
     const icalrecurrencetype recurrence = icalproperty_get_rrule(rrule);
+    // A day's margin each side for the zone of the event.
+    const RuleVerdict verdict = JudgeRule(recurrence, firstDay_ - 1, lastDay_ + 1);
+    if (verdict == RuleVerdict::kTooFrequent) {
+      item.refusal = IcsRefusal::kTooFrequent;
+      return item;
+    }
     if (!hasExceptions) {
       if (const std::optional<RepeatRule> rule = KeptRule(recurrence, *localStart, zone)) {
         item.entries.push_back(EventAt(entry, *localStart, *rule, item.uid));
@@ -304,7 +314,12 @@ class EventReader {
       }
     }
     item.expanded = true;
-    Expand(event.get(), recurrence, start, zone, entry, item);
+    if (verdict == RuleVerdict::kWorkOut &&
+        !Expand(event.get(), recurrence, start, zone, entry, item)) {
+      item.entries.clear();
+      item.refusal = IcsRefusal::kTooCostly;
+      return item;
+    }
     if (item.entries.empty()) item.refusal = IcsRefusal::kOutsideWindow;
     return item;
   }
@@ -336,20 +351,23 @@ class EventReader {
     return rule;
   }
 
-  void Expand(icalcomponent* event, const icalrecurrencetype& r, icaltimetype start,
-              icaltimezone* zone, const ScheduleEntry& entry, IcsItem& item) const {
-    const std::int64_t first = DayNumber(options_.today) - kWindowDays;
-    const std::int64_t last = DayNumber(options_.today) + kWindowDays;
+  // Adds the occurrences within the window; false when the budget ran out first.
+  bool Expand(icalcomponent* event, const icalrecurrencetype& r, icaltimetype start,
+              icaltimezone* zone, const ScheduleEntry& entry, IcsItem& item) {
+    const std::int64_t first = firstDay_;
+    const std::int64_t last = lastDay_;
     std::set<LocalTime> excluded;
     for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); p;
          p = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY)) {
       if (const auto t = ToLocal(icalproperty_get_exdate(p), ZoneOf(p, zones_)))
         excluded.insert(*t);
     }
-    if (start.year < kFirstZoneYear || start.year > kLastZoneYear) return;
+    if (start.year < kFirstZoneYear || start.year > kLastZoneYear) return true;
     if (zone && !icaltime_is_utc(start)) start.zone = zone;
+    if (!budget_.BeginRule()) return false;
     std::unique_ptr<icalrecur_iterator, IteratorFree> steps(icalrecur_iterator_new(r, start));
-    if (!steps) return;
+    if (!budget_.MayGoOn()) return false;
+    if (!steps) return true;
     // A rule that began long before the window is started a day before it (a day's margin for
     // the zone), not stepped through from its first day; a COUNT needs every step from there.
     const CalendarDate from = DateOfDayNumber(first - 1);
@@ -361,9 +379,11 @@ class EventReader {
       jump.month = from.month;
       jump.day = from.day;
       icalrecur_iterator_set_start(steps.get(), jump);
+      if (!budget_.MayGoOn()) return false;
     }
     for (int step = 0; step < kMaxRecurrenceSteps; ++step) {
       const icaltimetype next = icalrecur_iterator_next(steps.get());
+      if (!budget_.MayGoOn()) return false;
       if (icaltime_is_null_time(next)) break;
       const std::optional<LocalTime> at = ToLocal(next, icaltime_is_utc(start) ? nullptr : zone);
       if (!at) break;
@@ -373,10 +393,13 @@ class EventReader {
       item.entries.push_back(EventAt(entry, *at, {}, item.uid));
       if (int(item.entries.size()) >= kMaxOccurrences) break;
     }
+    return true;
   }
 
   const ZoneBook& zones_;
-  const IcsReadOptions& options_;
+  ExpansionBudget budget_;
+  std::int64_t firstDay_;
+  std::int64_t lastDay_;
 };
 
 // Cuts the stream into the top-level components of its calendars.

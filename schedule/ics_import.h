@@ -7,9 +7,11 @@
 // machine; an all-day event starts at 12:00AM; a floating time is taken as local. A repeat rule
 // the schedule can express (daily, weekly, monthly or yearly every time, up to an UNTIL or for a
 // COUNT) is kept as a rule; any other is turned into its single occurrences within two years
-// of today, before or after, at most kMaxOccurrences of them.
+// of today, before or after, at most kMaxOccurrences of them. A rule repeating more often than
+// daily is refused, and so is one whose days take too long to work out.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <istream>
@@ -26,6 +28,8 @@ enum class IcsRefusal {
   kTooLarge,       // more than kMaxEventBytes of text
   kTooMany,        // beyond the first kMaxEvents events of the file
   kOutsideWindow,  // a repeat turned into single days, none of them within two years of today
+  kTooFrequent,    // a repeat more often than daily (every hour, minute or second)
+  kTooCostly,      // a repeat whose days took longer to work out than one event may
 };
 
 inline constexpr std::size_t kMaxEventBytes = 1 << 20;
@@ -50,6 +54,9 @@ struct IcsReadResult {
 
 struct IcsReadOptions {
   CalendarDate today;  // the middle of the window of turned-out occurrences
+  // The time the whole read, and one event of it, may spend turning repeats into single days.
+  std::chrono::milliseconds repeatTime{2000};
+  std::chrono::milliseconds repeatTimePerEvent{250};
 };
 
 // Reads every VEVENT of the stream in file order and hands each to take.

@@ -55,6 +55,8 @@ std::string ImportReportText(const IcsImportCounts& c) {
             "beyond the " + std::to_string(kMaxEvents) + " events one import takes");
     AddPart(parts, c.refusedStore, "not taken by the schedule table");
     AddPart(parts, c.refusedOutside, "repeating with no day within two years of today");
+    AddPart(parts, c.refusedFrequent, "repeating more often than daily");
+    AddPart(parts, c.refusedCostly, "repeating in a way too costly to work out");
     text += "\n" + std::to_string(c.Refused()) + " refused: " + parts + ".";
   }
   if (c.shortened > 0) {
@@ -94,6 +96,8 @@ void ScheduleFolder::Store(const IcsItem& item, IcsImportCounts& counts) {
       case IcsRefusal::kTooLarge: ++counts.refusedTooLarge; break;
       case IcsRefusal::kTooMany: ++counts.refusedTooMany; break;
       case IcsRefusal::kOutsideWindow: ++counts.refusedOutside; break;
+      case IcsRefusal::kTooFrequent: ++counts.refusedFrequent; break;
+      case IcsRefusal::kTooCostly: ++counts.refusedCostly; break;
     }
     return;
   }

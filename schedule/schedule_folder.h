@@ -30,6 +30,8 @@ struct IcsImportCounts {
   int refusedTooMany = 0;   // events beyond the most one import takes
   int refusedStore = 0;     // entries the table would not take
   int refusedOutside = 0;   // repeats with no single day within two years of today
+  int refusedFrequent = 0;  // repeats more often than daily
+  int refusedCostly = 0;    // repeats whose days took too long to work out
   int shortened = 0;        // titles and notes cut to their fields
   int expanded = 0;         // events whose repeats were added as single days
   bool notCalendar = false;
@@ -37,7 +39,7 @@ struct IcsImportCounts {
   bool unreadable = false;
   int Refused() const {
     return refusedTaken + refusedNoStart + refusedBroken + refusedTooLarge + refusedTooMany +
-           refusedStore + refusedOutside;
+           refusedStore + refusedOutside + refusedFrequent + refusedCostly;
   }
 };
 

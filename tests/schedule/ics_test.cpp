@@ -380,3 +380,73 @@ TEST_F(IcsTest, YearsLibicalCannotWriteAreLeftOutAndCountedBothWays) {
 }
 
 }  // namespace
+
+namespace {
+
+struct RuleCase {
+  const char* rule;
+  int IcsImportCounts::*counted;  // the count the event lands in
+  int added = 0;
+};
+
+TEST_F(IcsTest, RulesTheScheduleCannotKeepOrThatNeverMeetADayAreRefusedWithoutWorkingThemOut) {
+  const RuleCase cases[] = {
+      {"FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30", &IcsImportCounts::refusedFrequent},
+      {"FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=31", &IcsImportCounts::refusedFrequent},
+      {"FREQ=HOURLY;INTERVAL=5", &IcsImportCounts::refusedFrequent},
+      {"FREQ=SECONDLY;BYSECOND=1;BYMINUTE=2;BYHOUR=3;BYDAY=MO;BYMONTHDAY=30;BYYEARDAY=100;"
+       "BYWEEKNO=20;BYMONTH=2;BYSETPOS=1",
+       &IcsImportCounts::refusedFrequent},
+      // Each of these costs libical a second or more a call.
+      {"FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30", &IcsImportCounts::refusedOutside},
+      {"FREQ=MONTHLY;BYMONTH=2;BYMONTHDAY=-30", &IcsImportCounts::refusedOutside},
+      {"FREQ=DAILY;BYMONTH=4;BYMONTHDAY=31", &IcsImportCounts::refusedOutside},
+      {"FREQ=MONTHLY;BYDAY=6MO", &IcsImportCounts::refusedOutside},
+      {"FREQ=MONTHLY;BYMONTHDAY=1;BYSETPOS=5", &IcsImportCounts::refusedOutside},
+      {"FREQ=YEARLY;BYYEARDAY=366;BYMONTH=1", &IcsImportCounts::refusedOutside},
+      // Rules near those that do meet days keep them.
+      {"FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=29", &IcsImportCounts::expanded, 1},
+      {"FREQ=MONTHLY;BYDAY=-1FR;COUNT=3", &IcsImportCounts::expanded, 3},
+      {"FREQ=MONTHLY;BYMONTHDAY=1,15;BYSETPOS=2;COUNT=2", &IcsImportCounts::expanded, 2},
+  };
+  for (const RuleCase& c : cases) {
+    folder_.reset();
+    dir_.reset();
+    dir_ = std::make_unique<ScopedTempCurrentDir>();
+    const IcsImportCounts counts = Import(Calendar(
+        Event("UID:r\r\nDTSTART:20240101T090000\r\nRRULE:" + std::string(c.rule) + "\r\n")));
+    EXPECT_EQ(counts.*c.counted, 1) << c.rule;
+    EXPECT_EQ(counts.added, c.added) << c.rule;
+  }
+  const IcsImportCounts frequent = Import(Calendar(
+      Event("UID:s\r\nDTSTART:20250101T090000\r\nRRULE:FREQ=SECONDLY\r\n") +
+      Event("UID:t\r\nDTSTART:20250101T090000\r\nRRULE:FREQ=MONTHLY;BYDAY=6MO\r\n")));
+  EXPECT_EQ(ImportReportText(frequent),
+            "0 entries added.\n2 refused: 1 repeating with no day within two years of today, 1 "
+            "repeating more often than daily.");
+}
+
+TEST_F(IcsTest, RepeatsAreWorkedOutWithinTheReadsTimeAndRefusedBeyondIt) {
+  const std::string file = Calendar(
+      Event("UID:once\r\nDTSTART:20250303T100000\r\nSUMMARY:Once\r\n") +
+      Event("UID:gym\r\nDTSTART:20250303T100000\r\nRRULE:FREQ=WEEKLY;BYDAY=MO,WE;COUNT=3\r\n") +
+      Event("UID:kept\r\nDTSTART:20250304T100000\r\nRRULE:FREQ=WEEKLY\r\n"));
+  std::istringstream in(file);
+  std::vector<IcsItem> items;
+  IcsReadOptions spent{kToday};
+  spent.repeatTime = std::chrono::milliseconds(0);
+  ReadIcsStream(in, spent, [&](IcsItem&& item) { items.push_back(std::move(item)); });
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_FALSE(items[0].refusal);
+  EXPECT_EQ(items[1].refusal, IcsRefusal::kTooCostly);
+  EXPECT_TRUE(items[1].entries.empty());
+  // A rule the schedule keeps as it is needs no working out.
+  EXPECT_FALSE(items[2].refusal);
+
+  IcsImportCounts counts;
+  counts.refusedCostly = 1;
+  EXPECT_EQ(ImportReportText(counts),
+            "0 entries added.\n1 refused: 1 repeating in a way too costly to work out.");
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+// What a repeat rule of an iCalendar file may ask before libical is set to work it out. libical
+// searches for the next day a rule gives without any bound of its own but its last year, so a
+// rule that can never be met (February 30, the sixth Monday of a month) costs seconds a call,
+// and a rule repeating every second or minute costs minutes. Such rules are answered here from
+// their parts alone; the time the rules that remain take is bounded by ExpansionBudget.
+#pragma once
+
+#include <libical/ical.h>
+
+#include <chrono>
+#include <cstdint>
+
+enum class RuleVerdict {
+  kWorkOut,      // may give days: worth asking libical
+  kTooFrequent,  // repeats more often than daily: the schedule keeps days, not hours
+  kNever,        // gives no day between the two day numbers asked about
+};
+
+// The verdict on rule r for the days firstDay to lastDay (day numbers, see DayNumber). kNever is
+// given only when no day of the span can pass the rule's parts, so it never hides a day libical
+// would give.
+RuleVerdict JudgeRule(const icalrecurrencetype& r, std::int64_t firstDay, std::int64_t lastDay);
+
+// The time one read may spend working out repeat rules, and one rule of it at most.
+class ExpansionBudget {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  ExpansionBudget(Clock::duration total, Clock::duration perRule)
+      : left_(total), perRule_(perRule) {}
+
+  // Starts a rule: false when the read's time is spent already.
+  bool BeginRule();
+  // Whether the rule begun last may go on; the time since it began is taken from the read's.
+  bool MayGoOn();
+
+ private:
+  Clock::duration left_;
+  Clock::duration perRule_;
+  Clock::time_point ruleStart_{};
+  Clock::duration ruleTaken_{};
+};

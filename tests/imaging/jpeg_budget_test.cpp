@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "imaging/jpeg_photo.h"
 #include "tests/imaging/jpeg_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -40,27 +44,42 @@ TEST(JpegBudget, ColoursAreReducedInOnePassWhenTheFullColourCopyDoesNotFit) {
   EXPECT_EQ(ChooseJpegQuantisation(512 * MiB, 0, 0), JpegQuantisation::kTwoPass);
 }
 
-// A camera's largest pictures, with the fine grain of a real photo (which makes its file some
-// 20 MB): baseline (two passes fit) and progressive (the coefficients leave room for one pass
-// only).
-TEST(JpegBudget, LargestRealPhotosStillLoad) {
-  const ScopedTempCurrentDir dir;
+// A camera's largest picture, 12000 x 8000, with the fine grain of a real photo (which makes
+// its file 12 MB progressive, 20 MB baseline). Its rows repeat every 64 (each 8 x 8 block still
+// differs from its neighbours, as in a photo), so the samples are worked out once and the
+// encoding is the library's alone.
+std::string CameraJpeg(bool progressive) {
+  constexpr int kWidth = 12000, kHeight = 8000, kPeriod = 64;
   const auto grain = [](int x, int y) {
     return int((std::uint32_t(x) * 2654435761u ^ std::uint32_t(y) * 40503u) >> 27);
   };
-  for (const bool progressive : {false, true}) {
-    WriteFile("camera.jpg", EncodeJpeg(
-                                12000, 8000, 3,
-                                [&](int x, int y, int c) {
-                                  const int base = c == 0 ? x / 47 : c == 1 ? y / 32 : (x + y) / 80;
-                                  return std::uint8_t(base + grain(x, y));
-                                },
-                                85, progressive));
-    TJpegPhoto photo;
-    ASSERT_EQ(photo.Load("camera.jpg"), 1) << "progressive " << progressive;
-    EXPECT_EQ(photo.Width(), 12000);
-    EXPECT_EQ(photo.Height(), 8000);
-  }
+  std::vector<std::uint8_t> rows(std::size_t(kWidth) * 3 * kPeriod);
+  for (int y = 0; y < kPeriod; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      for (int c = 0; c < 3; ++c) {
+        const int base = c == 0 ? x / 47 : c == 1 ? y * 3 : (x + y) / 80;
+        rows[(std::size_t(y) * kWidth + x) * 3 + c] = std::uint8_t(base + grain(x, y));
+      }
+  return EncodeJpegRows(
+      kWidth, kHeight, 3,
+      [&](int y, std::uint8_t* row) {
+        std::memcpy(row, &rows[std::size_t(y % kPeriod) * kWidth * 3], std::size_t(kWidth) * 3);
+      },
+      85, progressive);
 }
+
+void ExpectCameraPhotoLoads(bool progressive) {
+  const ScopedTempCurrentDir dir;
+  WriteFile("camera.jpg", CameraJpeg(progressive));
+  TJpegPhoto photo;
+  ASSERT_EQ(photo.Load("camera.jpg"), 1);
+  EXPECT_EQ(photo.Width(), 12000);
+  EXPECT_EQ(photo.Height(), 8000);
+}
+
+// Baseline, two passes fit the budget; progressive, the coefficients leave room for one pass
+// only. Two tests, so that a parallel run takes them side by side.
+TEST(JpegBudget, LargestBaselinePhotoStillLoads) { ExpectCameraPhotoLoads(false); }
+TEST(JpegBudget, LargestProgressivePhotoStillLoads) { ExpectCameraPhotoLoads(true); }
 
 }  // namespace

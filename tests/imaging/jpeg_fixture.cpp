@@ -84,6 +84,18 @@ QuantisedJpeg DecodeWithLibjpeg(const std::string& bytes, int maxSide, int reduc
 std::string EncodeJpeg(int width, int height, int components,
                        const std::function<std::uint8_t(int x, int y, int c)>& sample, int quality,
                        bool progressive) {
+  return EncodeJpegRows(
+      width, height, components,
+      [&](int y, std::uint8_t* row) {
+        for (int x = 0; x < width; ++x)
+          for (int c = 0; c < components; ++c) row[std::size_t(x) * components + c] = sample(x, y, c);
+      },
+      quality, progressive);
+}
+
+std::string EncodeJpegRows(int width, int height, int components,
+                           const std::function<void(int y, std::uint8_t* row)>& fillRow,
+                           int quality, bool progressive) {
   jpeg_compress_struct cinfo{};
   jpeg_error_mgr error{};
   cinfo.err = jpeg_std_error(&error);
@@ -101,8 +113,7 @@ std::string EncodeJpeg(int width, int height, int components,
   jpeg_start_compress(&cinfo, TRUE);
   std::vector<std::uint8_t> row(std::size_t(width) * components);
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x)
-      for (int c = 0; c < components; ++c) row[std::size_t(x) * components + c] = sample(x, y, c);
+    fillRow(y, row.data());
     JSAMPROW rows[1] = {row.data()};
     jpeg_write_scanlines(&cinfo, rows, 1);
   }

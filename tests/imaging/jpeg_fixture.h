@@ -13,6 +13,11 @@ std::string EncodeJpeg(int width, int height, int components,
                        const std::function<std::uint8_t(int x, int y, int c)>& sample,
                        int quality = 90, bool progressive = false);
 
+// The same with whole rows: fillRow(y, row) writes row y's width * components samples.
+std::string EncodeJpegRows(int width, int height, int components,
+                           const std::function<void(int y, std::uint8_t* row)>& fillRow,
+                           int quality = 90, bool progressive = false);
+
 // A progressive grey picture of one flat colour whose smallest scan is repeated extraScans
 // times before the end: each copy costs the decoder a pass over the picture.
 std::string JpegWithRepeatedScans(int width, int height, int extraScans);

@@ -1,9 +1,10 @@
 // The BMP and JPEG readers against their peers on the same files in the same run. Our JPEG Load
-// against libjpeg's own quantised decoding with the same parameters (the cost of the library
-// itself), against libjpeg decoding to full colour (what a reader that keeps full colour pays),
-// and against Qt's QImageReader, plain and scaled to 1280 x 1024 as it is read (what a Qt
-// program shows a photo with). Our BMP Load against reading the file into memory. Each
-// benchmark times both, interleaved, and reports the ratio (ours / peer).
+// in 256 colours against libjpeg's own quantised decoding with the same parameters (the cost of
+// the library itself), against libjpeg decoding to full colour (what a reader that keeps full
+// colour pays), and against Qt's QImageReader, plain and scaled to 1280 x 1024 as it is read
+// (what a Qt program shows a photo with; ours then fitted to the same frame); and our JPEG Load
+// in full colour against the same peers, like with like. Our BMP Load against reading the file
+// into memory. Each benchmark times both, interleaved, and reports the ratio (ours / peer).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -179,14 +180,20 @@ const BenchFile& PhotoJpeg() {
   return file;
 }
 
-// Our Load of the photo against peer reading the same file.
+constexpr PhotoOptions kFullColour{.fullColour = true};
+constexpr PhotoOptions kFitted{.fitFrame = {1280, 1024}};
+constexpr PhotoOptions kFullColourFitted{.fullColour = true, .fitFrame = {1280, 1024}};
+
+// Our Load of the photo with options against peer reading the same file.
 template <typename Peer>
-void JpegLoadVs(benchmark::State& state, Peer&& peer, const char* peerFailed) {
+void JpegLoadVs(benchmark::State& state, Peer&& peer, const char* peerFailed,
+                const PhotoOptions& options = {}) {
   const BenchFile& file = PhotoJpeg();
   TimePaired(
       state,
       [&] {
         TJpegPhoto photo;
+        photo.SetOptions(options);
         if (photo.Load(file.Path()) != 1) FailBenchmark(state, "our JPEG Load failed");
       },
       [&] {
@@ -211,7 +218,22 @@ void BM_JpegLoadVsQImageReader(benchmark::State& state) {
 
 void BM_JpegLoadVsQImageReaderScaled1280x1024(benchmark::State& state) {
   JpegLoadVs(state, [](const char* path) { return QtReadFile(path, QSize(1280, 1024)); },
-             "QImageReader could not read the JPEG file scaled to 1280 x 1024");
+             "QImageReader could not read the JPEG file scaled to 1280 x 1024", kFitted);
+}
+
+void BM_JpegLoadFullColourVsLibjpegFullColour(benchmark::State& state) {
+  JpegLoadVs(state, [](const char* path) { return LibjpegDecodeFile(path, false); },
+             "libjpeg's full-colour decoding failed", kFullColour);
+}
+
+void BM_JpegLoadFullColourVsQImageReader(benchmark::State& state) {
+  JpegLoadVs(state, [](const char* path) { return QtReadFile(path); },
+             "QImageReader could not read the JPEG file", kFullColour);
+}
+
+void BM_JpegLoadFullColourVsQImageReaderScaled1280x1024(benchmark::State& state) {
+  JpegLoadVs(state, [](const char* path) { return QtReadFile(path, QSize(1280, 1024)); },
+             "QImageReader could not read the JPEG file scaled to 1280 x 1024", kFullColourFitted);
 }
 
 void BmpLoadVsRead(benchmark::State& state, const BenchFile& file) {
@@ -246,6 +268,11 @@ BENCHMARK(BM_JpegLoadVsLibjpeg)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 BENCHMARK(BM_JpegLoadVsLibjpegFullColour)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 BENCHMARK(BM_JpegLoadVsQImageReader)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 BENCHMARK(BM_JpegLoadVsQImageReaderScaled1280x1024)->Unit(benchmark::kMillisecond)->MinTime(4.0);
+BENCHMARK(BM_JpegLoadFullColourVsLibjpegFullColour)->Unit(benchmark::kMillisecond)->MinTime(4.0);
+BENCHMARK(BM_JpegLoadFullColourVsQImageReader)->Unit(benchmark::kMillisecond)->MinTime(4.0);
+BENCHMARK(BM_JpegLoadFullColourVsQImageReaderScaled1280x1024)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(4.0);
 BENCHMARK(BM_BmpLoadVsRead_24bit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BmpLoadVsRead_8bit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BmpLoadVsRead_24bitTopDown)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -22,6 +22,8 @@ namespace {
 constexpr std::size_t kChunkBytes = 64 * 1024;
 constexpr std::size_t kMaxTimeZones = 256;
 constexpr std::size_t kMaxSystemZones = 32;
+// The cost (see ZoneCost) of all the zones of one file.
+constexpr int kMaxZoneCostPerFile = 5 * kMaxZoneCost;
 // libical converts through a zone's changes year by year: years far off are taken as they are.
 constexpr int kFirstZoneYear = 1902;
 constexpr int kLastZoneYear = 2100;
@@ -95,6 +97,14 @@ class ZoneBook {
       icalcomponent_free(parsed);
       return;
     }
+    // A zone too costly to work out is left out: its times are then taken as the system's zone
+    // of that name has them, or as local times.
+    const std::optional<int> cost = ZoneCost(parsed, kFirstZoneYear, kLastZoneYear);
+    if (!cost || zoneCost_ + *cost > kMaxZoneCostPerFile) {
+      icalcomponent_free(parsed);
+      return;
+    }
+    zoneCost_ += *cost;
     Zone zone(icaltimezone_new());
     if (!icaltimezone_set_component(zone.get(), parsed)) {
       icalcomponent_free(parsed);
@@ -121,6 +131,7 @@ class ZoneBook {
 
  private:
   std::map<std::string, Zone> zones_;
+  int zoneCost_ = 0;
   // The system's zones, which libical keeps until they are released at the end of the read.
   mutable std::map<std::string, icaltimezone*> systemZones_;
 };

@@ -139,6 +139,31 @@ RuleVerdict JudgeRule(const icalrecurrencetype& r, std::int64_t firstDay, std::i
   return RuleVerdict::kNever;
 }
 
+std::optional<int> ZoneCost(icalcomponent* zone, int firstYear, int lastYear) {
+  const std::int64_t firstDay = DayNumber({std::int16_t(firstYear), 1, 1});
+  const std::int64_t lastDay = DayNumber({std::int16_t(lastYear), 31, 12});
+  int parts = 0;
+  int cost = 0;
+  for (icalcomponent* part = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT); part;
+       part = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT)) {
+    if (++parts > kMaxZoneParts) return std::nullopt;
+    const icaltimetype start = icalcomponent_get_dtstart(part);
+    for (icalproperty* p = icalcomponent_get_first_property(part, ICAL_RDATE_PROPERTY); p;
+         p = icalcomponent_get_next_property(part, ICAL_RDATE_PROPERTY)) {
+      if (++cost > kMaxZoneCost) return std::nullopt;
+    }
+    for (icalproperty* p = icalcomponent_get_first_property(part, ICAL_RRULE_PROPERTY); p;
+         p = icalcomponent_get_next_property(part, ICAL_RRULE_PROPERTY)) {
+      const icalrecurrencetype r = icalproperty_get_rrule(p);
+      if (r.freq != ICAL_YEARLY_RECURRENCE) return std::nullopt;
+      if (JudgeRule(r, firstDay, lastDay) != RuleVerdict::kWorkOut) return std::nullopt;
+      cost += lastYear - std::clamp(start.year, firstYear, lastYear) + 1;
+      if (cost > kMaxZoneCost) return std::nullopt;
+    }
+  }
+  return cost;
+}
+
 bool ExpansionBudget::BeginRule() {
   ruleStart_ = Clock::now();
   ruleTaken_ = Clock::duration::zero();

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 enum class RuleVerdict {
   kWorkOut,      // may give days: worth asking libical
@@ -20,6 +21,14 @@ enum class RuleVerdict {
 // given only when no day of the span can pass the rule's parts, so it never hides a day libical
 // would give.
 RuleVerdict JudgeRule(const icalrecurrencetype& r, std::int64_t firstDay, std::int64_t lastDay);
+
+// What libical's working out of a VTIMEZONE's changes between the years firstYear and lastYear
+// costs, counted in years of its rules and dates of its RDATEs; nothing for a zone beyond the
+// limits: more than kMaxZoneParts STANDARD and DAYLIGHT parts, a rule other than yearly (no real
+// zone has one) or one that meets no day, or a cost over kMaxZoneCost.
+inline constexpr int kMaxZoneParts = 500;
+inline constexpr int kMaxZoneCost = 1000;
+std::optional<int> ZoneCost(icalcomponent* zone, int firstYear, int lastYear);
 
 // The time one read may spend working out repeat rules, and one rule of it at most.
 class ExpansionBudget {

@@ -450,3 +450,42 @@ TEST_F(IcsTest, RepeatsAreWorkedOutWithinTheReadsTimeAndRefusedBeyondIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A zone of count changes, every one a yearly rule from the year 1 or a list of dates.
+std::string ZoneOfManyRules(int count, const std::string& name = "Many") {
+  std::string zone = "BEGIN:VTIMEZONE\r\nTZID:" + name + "\r\n";
+  for (int i = 0; i < count; ++i) {
+    const bool daylight = i % 2 == 0;
+    zone += daylight ? "BEGIN:DAYLIGHT\r\n" : "BEGIN:STANDARD\r\n";
+    zone += "DTSTART:00010" + std::to_string(1 + i % 9) + "01T020000\r\n";
+    zone += i % 3 == 0 ? "RDATE:20000101T020000,20010101T020000,20020101T020000\r\n"
+                       : "RRULE:FREQ=YEARLY;BYMONTH=" + std::to_string(1 + i % 12) + ";BYDAY=1SU\r\n";
+    zone += daylight ? "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:DAYLIGHT\r\n"
+                     : "TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\n";
+  }
+  return zone + "END:VTIMEZONE\r\n";
+}
+
+TEST_F(IcsTest, AZoneOfThousandsOfRulesIsNotWorkedOutAndItsEventsStillCome) {
+  const std::string zone = ZoneOfManyRules(6000);
+  ASSERT_GT(zone.size(), 400'000u);
+  const IcsImportCounts counts = Import(Calendar(
+      zone + Event("UID:z\r\nDTSTART;TZID=Many:20990610T090000\r\nSUMMARY:Far\r\n") +
+      Event("UID:y\r\nDTSTART;TZID=Many:20250610T090000\r\nRRULE:FREQ=WEEKLY;BYDAY=MO,TU;COUNT=4\r\n")));
+  EXPECT_EQ(counts.added, 1 + 4);
+  EXPECT_EQ(counts.Refused(), 0);
+
+  // Zones as costly as a file may hold are worked out.
+  std::string zones;
+  std::string events;
+  for (int i = 0; i < 5; ++i) {
+    zones += ZoneOfManyRules(7, "Z" + std::to_string(i));
+    events += Event("UID:z" + std::to_string(i) + "\r\nDTSTART;TZID=Z" + std::to_string(i) +
+                    ":20990610T09" + std::to_string(10 + i) + "00\r\n");
+  }
+  EXPECT_EQ(Import(Calendar(zones + events)).added, 5);
+}
+
+}  // namespace

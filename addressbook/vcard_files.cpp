@@ -1,7 +1,11 @@
 #include "addressbook/vcard_files.h"
 
 #include <QFile>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/system/file_replacement.h"
 
 namespace {
 
@@ -23,12 +27,8 @@ std::string ReadVCardFile(const std::string& path, std::string& bytes) {
 }
 
 std::string WriteVCardFile(const std::string& path, const std::string& text) {
-  QSaveFile file(FileName(path));
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
-    return "The file could not be written: " + path;
-  }
-  return {};
+  if (ReplaceFileContents(path, text)) return {};
+  return "The file could not be written: " + path + " (" + std::strerror(errno) + ").";
 }
 
 std::string ExportSummary(int count, const std::string& path) {

@@ -7,7 +7,8 @@
 // The file's bytes; the empty text, or what went wrong in words for the user.
 std::string ReadVCardFile(const std::string& path, std::string& bytes);
 
-// Writes the text as the file, replacing it atomically; the empty text, or what went wrong.
+// Writes the text as the file, replacing it atomically; the empty text, or what went wrong
+// (the old file then stays as it was).
 std::string WriteVCardFile(const std::string& path, const std::string& text);
 
 std::string ExportSummary(int count, const std::string& path);

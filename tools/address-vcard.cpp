@@ -8,7 +8,6 @@
 // 1 the file or the address book failed (the reason on standard error), 2 wrong usage.
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdio>
 #include <string>

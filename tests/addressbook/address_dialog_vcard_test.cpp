@@ -6,11 +6,13 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include "addressbook/address_dialog.h"
 #include "platform/dialogs/dialog_edit.h"
 #include "platform/dialogs/message_box.h"
+#include "tests/support/full_file_system.h"
 #include "tests/support/key_typing.h"
 #include "tests/support/modal_driver.h"
 #include "tests/support/temp_dir.h"
@@ -147,6 +149,34 @@ TEST_F(AddressDlgVCardTest, ExportWritesEveryAddressAndCancelDoesNothing) {
   EXPECT_EQ(text.substr(0, 39), "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Adams\r\nNOT");
   EXPECT_NE(text.find("ORG:MÜLLER GmbH\r\n"), std::string::npos);
   EXPECT_EQ(Shown(), "Adams") << "the shown record stays";
+}
+
+// The old file stays byte for byte and the user hears why nothing was written.
+TEST_F(AddressDlgVCardTest, ExportOnAFullDiskSaysSoAndKeepsTheOldFile) {
+  const FullFileSystem disk(dir.Path() / "disk");
+  if (!disk.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+  const std::string path = (disk.Path() / "old.vcf").string();
+  const std::string old = "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Kept\r\nEND:VCARD\r\n";
+  WriteFile(path, old);
+  disk.Fill();
+  // The file dialog asks whether to replace the old file, from inside its accept: a driver of
+  // its own answers that.
+  std::unique_ptr<ModalDriver> replace;
+  ModalDriver driver;
+  driver.Then([&](QWidget* modal) {
+    replace = std::make_unique<ModalDriver>();
+    replace->Then([](QWidget* box) {
+      ASSERT_NE(qobject_cast<QMessageBox*>(box), nullptr);
+      qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
+    });
+    ChooseFile(path)(modal);
+  });
+  Click(kExportVCards);
+  EXPECT_TRUE(driver.Done());
+  EXPECT_TRUE(replace && replace->Done());
+  EXPECT_EQ(boxes.Texts(),
+            Texts{"The file could not be written: " + path + " (No space left on device)."});
+  EXPECT_EQ(ReadFile(path), old);
 }
 
 TEST_F(AddressDlgVCardTest, TheFileButtonsWorkInBrowseOnly) {

@@ -348,7 +348,8 @@ TEST(VCardFiles, AreReadWholeAndWrittenInPlaceOfTheOldOrTheProblemIsSaid) {
 
   const std::string missing = (dir.Path() / "no-such-folder" / "cards.vcf").string();
   EXPECT_EQ(ReadVCardFile(missing, bytes), "The file could not be read: " + missing);
-  EXPECT_EQ(WriteVCardFile(missing, "x"), "The file could not be written: " + missing);
+  EXPECT_EQ(WriteVCardFile(missing, "x"),
+            "The file could not be written: " + missing + " (No such file or directory).");
   EXPECT_EQ(ExportSummary(1, "a.vcf"), "1 card written to a.vcf.");
 }
 

@@ -7,14 +7,17 @@ std::string ShownFolder(const std::string& photoDirectory, const std::string& st
 }
 
 std::string PhotoStatusText(const std::string& name, int index, int count,
-                            const std::string& folder) {
+                            const std::string& folder, bool incomplete) {
   if (count <= 0) return "No photos in " + folder;
-  return name + ", " + std::to_string(index + 1) + " of " + std::to_string(count);
+  std::string text = name + ", " + std::to_string(index + 1) + " of " + std::to_string(count);
+  if (incomplete) text += ". " + name + " is damaged or incomplete.";
+  return text;
 }
 
 std::string PhotoNotice(bool photoShown, const std::string& name, int count,
-                        const std::string& folder) {
+                        const std::string& folder, const std::string& reason) {
   if (photoShown) return {};
   if (count <= 0) return "No photos in " + folder + ". Choose Dir to pick a folder.";
-  return name + " could not be read.";
+  if (reason.empty()) return name + " could not be read.";
+  return name + " could not be read: " + reason + ".";
 }

@@ -103,15 +103,15 @@ int TBmpPhoto::Load(const char* path) {
   const std::int64_t length = RegularFileLength(file.Get());
   if (length < 0) return Refuse(PhotoFailure::kCannotOpen);
   if (length <= INT32_MAX) fileLength = std::int32_t(length);
+  if (length < std::int64_t(kBmpFileHeaderSize) ||
+      !ReadChunks(file.Get(), fileHeader.data(), fileHeader.size()) || fileHeader[0] != 'B' ||
+      fileHeader[1] != 'M')
+    return Refuse(PhotoFailure::kNotAPhoto);
   if (length < std::int64_t(kBmpFileHeaderSize + bih::kSize))
-    return Refuse(length >= 2 ? PhotoFailure::kDamaged : PhotoFailure::kNotAPhoto, length);
+    return Refuse(PhotoFailure::kDamaged, length);
   // The block and the transfer buffer are held at once.
   if (!DecodeFitsBudget(std::uint64_t(length) - kBmpFileHeaderSize + kBmpTransferSize))
     return Refuse(PhotoFailure::kTooLargeForMemory);
-
-  if (!ReadChunks(file.Get(), fileHeader.data(), fileHeader.size()))
-    return Refuse(PhotoFailure::kCannotOpen);
-  if (fileHeader[0] != 'B' || fileHeader[1] != 'M') return Refuse(PhotoFailure::kNotAPhoto);
 
   CopiedBlock copied = CopyInChunks(file.Get(), std::size_t(length) - kBmpFileHeaderSize);
   if (copied.block.Empty()) return Refuse(copied.failure);

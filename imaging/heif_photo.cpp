@@ -27,6 +27,9 @@ PhotoFailure FailureOf(const heif_error& error) {
   switch (error.code) {
     case heif_error_Input_does_not_exist: return PhotoFailure::kCannotOpen;
     case heif_error_Unsupported_filetype: return PhotoFailure::kNotAPhoto;
+    case heif_error_Invalid_input:
+      return error.subcode == heif_suberror_No_ftyp_box ? PhotoFailure::kNotAPhoto
+                                                        : PhotoFailure::kDamaged;
     case heif_error_Unsupported_feature:
     case heif_error_Decoder_plugin_error: return PhotoFailure::kUnsupported;
     case heif_error_Memory_allocation_error: return PhotoFailure::kTooLargeForMemory;

@@ -9,7 +9,9 @@
 //   photodump --draw fit|orig|keep [--smooth] [--full-colour] [--upright=0] WIDTHxHEIGHT FILE OUT.png
 //
 // Exit status: 0 written, 1 the file is no photo or its reader answered 0 (or OUT cannot be
-// written), 2 wrong usage.
+// written), 2 wrong usage. A refused photo's reason ("too large for its file", "not a photo",
+// "damaged at byte N", ...) goes to standard error, and so does one for a photo that was only
+// partly read and is written all the same.
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -115,9 +117,14 @@ bool WriteDrawing(const std::string& path, TPhoto& photo, const DrawRequest& req
   {
     QPainter painter(&surface);
     PainterContext dc(painter);
-    photo.Draw(dc, 0, 0, 0, 0, request.width, request.height, request.format, rop::kSrcCopy);
+    if (photo.Draw(dc, 0, 0, 0, 0, request.width, request.height, request.format,
+                   rop::kSrcCopy) == PhotoDrawing::kNoPaletteMemory)
+      std::fprintf(stderr, "photodump: %s\n", kNoPaletteMemoryText);
   }
-  return surface.save(QString::fromStdString(path), "PNG");
+  // Quality 80 is zlib's fastest level: the picture is for looking at, and a slow compressor
+  // would dwarf the drawing in a timing of the whole run.
+  constexpr int kFastPngQuality = 80;
+  return surface.save(QString::fromStdString(path), "PNG", kFastPngQuality);
 }
 
 bool WriteBmp(const std::string& path, std::span<const std::uint8_t> dib) {
@@ -144,11 +151,25 @@ int main(int argc, char** argv) {
     return kUsage;
   }
   const std::unique_ptr<TPhoto> photo = CreatePhoto(PhotoKindOf(options->input));
-  if (!photo) return kNotLoaded;
+  if (!photo) {
+    std::fprintf(stderr, "photodump: %s: not a kind of photo that is shown\n",
+                 options->input.c_str());
+    return kNotLoaded;
+  }
   photo->SetOptions(options->photo);
-  if (photo->Load(options->input.c_str()) == 0) return kNotLoaded;
+  if (photo->Load(options->input.c_str()) == 0) {
+    const std::string why = PhotoReasonText(photo->Reason());
+    std::fprintf(stderr, "photodump: %s: %s\n", options->input.c_str(),
+                 why.empty() ? "could not be read" : why.c_str());
+    return kNotLoaded;
+  }
+  // Written all the same, as the window shows it; the tool's status says it was.
+  if (photo->Incomplete()) {
+    std::fprintf(stderr, "photodump: %s: %s\n", options->input.c_str(),
+                 PhotoReasonText(photo->Reason()).c_str());
+  }
   if (options->draw) {
-    // Drawing may show the photo's memory message, which needs the application; no display is.
+    // Drawing works through the application's painting; no display is needed.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     if (!WriteDrawing(options->output, *photo, *options->draw)) {

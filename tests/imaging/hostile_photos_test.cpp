@@ -1,6 +1,6 @@
-// The regression inputs of fuzz/regressions: each is refused or loads and draws, as its line
-// says; the bombs among them are still what make-hostile writes; the largest real photos of
-// each reader still load and show.
+// The regression inputs of fuzz/regressions: each is refused (with its reason) or loads and
+// draws, as its line says; the bombs among them are still what make-hostile writes; the largest
+// real photos of each reader still load and show.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "imaging/photo_factory.h"
@@ -27,17 +28,32 @@ constexpr QRgb kBackground = 0xFFC0C0C0;
 
 const fs::path kRegressions = fs::path(SOLVENNA_SOURCE_DIR) / "fuzz" / "regressions";
 
-// Whether each kept input loads. A picture is refused when its reader's budget says so; one
-// that loads must then show within the drawing's own limits.
-const std::map<std::string, bool> kLoads = {
-    {"gif-claims-22000x22000.gif", false},
-    {"jpeg-baseline-claims-22000x22000.jpg", false},
-    {"jpeg-grey-baseline-claims-22000x22000.jpg", false},
-    {"jpeg-progressive-claims-22000x22000.jpg", false},
-    {"jpeg-arithmetic-claims-22000x22000.jpg", false},
-    {"jpeg-progressive-8000x8000-990-scans.jpg", false},
-    {"jpeg-progressive-4096x4096-170-scans.jpg", false},
-    {"bmp-rle8-claims-22000x22000.bmp", true},
+// What each kept input does: loads (and must then show within the drawing's own limits) or is
+// refused, for the reason given where its reader's budget decides it.
+struct Outcome {
+  bool loads;
+  std::optional<PhotoFailure> reason;
+};
+constexpr Outcome kLoads{true, std::nullopt};
+constexpr Outcome kRefused{false, std::nullopt};
+constexpr Outcome RefusedAs(PhotoFailure reason) { return {false, reason}; }
+
+const std::map<std::string, Outcome> kOutcomes = {
+    {"gif-claims-22000x22000.gif", RefusedAs(PhotoFailure::kTooLargeForMemory)},
+    {"jpeg-baseline-claims-22000x22000.jpg", kRefused},
+    {"jpeg-grey-baseline-claims-22000x22000.jpg", kRefused},
+    {"jpeg-progressive-claims-22000x22000.jpg", kRefused},
+    {"jpeg-arithmetic-claims-22000x22000.jpg", kRefused},
+    {"jpeg-progressive-8000x8000-990-scans.jpg", kRefused},
+    {"jpeg-progressive-4096x4096-170-scans.jpg", kRefused},
+    {"bmp-rle8-claims-22000x22000.bmp", kLoads},
+    {"png-rgba-interlaced-claims-11000x11000.png", RefusedAs(PhotoFailure::kTooLargeForFile)},
+    {"png-rgb-claims-13000x13000.png", RefusedAs(PhotoFailure::kTooLargeForFile)},
+    {"png-rgba16-interlaced-claims-8000x8000.png", RefusedAs(PhotoFailure::kTooLargeForFile)},
+    {"png-grey-claims-32767x32767.png", RefusedAs(PhotoFailure::kTooLargeForFile)},
+    {"webp-lossless-alpha-claims-11000x11000.webp", RefusedAs(PhotoFailure::kTooLargeForFile)},
+    {"webp-lossless-claims-16383x16383.webp", RefusedAs(PhotoFailure::kTooLargeForFile)},
+    {"heif-claims-8000x8000.heic", RefusedAs(PhotoFailure::kTooLargeForFile)},
 };
 
 // Draws the photo into a 640 x 480 window surface as the main window does.
@@ -56,13 +72,16 @@ TEST(HostilePhotos, EveryKeptInputIsRefusedOrLoadsAndDraws) {
     const std::string name = entry.path().filename().string();
     if (!entry.is_regular_file() || name == "README.md") continue;
     ++files;
-    const auto expected = kLoads.find(name);
-    ASSERT_NE(expected, kLoads.end()) << name << " has no line in the table";
+    const auto expected = kOutcomes.find(name);
+    ASSERT_NE(expected, kOutcomes.end()) << name << " has no line in the table";
     const auto photo = CreatePhoto(PhotoKindOf(name));
     ASSERT_NE(photo, nullptr) << name;
-    ASSERT_EQ(photo->Load(entry.path().c_str()) != 0, expected->second) << name;
-    if (!expected->second) {
+    ASSERT_EQ(photo->Load(entry.path().c_str()) != 0, expected->second.loads) << name;
+    if (!expected->second.loads) {
       EXPECT_FALSE(photo->Data().HasDib()) << name;
+      EXPECT_NE(photo->Reason().failure, PhotoFailure::kNone) << name;
+      if (expected->second.reason)
+        EXPECT_EQ(int(photo->Reason().failure), int(*expected->second.reason)) << name;
       continue;
     }
     // The whole window shows the picture's top-left corner, in both forms.
@@ -72,7 +91,7 @@ TEST(HostilePhotos, EveryKeptInputIsRefusedOrLoadsAndDraws) {
       EXPECT_NE(shown.pixel(639, 479), kBackground) << name << " format " << format;
     }
   }
-  EXPECT_EQ(files, int(kLoads.size()));
+  EXPECT_EQ(files, int(kOutcomes.size()));
 }
 
 TEST(HostilePhotos, KeptBombsAreWhatTheGeneratorWrites) {

@@ -107,6 +107,26 @@ void ZeroData(std::string& out, long long bits) {
 
 std::string End(std::string out) { return out + "\xFF\xD9"; }
 
+void Put32Be(std::string& out, std::uint32_t v) {
+  for (int i = 3; i >= 0; --i) out += char((v >> (8 * i)) & 0xFF);
+}
+
+std::uint32_t Crc32(const std::string& bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (const char c : bytes) {
+    crc ^= std::uint8_t(c);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+void PngChunk(std::string& out, const char* type, const std::string& data) {
+  Put32Be(out, std::uint32_t(data.size()));
+  const std::string typed = std::string(type, 4) + data;
+  out += typed;
+  Put32Be(out, Crc32(typed));
+}
+
 }  // namespace
 
 std::string GifClaimingSize(int width, int height) {
@@ -208,6 +228,39 @@ std::string Rle8BmpClaimingSize(int width, int height) {
   return out + info + table + rle;
 }
 
+std::string PngClaimingSize(int width, int height, int bitDepth, int colourType, bool interlaced) {
+  std::string out("\x89PNG\r\n\x1a\n", 8);
+  std::string header;
+  Put32Be(header, std::uint32_t(width));
+  Put32Be(header, std::uint32_t(height));
+  header += char(bitDepth);
+  header += char(colourType);
+  header += std::string(2, '\0');
+  header += char(interlaced ? 1 : 0);
+  PngChunk(out, "IHDR", header);
+  // A zlib stream of one stored block of zeros (filter bytes and samples), not the last.
+  constexpr int stored = 2000;
+  std::string data("\x78\x01\x00", 3);
+  Put16Le(data, stored);
+  Put16Le(data, ~stored & 0xFFFF);
+  data += std::string(std::size_t(stored), '\0');
+  PngChunk(out, "IDAT", data);
+  return out;
+}
+
+std::string LosslessWebpClaimingSize(int width, int height, bool alpha) {
+  std::string bitstream;
+  bitstream += char(0x2F);
+  Put32Le(bitstream, std::uint32_t(width - 1) | std::uint32_t(height - 1) << 14 |
+                         std::uint32_t(alpha ? 1 : 0) << 28);
+  bitstream += std::string(24, '\0');
+  std::string out = "RIFF";
+  Put32Le(out, std::uint32_t(4 + 8 + bitstream.size()));
+  out += "WEBPVP8L";
+  Put32Le(out, std::uint32_t(bitstream.size()));
+  return out + bitstream;
+}
+
 std::vector<HostileFile> HostileFiles() {
   return {
       {"gif-claims-22000x22000.gif", GifClaimingSize(22000, 22000)},
@@ -219,5 +272,11 @@ std::vector<HostileFile> HostileFiles() {
       {"jpeg-progressive-4096x4096-170-scans.jpg", ProgressiveJpegWithScans(4096, 4096, 1, 170)},
       {"jpeg-arithmetic-claims-22000x22000.jpg", ArithmeticJpegClaimingSize(22000, 22000, 1000)},
       {"bmp-rle8-claims-22000x22000.bmp", Rle8BmpClaimingSize(22000, 22000)},
+      {"png-rgba-interlaced-claims-11000x11000.png", PngClaimingSize(11000, 11000, 8, 6, true)},
+      {"png-rgb-claims-13000x13000.png", PngClaimingSize(13000, 13000, 8, 2, false)},
+      {"png-rgba16-interlaced-claims-8000x8000.png", PngClaimingSize(8000, 8000, 16, 6, true)},
+      {"png-grey-claims-32767x32767.png", PngClaimingSize(32767, 32767, 1, 0, false)},
+      {"webp-lossless-alpha-claims-11000x11000.webp", LosslessWebpClaimingSize(11000, 11000, true)},
+      {"webp-lossless-claims-16383x16383.webp", LosslessWebpClaimingSize(16383, 16383, false)},
   };
 }

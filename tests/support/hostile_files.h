@@ -28,6 +28,13 @@ std::string ArithmeticJpegClaimingSize(int width, int height, int dataBytes);
 // An 8-bit run-length-coded BMP claiming width x height pixels, with a few runs in it.
 std::string Rle8BmpClaimingSize(int width, int height);
 
+// A PNG claiming width x height at the bit depth and colour type given, with a few rows of
+// zero data and no end: a reader that decodes first pays for the claimed picture.
+std::string PngClaimingSize(int width, int height, int bitDepth, int colourType, bool interlaced);
+
+// A lossless WebP claiming width x height (with or without alpha) over a few bytes of data.
+std::string LosslessWebpClaimingSize(int width, int height, bool alpha);
+
 struct HostileFile {
   std::string name;  // the file name, telling what it holds
   std::string bytes;

@@ -1,7 +1,7 @@
 #include "addressbook/address_box_text.h"
 
 #include "addressbook/address_record.h"
-#include "schedule/text_cut.h"
+#include "platform/tables/text_cut.h"
 
 std::string StoredTextOfBox(std::string_view boxText, bool multiLine) {
   std::string stored;

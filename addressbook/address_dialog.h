@@ -12,7 +12,7 @@
 #include "addressbook/address_record.h"
 #include "addressbook/address_table.h"
 #include "platform/dialogs/dialog_builder.h"
-#include "schedule/cal_edit.h"
+#include "platform/dialogs/cal_edit.h"
 
 namespace address_box {
 inline constexpr int kName = 114;

@@ -7,7 +7,7 @@
 
 #include "resources/dialog_templates.h"
 #include "schedule/schedule_table.h"
-#include "schedule/text_cut.h"
+#include "platform/tables/text_cut.h"
 #include "schedule/time_text.h"
 
 std::string AlarmNoticeText(int hour, int minute, std::string_view title) {

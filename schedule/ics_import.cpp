@@ -14,7 +14,7 @@
 
 #include "platform/tables/text_width.h"
 #include "schedule/ics_rule_limits.h"
-#include "schedule/text_cut.h"
+#include "platform/tables/text_cut.h"
 #include "schedule/time_text.h"
 
 namespace {

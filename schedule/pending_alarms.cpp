@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "schedule/schedule_table.h"
-#include "schedule/text_cut.h"
+#include "platform/tables/text_cut.h"
 #include "schedule/time_text.h"
 
 namespace {

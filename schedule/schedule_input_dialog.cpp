@@ -7,7 +7,7 @@
 #include "platform/system/help.h"
 #include "platform/dialogs/message_box.h"
 #include "resources/dialog_templates.h"
-#include "schedule/text_cut.h"
+#include "platform/tables/text_cut.h"
 #include "schedule/time_text.h"
 
 ScheduleInputDlg::ScheduleInputDlg(QWidget* parent, ScheduleEntry& values, RepeatRule* repeat)

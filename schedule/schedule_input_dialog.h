@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/dialogs/dialog_builder.h"
-#include "schedule/cal_edit.h"
+#include "platform/dialogs/cal_edit.h"
 #include "schedule/repeat_rule.h"
 #include "schedule/schedule_table.h"
 

@@ -7,7 +7,6 @@
 
 #include "platform/dialogs/message_box.h"
 #include "platform/tables/table_engine_sqlite.h"
-#include "schedule/schedule_table.h"
 #include "tests/support/sqlite_rows.h"
 #include "tests/support/temp_dir.h"
 
@@ -191,18 +190,18 @@ TEST_F(AddressStoreTest, AnInsertTheEngineCannotMakeIsReportedAndABusyOneWorthAn
   EXPECT_EQ(boxes.Texts(), Texts{"Address Database Error : 18"});
 }
 
+// The schedule starts the engine first as a rule; the address store's start then gives 82.
 TEST(AddressStoreOpening, TheScheduleHavingStartedTheEngineCountsAsSuccess) {
   ScopedTempCurrentDir dir;
   MessageBoxRecorder boxes;
   TableEngine engine;
-  ScheduleTable schedule(nullptr, engine);
-  ASSERT_EQ(schedule.OpenStore(), 0);
+  ASSERT_EQ(engine.Start("Solven", 0), kOk);
   AddressStore store(nullptr, engine);
   EXPECT_EQ(store.OpenAddressStore(), 0);
   EXPECT_EQ(store.CloseAddressStore(), 0);
   EXPECT_EQ(store.CloseAddressStore(), 1);
   EXPECT_EQ(boxes.Texts(), Texts{"Close Rolodex: Table was not open."});
-  EXPECT_TRUE(std::filesystem::exists("schedule.db") && std::filesystem::exists("rolodex.db"));
+  EXPECT_TRUE(std::filesystem::exists("rolodex.db"));
 }
 
 TEST(AddressStoreOpening, AGarbageFileFailsTheOpeningAndTheStoreStaysClosed) {

@@ -1,4 +1,4 @@
-#include "schedule/text_cut.h"
+#include "platform/tables/text_cut.h"
 
 #include "platform/tables/text_width.h"
 

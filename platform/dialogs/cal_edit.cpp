@@ -1,4 +1,4 @@
-#include "schedule/cal_edit.h"
+#include "platform/dialogs/cal_edit.h"
 
 #include <QMouseEvent>
 

@@ -8,7 +8,7 @@
 
 #include "platform/dialogs/dialog_builder.h"
 #include "platform/dialogs/dialog_edit.h"
-#include "schedule/cal_edit.h"
+#include "platform/dialogs/cal_edit.h"
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
 #include "imaging/exif_orientation.h"
 #include "imaging/jpeg_budget.h"
@@ -20,36 +22,104 @@ namespace {
 constexpr int kMaxScans = 1000;
 
 // The library's standard error manager with its fatal exit replaced by a jump back into
-// DecompressJpeg, and its messages silenced.
+// DecompressJpeg, and its messages silenced; where the file ended early and where its data was
+// found broken are kept.
 struct JumpingErrorManager {
   jpeg_error_mgr standard;
   std::jmp_buf jump;
+  std::FILE* file;
+  std::int64_t endedAt;    // -1 unless the file ended before its end marker
+  std::int64_t damagedAt;  // -1 while the picture's data was whole as far as it was read
 };
 
 void JumpBack(j_common_ptr cinfo) {
   std::longjmp(reinterpret_cast<JumpingErrorManager*>(cinfo->err)->jump, 1);
 }
-void IgnoreMessage(j_common_ptr, int) {}
 void IgnoreOutput(j_common_ptr) {}
+
+// How far the library has read into the file: what the source has taken from it, less what it
+// still holds in its buffer.
+std::int64_t ReadOffset(j_common_ptr common, std::FILE* file) {
+  const long taken = std::ftell(file);
+  if (taken < 0 || !common->is_decompressor) return -1;
+  const jpeg_source_mgr* source = reinterpret_cast<j_decompress_ptr>(common)->src;
+  const std::int64_t held = source ? std::int64_t(source->bytes_in_buffer) : 0;
+  return std::max<std::int64_t>(0, taken - held);
+}
+
+// Warnings that the picture's data stops short or is broken; the library fills in the rest.
+bool IsDamageWarning(int code) {
+  return code == JWRN_HIT_MARKER || code == JWRN_MUST_RESYNC || code == JWRN_HUFF_BAD_CODE;
+}
+
+void RecordDamage(j_common_ptr common, int level) {
+  auto* error = reinterpret_cast<JumpingErrorManager*>(common->err);
+  const int code = common->err->msg_code;
+  if (level >= 0) return;
+  // The library warns of the end as soon as it fails to read more, so the file's length is
+  // where it ended.
+  if (code == JWRN_JPEG_EOF && error->endedAt < 0) error->endedAt = std::ftell(error->file);
+  if (IsDamageWarning(code) && error->damagedAt < 0)
+    error->damagedAt = ReadOffset(common, error->file);
+}
+
+// Whether a progressive file's scans brought every bit of every coefficient; a file that ends
+// between scans leaves some out without a warning about its data.
+bool AllScansRead(const jpeg_decompress_struct& cinfo) {
+  if (!cinfo.progressive_mode || !cinfo.coef_bits) return true;
+  for (int c = 0; c < cinfo.num_components; ++c)
+    for (int k = 0; k < DCTSIZE2; ++k)
+      if (cinfo.coef_bits[c][k] != 0) return false;
+  return true;
+}
+
+// Where the picture was found incomplete, -1 when it is whole. An end met after the picture's
+// data (the end marker missing) leaves it whole; where the data was cut off, the file's end says
+// more than where the decoder first stumbled.
+std::int64_t IncompleteAt(const jpeg_decompress_struct& cinfo, const JumpingErrorManager& error) {
+  if (error.damagedAt >= 0) return error.endedAt >= 0 ? error.endedAt : error.damagedAt;
+  if (error.endedAt >= 0 && !AllScansRead(cinfo)) return error.endedAt;
+  return -1;
+}
+
+// What a fatal error of the library says about the file.
+PhotoReason ReasonOfError(j_common_ptr common, std::FILE* file) {
+  switch (common->err->msg_code) {
+    case JERR_NO_SOI:
+    case JERR_INPUT_EMPTY: return {PhotoFailure::kNotAPhoto};
+    case JERR_BAD_PRECISION:
+    case JERR_ARITH_NOTIMPL:
+    case JERR_NOTIMPL:
+    case JERR_NOT_COMPILED:
+    case JERR_CONVERSION_NOTIMPL:
+    case JERR_IMAGE_TOO_BIG: return {PhotoFailure::kUnsupported};
+    case JERR_OUT_OF_MEMORY:
+    case JERR_NO_BACKING_STORE: return {PhotoFailure::kTooLargeForMemory};
+    default: return {PhotoFailure::kDamaged, ReadOffset(common, file)};
+  }
+}
 
 // The library's progress monitor, counting the blocks each scan passes over.
 struct ScanCounter {
   jpeg_progress_mgr progress;
   int countedScan;
   std::uint64_t scanBlocks;
+  bool tooMuchScanning;
 };
 
 void StopAfterTooMuchScanning(j_common_ptr common) {
   const auto cinfo = reinterpret_cast<j_decompress_ptr>(common);
   auto* counter = reinterpret_cast<ScanCounter*>(cinfo->progress);
-  if (cinfo->input_scan_number > kMaxScans) (*common->err->error_exit)(common);
   if (cinfo->input_scan_number == counter->countedScan) return;
   counter->countedScan = cinfo->input_scan_number;
   for (int i = 0; i < cinfo->comps_in_scan; ++i) {
     const jpeg_component_info* component = cinfo->cur_comp_info[i];
     counter->scanBlocks += std::uint64_t(component->width_in_blocks) * component->height_in_blocks;
   }
-  if (counter->scanBlocks > kJpegMaxScanBlocks) (*common->err->error_exit)(common);
+  if (cinfo->input_scan_number > kMaxScans || counter->scanBlocks > kJpegMaxScanBlocks) {
+    counter->tooMuchScanning = true;
+    (*common->err->error_exit)(common);
+  }
 }
 
 std::uint64_t FileBytes(std::FILE* file) {
@@ -167,18 +237,25 @@ RgbColor CmykToRgb(std::uint8_t c, std::uint8_t m, std::uint8_t y, std::uint8_t 
 
 // Runs under setjmp: it holds no object with a destructor, so the jump back from the library's
 // fatal error skips nothing that needed to run.
-int DecompressJpeg(std::FILE* file, JpegSink& sink, const JpegOutput& output) {
+PhotoReason DecompressJpeg(std::FILE* file, JpegSink& sink, const JpegOutput& output) {
   jpeg_decompress_struct cinfo{};
   JumpingErrorManager error{};
   cinfo.err = jpeg_std_error(&error.standard);
   error.standard.error_exit = JumpBack;
-  error.standard.emit_message = IgnoreMessage;
+  error.standard.emit_message = RecordDamage;
   error.standard.output_message = IgnoreOutput;
+  error.file = file;
+  error.endedAt = -1;
+  error.damagedAt = -1;
   ScanCounter counter{};
   counter.progress.progress_monitor = StopAfterTooMuchScanning;
   if (setjmp(error.jump)) {
+    const PhotoReason reason = counter.tooMuchScanning
+                                   ? PhotoReason{PhotoFailure::kDamaged, ReadOffset(
+                                                     reinterpret_cast<j_common_ptr>(&cinfo), file)}
+                                   : ReasonOfError(reinterpret_cast<j_common_ptr>(&cinfo), file);
     jpeg_destroy_decompress(&cinfo);
-    return 0;
+    return reason;
   }
 
   jpeg_create_decompress(&cinfo);
@@ -197,25 +274,26 @@ int DecompressJpeg(std::FILE* file, JpegSink& sink, const JpegOutput& output) {
   cinfo.scale_denom = unsigned(JpegReductionFor(
       cinfo.image_width, cinfo.image_height, turned ? output.coverHeight : output.coverWidth,
       turned ? output.coverWidth : output.coverHeight));
-  // Planning computes the output dimensions, reduced or not.
-  if (!JpegFileCoversPicture(FileBytes(file), cinfo.image_width, cinfo.image_height) ||
-      !PlanWithinBudget(cinfo, output.fullColour)) {
+  if (!JpegFileCoversPicture(FileBytes(file), cinfo.image_width, cinfo.image_height)) {
     jpeg_destroy_decompress(&cinfo);
-    return 0;
+    return {PhotoFailure::kTooLargeForFile};
+  }
+  // Planning computes the output dimensions, reduced or not.
+  if (!PlanWithinBudget(cinfo, output.fullColour) ||
+      !sink.Begin(cinfo.output_width, cinfo.output_height, orientation,
+                  int(cinfo.scale_denom / cinfo.scale_num))) {
+    jpeg_destroy_decompress(&cinfo);
+    return {PhotoFailure::kTooLargeForMemory};
   }
   const JDIMENSION width = cinfo.output_width;
   const JDIMENSION height = cinfo.output_height;
-  if (!sink.Begin(width, height, orientation, int(cinfo.scale_denom / cinfo.scale_num))) {
-    jpeg_destroy_decompress(&cinfo);
-    return 0;
-  }
   jpeg_start_decompress(&cinfo);
   // The sink sized its picture before the start; the output must match it.
   const int components = output.fullColour ? (cinfo.out_color_space == JCS_CMYK ? 4 : 3) : 1;
   if (cinfo.output_width != width || cinfo.output_height != height ||
       cinfo.output_components != components) {
     jpeg_destroy_decompress(&cinfo);
-    return 0;
+    return {PhotoFailure::kUnsupported};
   }
   if (!output.fullColour) SendColorMap(cinfo, sink);
 
@@ -230,12 +308,15 @@ int DecompressJpeg(std::FILE* file, JpegSink& sink, const JpegOutput& output) {
   for (JDIMENSION j = 0; j < cinfo.output_height; ++j) {
     if (jpeg_read_scanlines(&cinfo, row, 1) != 1) {
       jpeg_destroy_decompress(&cinfo);
-      return 0;
+      return {PhotoFailure::kDamaged, ReadOffset(reinterpret_cast<j_common_ptr>(&cinfo), file)};
     }
     if (components == 4) CmykRowToBgr(row[0], bgr[0], cinfo.output_width, cinfo.saw_Adobe_marker);
     sink.PutRow(j, bgr[0], cinfo.output_width);
   }
+  // The scans' record is given up when the decompression finishes.
+  const std::int64_t incompleteAt = IncompleteAt(cinfo, error);
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
-  return 1;
+  if (incompleteAt >= 0) return {PhotoFailure::kIncomplete, incompleteAt};
+  return {};
 }

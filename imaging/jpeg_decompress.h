@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "imaging/photo.h"
+
 struct JpegOutput {
   bool fullColour = false;       // 24-bit rows instead of colour-map indices
   bool readOrientation = false;  // tell the sink the EXIF orientation (else it is always 1)
@@ -37,12 +39,16 @@ class JpegSink {
   virtual void PutRow(std::uint32_t row, const std::uint8_t* samples, std::uint32_t width) = 0;
 };
 
-// Decompresses the JPEG file open in file into sink. 1 on success; 0 when the library meets a
-// fatal error (not a JPEG, damaged, unsupported), the file has more than 1000 scans, costs more
-// than the limits of jpeg_budget.h allow, or the sink refuses. A picture whose full-colour copy
-// would not fit the memory budget is quantised in one pass instead of two. Warnings are neither shown nor fatal. The decompression object is destroyed on every
+// Decompresses the JPEG file open in file into sink. kNone when the whole picture was decoded;
+// kIncomplete, with the offset where it was met, when the file ends early or its data breaks
+// off (the library fills in the rest, and the sink has every row); otherwise why nothing could
+// be decoded: a fatal error of the library (not a JPEG, unsupported, damaged), more than 1000
+// scans or more scanning than jpeg_budget.h allows (damaged), a file too short for its
+// picture, a decoding beyond the memory budget, or a sink that refuses (too large for
+// memory). A picture whose full-colour copy would not fit the memory budget is quantised in one
+// pass instead of two. Warnings are never shown. The decompression object is destroyed on every
 // path; the file stays open.
-int DecompressJpeg(std::FILE* file, JpegSink& sink, const JpegOutput& output = {});
+PhotoReason DecompressJpeg(std::FILE* file, JpegSink& sink, const JpegOutput& output = {});
 
 struct RgbColor {
   std::uint8_t red = 0;

@@ -83,8 +83,9 @@ TJpegPhoto::~TJpegPhoto() {
 }
 
 int TJpegPhoto::Load(const char* path) {
+  ClearReason();
   const File file(std::fopen(path, "rb"));
-  if (!file) return 0;
+  if (!file) return Refuse(PhotoFailure::kCannotOpen);
   // A second load starts from new image data, so no palette or device bitmap made from the
   // previous picture survives.
   if (data->HasDib()) ResetData();
@@ -94,10 +95,12 @@ int TJpegPhoto::Load(const char* path) {
   JpegImageBuilder builder(jpegImage, options.fullColour);
   const JpegOutput output{options.fullColour, options.upright, std::uint32_t(options.fitFrame.cx),
                           std::uint32_t(options.fitFrame.cy)};
-  if (!DecompressJpeg(file.get(), builder, output)) {
+  const PhotoReason result = DecompressJpeg(file.get(), builder, output);
+  if (result.failure != PhotoFailure::kNone && result.failure != PhotoFailure::kIncomplete) {
     jpegImage.reset();
-    return 0;
+    return Refuse(result.failure, result.byte);
   }
+  if (result.failure == PhotoFailure::kIncomplete) MarkIncomplete(result.byte);
   reduction = builder.Reduction();
   data->BorrowDib(jpegImage->Bytes());
   return 1;

@@ -26,7 +26,8 @@ class TJpegPhoto : public TPhoto {
   ~TJpegPhoto() override;
 
   // Reads the file; 1 on success, 0 when it cannot be opened, is no JPEG the library can
-  // decode, or is beyond the photo limits.
+  // decode, or is beyond the photo limits (Reason says which). A file that ends early or breaks
+  // off loads with what was decoded and is marked incomplete.
   int Load(const char* path) override;
 
   // The image holding the bitmap, once a load has begun.

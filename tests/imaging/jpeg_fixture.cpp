@@ -88,7 +88,7 @@ std::string EncodeJpeg(int width, int height, int components,
       width, height, components,
       [&](int y, std::uint8_t* row) {
         for (int x = 0; x < width; ++x)
-          for (int c = 0; c < components; ++c) row[std::size_t(x) * components + c] = sample(x, y, c);
+          for (int c = 0; c < components; ++c) *row++ = sample(x, y, c);
       },
       quality, progressive);
 }

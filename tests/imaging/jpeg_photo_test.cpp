@@ -1,6 +1,7 @@
 // The JPEG reader: bitmap size rounding with index-0 padding, rows bottom-up, the colour map as
-// the colour table (grey and CMYK included), fatal library errors answered with 0, and every
-// result equal to libjpeg's own quantised output for the same bytes.
+// the colour table (grey and CMYK included), fatal library errors answered with 0 and a reason,
+// files ending early marked incomplete, and every result equal to libjpeg's own quantised
+// output for the same bytes.
 #include "imaging/jpeg_photo.h"
 
 #include <gtest/gtest.h>
@@ -163,44 +164,84 @@ TEST(JpegPhoto, CmykFileShowsItsColours) {
   EXPECT_LT(double(difference) / double(3 * pixels), 24.0);
 }
 
-TEST(JpegPhoto, FilesTheLibraryCannotDecodeAnswerZero) {
+// The picture's size in the file's SOF0 marker set to width x height.
+std::string WithClaimedSize(std::string bytes, std::uint16_t width, std::uint16_t height) {
+  const std::size_t sof = bytes.find("\xFF\xC0");
+  bytes[sof + 5] = char(height >> 8);
+  bytes[sof + 6] = char(height);
+  bytes[sof + 7] = char(width >> 8);
+  bytes[sof + 8] = char(width);
+  return bytes;
+}
+
+TEST(JpegPhoto, FilesTheLibraryCannotDecodeAnswerZeroAndSayWhy) {
   ScopedTempCurrentDir dir;
   const std::string good = EncodeTestJpeg(16, 16);
   struct Case {
     const char* what;
     std::string bytes;
+    PhotoReason reason;
   };
   const Case cases[] = {
-      {"empty file", ""},
-      {"a bitmap", "BM" + std::string(200, '\x11')},
-      {"header only", good.substr(0, 20)},
-      {"no start of image", good.substr(2)},
+      {"empty file", "", {PhotoFailure::kNotAPhoto}},
+      {"a bitmap", "BM" + std::string(200, '\x11'), {PhotoFailure::kNotAPhoto}},
+      {"no start of image", good.substr(2), {PhotoFailure::kNotAPhoto}},
+      {"header only", good.substr(0, 20), {PhotoFailure::kDamaged, 20}},
+      {"8000 x 8000 in a kilobyte", WithClaimedSize(good, 8000, 8000),
+       {PhotoFailure::kTooLargeForFile}},
   };
   for (const Case& c : cases) {
     TJpegPhoto photo;
     EXPECT_EQ(LoadBytes(photo, c.bytes), 0) << c.what;
+    EXPECT_EQ(photo.Reason(), c.reason) << c.what << ": " << PhotoReasonText(photo.Reason());
     EXPECT_FALSE(photo.Data().HasDib()) << c.what;
     EXPECT_FALSE(photo.JpegImage().has_value()) << c.what;
   }
   TJpegPhoto missing;
   EXPECT_EQ(missing.Load("no-such-file.jpg"), 0);
+  EXPECT_EQ(missing.Reason().failure, PhotoFailure::kCannotOpen);
   TJpegPhoto twelveBit;
   EXPECT_EQ(
       twelveBit.Load((fs::path(SOLVENNA_TESTDATA) / "jpeg/libjpeg-turbo/monkey12.jpg").c_str()), 0);
+  EXPECT_EQ(twelveBit.Reason().failure, PhotoFailure::kUnsupported);
 }
 
-TEST(JpegPhoto, FileEndingEarlyLoadsSilentlyWithWhatWasThere) {
+// The library fills in what is missing; the photo keeps it, says nothing on the terminal, and
+// is marked incomplete at the file's end.
+TEST(JpegPhoto, FileEndingEarlyLoadsWithWhatWasThereMarkedIncomplete) {
   ScopedTempCurrentDir dir;
   const std::string bytes = EncodeTestJpeg(64, 64);
   const std::string cut = bytes.substr(0, bytes.size() * 2 / 3);
-  TJpegPhoto photo;
-  testing::internal::CaptureStderr();
-  const int result = LoadBytes(photo, cut);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  ASSERT_EQ(result, 1);
-  ExpectBitmapOf(photo, DecodeWithLibjpeg(cut));
+  for (const PhotoOptions& options : {PhotoOptions{}, PhotoOptions{.fullColour = true}}) {
+    TJpegPhoto photo;
+    photo.SetOptions(options);
+    testing::internal::CaptureStderr();
+    const int result = LoadBytes(photo, cut);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_EQ(result, 1);
+    EXPECT_EQ(photo.Reason(), (PhotoReason{PhotoFailure::kIncomplete, std::int64_t(cut.size())}))
+        << PhotoReasonText(photo.Reason());
+    if (!options.fullColour) ExpectBitmapOf(photo, DecodeWithLibjpeg(cut));
+  }
 }
 
+// A progressive file cut between two scans has no broken data to warn of, only refinements
+// missing.
+TEST(JpegPhoto, ProgressiveFileEndingBetweenScansIsMarkedIncomplete) {
+  ScopedTempCurrentDir dir;
+  const std::string bytes = EncodeJpeg(
+      64, 64, 3, [](int x, int y, int c) { return std::uint8_t(x * 4 + y * c); }, 90, true);
+  std::size_t thirdScan = bytes.find("\xFF\xDA");
+  for (int scan = 1; scan < 3; ++scan) thirdScan = bytes.find("\xFF\xDA", thirdScan + 2);
+  ASSERT_NE(thirdScan, std::string::npos);
+  TJpegPhoto cut, whole;
+  ASSERT_EQ(LoadBytes(cut, bytes.substr(0, thirdScan)), 1);
+  EXPECT_EQ(cut.Reason(), (PhotoReason{PhotoFailure::kIncomplete, std::int64_t(thirdScan)}));
+  ASSERT_EQ(LoadBytes(whole, bytes.substr(0, bytes.size() - 2)), 1);
+  EXPECT_FALSE(whole.Incomplete());
+}
+
+// Every cut into the picture's data is marked; only the end marker may be missing unmarked.
 TEST(JpegPhoto, TruncatedAtEveryLengthAgreesWithLibjpeg) {
   ScopedTempCurrentDir dir;
   const std::string bytes = EncodeTestJpeg(19, 13);
@@ -211,7 +252,9 @@ TEST(JpegPhoto, TruncatedAtEveryLengthAgreesWithLibjpeg) {
     TJpegPhoto photo;
     const int result = LoadBytes(photo, cut);
     ASSERT_EQ(result, oracle.result == QuantisedJpeg::kOk ? 1 : 0);
-    if (result == 1) ExpectBitmapOf(photo, oracle);
+    if (result == 0) continue;
+    ExpectBitmapOf(photo, oracle);
+    EXPECT_EQ(photo.Incomplete(), length + 2 < bytes.size());
   }
 }
 
@@ -222,16 +265,20 @@ TEST(JpegPhoto, EndlessScansAreRefused) {
   TJpegPhoto some, endless;
   EXPECT_EQ(LoadBytes(some, JpegWithRepeatedScans(64, 32, 100)), 1);
   EXPECT_EQ(LoadBytes(endless, JpegWithRepeatedScans(64, 32, 1000)), 0);
+  EXPECT_EQ(endless.Reason().failure, PhotoFailure::kDamaged);
   EXPECT_FALSE(endless.Data().HasDib());
 }
 
-TEST(JpegPhoto, SecondLoadReplacesThePicture) {
+TEST(JpegPhoto, SecondLoadReplacesThePictureAndItsReason) {
   ScopedTempCurrentDir dir;
   TJpegPhoto photo;
-  ASSERT_EQ(LoadBytes(photo, EncodeTestJpeg(8, 8)), 1);
+  const std::string first = EncodeTestJpeg(8, 8);
+  ASSERT_EQ(LoadBytes(photo, first.substr(0, first.size() - 20)), 1);
+  ASSERT_TRUE(photo.Incomplete());
   const std::string second = EncodeTestJpeg(13, 5, 1);
   ASSERT_EQ(LoadBytes(photo, second), 1);
   ExpectBitmapOf(photo, DecodeWithLibjpeg(second));
+  EXPECT_EQ(photo.Reason(), PhotoReason{});
   EXPECT_EQ(photo.RefCount(), 1);
 }
 

@@ -20,6 +20,8 @@
 namespace {
 
 constexpr std::size_t kChunkBytes = 64 * 1024;
+// Components inside components, counted from the event: a VALARM in a VEVENT is 2.
+constexpr std::size_t kMaxNesting = 16;
 constexpr std::size_t kMaxTimeZones = 256;
 constexpr std::size_t kMaxSystemZones = 32;
 // The cost (see ZoneCost) of all the zones of one file.
@@ -440,6 +442,7 @@ class ComponentSplitter {
         nesting_ = 1;
         block_.clear();
         oversized_ = false;
+        tooDeep_ = false;
         broken_ = false;
         Append(line);
       }
@@ -453,29 +456,49 @@ class ComponentSplitter {
         depth_ = 0;
         return;
       }
-      if (name != open_.back()) broken_ = true;
-      open_.pop_back();
+      // Of a component refused already only the depth is followed, to find its end.
+      if (!Refused()) {
+        if (name != open_.back()) broken_ = true;
+        open_.pop_back();
+      }
+      --nesting_;
     } else if (begins) {
-      open_.push_back(ComponentName(line, 6));
+      ++nesting_;
+      if (!Refused()) {
+        if (open_.size() >= kMaxNesting) {
+          tooDeep_ = true;
+          Forget();
+        } else {
+          open_.push_back(ComponentName(line, 6));
+        }
+      }
     }
     Append(line);
-    nesting_ = int(open_.size());
     if (nesting_ == 0) Finish();
   }
 
   void End() {
-    if (nesting_ > 0 && kind_ == "VEVENT") Deliver(IcsRefusal::kBroken);
+    if (nesting_ > 0 && kind_ == "VEVENT") {
+      Deliver(tooDeep_ ? IcsRefusal::kTooDeep : IcsRefusal::kBroken);
+    }
     nesting_ = 0;
-    open_.clear();
-    block_.clear();
+    Forget();
   }
 
  private:
+  bool Refused() const { return oversized_ || tooDeep_; }
+
+  // Lets go of what was kept of the component, memory included.
+  void Forget() {
+    std::vector<std::string>().swap(open_);
+    std::string().swap(block_);
+  }
+
   void Append(std::string_view line) {
-    if (oversized_) return;
+    if (Refused()) return;
     if (block_.size() + line.size() + 2 > kMaxEventBytes) {
       oversized_ = true;
-      block_.clear();
+      Forget();
       return;
     }
     block_.append(line);
@@ -486,7 +509,9 @@ class ComponentSplitter {
     if (kind_ == "VTIMEZONE") {
       if (!oversized_) zones_.Add(block_);
     } else if (kind_ == "VEVENT") {
-      if (broken_) {
+      if (tooDeep_) {
+        Deliver(IcsRefusal::kTooDeep);
+      } else if (broken_) {
         Deliver(IcsRefusal::kBroken);
       } else if (oversized_) {
         Deliver(IcsRefusal::kTooLarge);
@@ -518,6 +543,7 @@ class ComponentSplitter {
   bool broken_ = false;
   std::string block_;
   bool oversized_ = false;
+  bool tooDeep_ = false;
 };
 
 IcsReadResult ReadComponents(std::istream& in, const IcsReadOptions& options,

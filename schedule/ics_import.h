@@ -30,6 +30,7 @@ enum class IcsRefusal {
   kOutsideWindow,  // a repeat turned into single days, none of them within two years of today
   kTooFrequent,    // a repeat more often than daily (every hour, minute or second)
   kTooCostly,      // a repeat whose days took longer to work out than one event may
+  kTooDeep,        // components nested deeper than any calendar program writes them
 };
 
 inline constexpr std::size_t kMaxEventBytes = 1 << 20;

@@ -57,6 +57,7 @@ std::string ImportReportText(const IcsImportCounts& c) {
     AddPart(parts, c.refusedOutside, "repeating with no day within two years of today");
     AddPart(parts, c.refusedFrequent, "repeating more often than daily");
     AddPart(parts, c.refusedCostly, "repeating in a way too costly to work out");
+    AddPart(parts, c.refusedDeep, "of parts nested too deep");
     text += "\n" + std::to_string(c.Refused()) + " refused: " + parts + ".";
   }
   if (c.shortened > 0) {
@@ -98,6 +99,7 @@ void ScheduleFolder::Store(const IcsItem& item, IcsImportCounts& counts) {
       case IcsRefusal::kOutsideWindow: ++counts.refusedOutside; break;
       case IcsRefusal::kTooFrequent: ++counts.refusedFrequent; break;
       case IcsRefusal::kTooCostly: ++counts.refusedCostly; break;
+      case IcsRefusal::kTooDeep: ++counts.refusedDeep; break;
     }
     return;
   }

@@ -32,6 +32,7 @@ struct IcsImportCounts {
   int refusedOutside = 0;   // repeats with no single day within two years of today
   int refusedFrequent = 0;  // repeats more often than daily
   int refusedCostly = 0;    // repeats whose days took too long to work out
+  int refusedDeep = 0;      // events of components nested too deep
   int shortened = 0;        // titles and notes cut to their fields
   int expanded = 0;         // events whose repeats were added as single days
   bool notCalendar = false;
@@ -39,7 +40,8 @@ struct IcsImportCounts {
   bool unreadable = false;
   int Refused() const {
     return refusedTaken + refusedNoStart + refusedBroken + refusedTooLarge + refusedTooMany +
-           refusedStore + refusedOutside + refusedFrequent + refusedCostly;
+           refusedStore + refusedOutside + refusedFrequent + refusedCostly +
+           refusedDeep;
   }
 };
 

@@ -4,8 +4,11 @@
 // they were, hostile and 100 MB files included.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <sstream>
 #include <streambuf>
 
@@ -486,6 +489,84 @@ TEST_F(IcsTest, AZoneOfThousandsOfRulesIsNotWorkedOutAndItsEventsStillCome) {
                     ":20990610T09" + std::to_string(10 + i) + "00\r\n");
   }
   EXPECT_EQ(Import(Calendar(zones + events)).added, 5);
+}
+
+}  // namespace
+
+namespace {
+
+// A stream of head, then count copies of line, then tail, made as it is read.
+class RepeatedLineStream : public std::streambuf {
+ public:
+  RepeatedLineStream(std::string head, const std::string& line, std::size_t count,
+                     std::string tail)
+      : head_(std::move(head)), tail_(std::move(tail)), remaining_(count) {
+    for (int i = 0; i < 4096; ++i) block_ += line;
+    perBlock_ = 4096;
+  }
+
+ protected:
+  int_type underflow() override {
+    if (!head_.empty()) {
+      buffer_ = std::move(head_);
+      head_.clear();
+    } else if (remaining_ > 0) {
+      const std::size_t lines = std::min(remaining_, perBlock_);
+      buffer_.assign(block_, 0, block_.size() / perBlock_ * lines);
+      remaining_ -= lines;
+    } else if (!tail_.empty()) {
+      buffer_ = std::move(tail_);
+      tail_.clear();
+    } else {
+      return traits_type::eof();
+    }
+    setg(buffer_.data(), buffer_.data(), buffer_.data() + buffer_.size());
+    return traits_type::to_int_type(buffer_[0]);
+  }
+
+ private:
+  std::string head_;
+  std::string tail_;
+  std::string block_;
+  std::string buffer_;
+  std::size_t perBlock_ = 1;
+  std::size_t remaining_;
+};
+
+// The memory the process holds now, in bytes.
+std::size_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0;
+  std::size_t resident = 0;
+  statm >> pages >> resident;
+  return resident * std::size_t(sysconf(_SC_PAGESIZE));
+}
+
+TEST_F(IcsTest, AnEventOfEndlessNestingIsRefusedInLittleMemory) {
+  Seed({"March 1, 2025", "10:00AM", "Mine", "", 0});
+  Folder();
+  const std::size_t before = ResidentBytes();
+  RepeatedLineStream bytes("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:20250301T100000\r\n",
+                           "BEGIN:A\r\n", 4'000'000, "");
+  std::istream in(&bytes);
+  std::size_t atTheEnd = 0;
+  std::vector<IcsRefusal> refusals;
+  ReadIcsStream(in, {kToday}, [&](IcsItem&& item) {
+    atTheEnd = ResidentBytes();
+    if (item.refusal) refusals.push_back(*item.refusal);
+  });
+  EXPECT_EQ(refusals, std::vector<IcsRefusal>{IcsRefusal::kTooDeep});
+  EXPECT_LT(atTheEnd, before + (32u << 20));
+
+  // Closed, in a calendar that goes on: refused, counted, and the next event comes.
+  std::string nested;
+  for (int i = 0; i < 20; ++i) nested = "BEGIN:X\r\n" + nested + "END:X\r\n";
+  const IcsImportCounts counts =
+      Import(Calendar(Event("UID:deep\r\nDTSTART:20250302T100000\r\n" + nested) +
+                      Event("UID:next\r\nDTSTART:20250303T100000\r\n")));
+  EXPECT_EQ(counts.refusedDeep, 1);
+  EXPECT_EQ(counts.added, 1);
+  EXPECT_NE(ImportReportText(counts).find("1 of parts nested too deep"), std::string::npos);
 }
 
 }  // namespace

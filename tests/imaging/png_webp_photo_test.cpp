@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "imaging/photo_factory.h"
 #include "imaging/photo_kind.h"
 #include "imaging/png_photo.h"
@@ -86,6 +88,29 @@ TEST(PngPhoto, EveryColourTypeAndDepthEqualsQtsDecoding) {
     EXPECT_GE(difference, 0) << c.name;
     EXPECT_LE(difference, c.tolerance) << c.name;
   }
+}
+
+TEST(PngPhoto, EverySeedFileEqualsQtsDecoding) {
+  int files = 0;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(std::filesystem::path(SOLVENNA_TESTDATA) / "png")) {
+    if (entry.path().extension() != ".png") continue;
+    ++files;
+    const std::string name = entry.path().filename().string();
+    TPngPhoto photo;
+    ASSERT_EQ(photo.Load(entry.path().c_str()), 1) << name;
+    EXPECT_EQ(photo.Incomplete(), name == "rgb-8-cut.png") << name;
+    if (photo.Incomplete()) continue;
+    // Qt reads 16-bit RGB with a transparent colour as if its samples were RGBA.
+    if (name == "rgb-16-transparent.png") {
+      EXPECT_EQ(PhotoPicture(photo, 11, 6).pixel(0, 0), qRgb(0, 206, 156));
+      continue;
+    }
+    const QImage qt = QtPictureOverGrey(ReadFile(entry.path()), "PNG");
+    EXPECT_LE(LargestChannelDifference(PhotoPicture(photo, qt.width(), qt.height()), qt), 1)
+        << name;
+  }
+  EXPECT_GE(files, 25);
 }
 
 TEST(PngPhoto, DamagedShortAndOversizedFilesAreRefused) {

@@ -10,13 +10,12 @@
 #include "app/about_dialog.h"
 #include "app/date_gadget_text.h"
 #include "app/layout.h"
-#include "app/photo_option_commands.h"
 #include "app/photo_order.h"
 #include "app/photo_status.h"
 #include "app/print_commands.h"
 #include "app/schedule_commands.h"
 #include "app/window_painting.h"
-#include "imaging/dir_dialog.h"
+#include "app/dir_dialog.h"
 #include "platform/drawing/bitmap_resource.h"
 #include "platform/system/file_system_places.h"
 #include "platform/system/help.h"
@@ -33,25 +32,6 @@ namespace {
 
 CalendarDate DateOf(const SystemDateTime& now) {
   return {std::int16_t(now.year), std::uint8_t(now.day), std::uint8_t(now.month)};
-}
-
-struct SlideCommand {
-  int command;
-  std::uint16_t interval;
-};
-constexpr SlideCommand kSlideCommands[] = {
-    {cmd::kSlideNone, 0},      {cmd::kSlide5, 5000},   {cmd::kSlide10, 10000},
-    {cmd::kSlide20, 20000},    {cmd::kSlide40, 40000}, {cmd::kSlide60, 60000},
-};
-
-std::optional<LayoutStyle> StyleOfCommand(int command) {
-  switch (command) {
-    case cmd::kStyleClockCalendar: return LayoutStyle::ClockAndCalendar;
-    case cmd::kStyleCalendarCorner: return LayoutStyle::CalendarCorner;
-    case cmd::kStyleCalendarSchedule: return LayoutStyle::CalendarAndSchedule;
-    case cmd::kStylePhotoOnly: return LayoutStyle::PhotoOnly;
-    default: return std::nullopt;
-  }
 }
 
 // The name at the list's index; empty when the list is empty.
@@ -236,79 +216,25 @@ void CalendarWindow::UpdatePhotoFrame() {
 }
 
 void CalendarWindow::OnCommand(int command) {
-  if (const auto option = PhotoOptionOfCommand(command)) {
-    TogglePhotoOption(option);
-    return;
-  }
-  if (const auto newStyle = StyleOfCommand(command)) {
-    SetStyle(*newStyle);
-    return;
-  }
-  for (const auto& slide : kSlideCommands) {
-    if (slide.command == command) {
-      StartSlideShow(slide.interval);
-      return;
-    }
-  }
-  switch (command) {
-    case cmd::kExit: emit CloseRequested(); break;
-    case cmd::kFormatOriginal: SetFormat(PhotoFormat::Original); break;
-    case cmd::kFormatFit: SetFormat(PhotoFormat::Fit); break;
-    case cmd::kNextPhoto: NextPhoto(); break;
-    case cmd::kPreviousPhoto: PreviousPhoto(); break;
-    case cmd::kAddress: RunAddressBook(this); break;
-    case cmd::kDir: ChangePhotoDirectory(); break;
-    case cmd::kPrintCalendar: PrintCalendar(); break;
-    case cmd::kPrinterSetup: printer->Setup(this); break;
-    case cmd::kPrintPreview: PreviewCalendarPage(PrintSourcesOf()); break;
-    case cmd::kPrintYear: PrintCalendarYear(PrintSourcesOf()); break;
-    case cmd::kHelpContents: ShowHelpTopic(this, kHelpContents); break;
-    case cmd::kAbout: AboutDlg(this).Execute(); break;
-    case cmd::kAddSchedule: scheduleList->AddScheduleEntry(); break;
-    case cmd::kDeleteSchedule: scheduleList->DeleteScheduleEntry(); break;
-    case cmd::kFullScreen: SetFullScreen(!settings.desktop.fullScreen); break;
-    case cmd::kLeaveFullScreen: SetFullScreen(false); break;
-    case cmd::kCalendarToday: ShowToday(); break;
-    case cmd::kShuffle:
-      SetPhotoOrder(!settings.desktop.shuffle, settings.desktop.subfolders);
-      break;
-    case cmd::kSubfolders:
-      SetPhotoOrder(settings.desktop.shuffle, !settings.desktop.subfolders);
-      break;
-    case cmd::kImportIcs:
-      if (RunImportIcs(this, today)) ReloadSchedule();
-      break;
-    case cmd::kExportIcs: RunExportIcs(this); break;
-    case cmd::kFind:
-      if (const auto day = RunFind(this, *scheduleList, today)) SelectDay(*day);
-      break;
-    default: break;
-  }
+  if (const WindowCommand* entry = FindCommand(command)) entry->run(*this);
 }
 
 CommandState CalendarWindow::QueryCommandState(int command) {
-  if (const auto option = PhotoOptionOfCommand(command)) {
-    return {true, photos.Options().*option, true};
-  }
-  if (const auto commandStyle = StyleOfCommand(command)) {
-    return {true, settings.style == *commandStyle, true};
-  }
-  for (const auto& slide : kSlideCommands) {
-    if (slide.command == command) return {true, slideInterval == slide.interval, true};
-  }
-  switch (command) {
-    case cmd::kPrintCalendar:
-    case cmd::kPrintPreview:
-    case cmd::kPrintYear: return {photos.PhotoListed(), false};
-    case cmd::kPrinterSetup: return {printer != nullptr, false};
-    case cmd::kFormatOriginal: return {true, settings.format == PhotoFormat::Original, true};
-    case cmd::kFormatFit: return {true, settings.format == PhotoFormat::Fit, true};
-    case cmd::kFullScreen: return {true, settings.desktop.fullScreen, true};
-    case cmd::kLeaveFullScreen: return {settings.desktop.fullScreen, false};
-    case cmd::kShuffle: return {true, settings.desktop.shuffle, true};
-    case cmd::kSubfolders: return {true, settings.desktop.subfolders, true};
-    default: return {};
-  }
+  const WindowCommand* entry = FindCommand(command);
+  return entry && entry->state ? entry->state(*this) : CommandState{};
+}
+
+void CalendarWindow::OpenAddressBook() { RunAddressBook(this); }
+void CalendarWindow::PreviewCalendar() { PreviewCalendarPage(PrintSourcesOf()); }
+void CalendarWindow::PrintYear() { PrintCalendarYear(PrintSourcesOf()); }
+void CalendarWindow::AddSchedule() { scheduleList->AddScheduleEntry(); }
+void CalendarWindow::DeleteSchedule() { scheduleList->DeleteScheduleEntry(); }
+void CalendarWindow::ImportIcs() {
+  if (RunImportIcs(this, today)) ReloadSchedule();
+}
+void CalendarWindow::ExportIcs() { RunExportIcs(this); }
+void CalendarWindow::FindInSchedule() {
+  if (const auto day = RunFind(this, *scheduleList, today)) SelectDay(*day);
 }
 
 void CalendarWindow::ChangePhotoDirectory() {

@@ -6,8 +6,10 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/photo_list.h"
 #include "app/settings.h"
@@ -36,6 +38,8 @@ class CalendarWindow : public QWidget, public CommandTarget {
   void OnCommand(int command) override;
   CommandState QueryCommandState(int command) override;
   bool CanClose() override;
+  // Whether command is one of the window's (a menu item, button or key that does something).
+  static bool HandlesCommand(int command) { return FindCommand(command) != nullptr; }
   // A timer tick: the slide show's or the 30-second clock's.
   void OnTimer(int timerId);
   // An event of a child control, by the control's child number and the event's index.
@@ -82,6 +86,23 @@ class CalendarWindow : public QWidget, public CommandTarget {
 
  private:
   void SetDateGadgetText();
+  // One command of the window: what it does and how it shows in the menu and on the control bar.
+  struct WindowCommand {
+    int id;
+    std::function<void(CalendarWindow&)> run;
+    std::function<CommandState(const CalendarWindow&)> state;  // none: enabled, never checked
+  };
+  static const std::vector<WindowCommand>& Commands();  // app/window_commands.cpp
+  static const WindowCommand* FindCommand(int command);
+  // The dialog commands of the other rooms.
+  void OpenAddressBook();
+  void PreviewCalendar();
+  void PrintYear();
+  void AddSchedule();
+  void DeleteSchedule();
+  void ImportIcs();
+  void ExportIcs();
+  void FindInSchedule();
   void ChangePhotoDirectory();
   void PrintCalendar();
   PrintSources PrintSourcesOf();

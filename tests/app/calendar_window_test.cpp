@@ -15,7 +15,7 @@
 #include <filesystem>
 
 #include "app/layout.h"
-#include "imaging/dir_dialog.h"
+#include "app/dir_dialog.h"
 #include "platform/dialogs/dialog_controls.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/system/system_clock.h"

@@ -13,7 +13,7 @@
 #include "addressbook/address_dialog.h"
 #include "app/calendar_app.h"
 #include "app/calendar_window.h"
-#include "imaging/dir_dialog.h"
+#include "app/dir_dialog.h"
 #include "platform/dialogs/dialog_controls.h"
 #include "platform/dialogs/dialog_edit.h"
 #include "platform/dialogs/message_box.h"

@@ -17,7 +17,7 @@
 #include <QToolButton>
 
 #include "app/calendar_window.h"
-#include "imaging/dir_dialog.h"
+#include "app/dir_dialog.h"
 #include "resources/commands.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/window_system_title.h"

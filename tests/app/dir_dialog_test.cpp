@@ -1,5 +1,5 @@
 // The photo directory dialog: moving through directories and places, OK and Cancel, the lists.
-#include "imaging/dir_dialog.h"
+#include "app/dir_dialog.h"
 
 #include <gtest/gtest.h>
 

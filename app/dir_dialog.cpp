@@ -1,4 +1,4 @@
-#include "imaging/dir_dialog.h"
+#include "app/dir_dialog.h"
 
 #include <QString>
 

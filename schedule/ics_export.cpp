@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "schedule/ics_utf8.h"
 #include "schedule/time_text.h"
 
 namespace {
@@ -86,7 +87,11 @@ bool IcsWriter::Write(const IcsEvent& item) {
   }
 
   Component event(icalcomponent_new_vevent());
-  const std::string uid = item.uid.empty() ? MadeUid(entry) : item.uid;
+  // Texts of older tables may hold bytes that are no UTF-8; the file never does.
+  bool repaired = false;
+  const std::string uid = ValidUtf8(item.uid.empty() ? MadeUid(entry) : item.uid, repaired);
+  const std::string title = ValidUtf8(entry.title, repaired);
+  const std::string note = ValidUtf8(entry.note, repaired);
   icalcomponent_add_property(event.get(), icalproperty_new_uid(uid.c_str()));
   icalcomponent_add_property(event.get(),
                              icalproperty_new_dtstamp(icaltime_from_string(stamp_.c_str())));
@@ -97,17 +102,17 @@ bool IcsWriter::Write(const IcsEvent& item) {
   start.hour = time->hour;
   start.minute = time->minute;
   icalcomponent_add_property(event.get(), icalproperty_new_dtstart(start));
-  if (!entry.title.empty()) {
-    icalcomponent_add_property(event.get(), icalproperty_new_summary(entry.title.c_str()));
+  if (!title.empty()) {
+    icalcomponent_add_property(event.get(), icalproperty_new_summary(title.c_str()));
   }
-  if (!entry.note.empty()) {
-    icalcomponent_add_property(event.get(), icalproperty_new_description(entry.note.c_str()));
+  if (!note.empty()) {
+    icalcomponent_add_property(event.get(), icalproperty_new_description(note.c_str()));
   }
   if (const std::optional<std::string> rrule = RecurrenceText(*date, item.rule)) {
     icalcomponent_add_property(
         event.get(), icalproperty_new_rrule(icalrecurrencetype_from_string(rrule->c_str())));
   }
-  if (entry.alarm != 0) AddAlarm(event.get(), entry.title);
+  if (entry.alarm != 0) AddAlarm(event.get(), title);
 
   char* text = icalcomponent_as_ical_string_r(event.get());
   if (!text) return false;

@@ -14,6 +14,7 @@
 
 #include "platform/tables/text_width.h"
 #include "schedule/ics_rule_limits.h"
+#include "schedule/ics_utf8.h"
 #include "platform/tables/text_cut.h"
 #include "schedule/time_text.h"
 
@@ -267,6 +268,13 @@ std::string Fitted(std::string text, std::size_t size, int& shortened) {
   return CutText(text, size - 1);
 }
 
+std::string Repaired(std::string_view text, IcsItem& item) {
+  bool repaired = false;
+  std::string valid = ValidUtf8(text, repaired);
+  if (repaired) ++item.repairedTexts;
+  return valid;
+}
+
 class EventReader {
  public:
   EventReader(const ZoneBook& zones, const IcsReadOptions& options)
@@ -282,7 +290,7 @@ class EventReader {
       item.refusal = IcsRefusal::kNoStart;
       return item;
     }
-    if (const char* uid = icalcomponent_get_uid(event.get())) item.uid = uid;
+    if (const char* uid = icalcomponent_get_uid(event.get())) item.uid = Repaired(uid, item);
     icalproperty* startProperty =
         icalcomponent_get_first_property(event.get(), ICAL_DTSTART_PROPERTY);
     if (!startProperty) {
@@ -300,9 +308,10 @@ class EventReader {
     ScheduleEntry entry;
     const char* summary = icalcomponent_get_summary(event.get());
     const char* description = icalcomponent_get_description(event.get());
-    entry.title = Fitted(Flattened(summary ? summary : ""), kTitleSize, item.shortenedTexts);
-    entry.note = Fitted(WithoutCarriageReturns(description ? description : ""), kNoteSize,
-                        item.shortenedTexts);
+    entry.title = Fitted(Flattened(Repaired(summary ? summary : "", item)), kTitleSize,
+                         item.shortenedTexts);
+    entry.note = Fitted(WithoutCarriageReturns(Repaired(description ? description : "", item)),
+                        kNoteSize, item.shortenedTexts);
     entry.alarm = icalcomponent_get_first_component(event.get(), ICAL_VALARM_COMPONENT) ? 1 : 0;
 
     icalproperty* rrule = icalcomponent_get_first_property(event.get(), ICAL_RRULE_PROPERTY);

@@ -44,6 +44,7 @@ struct IcsItem {
   std::vector<IcsEvent> entries;
   std::optional<IcsRefusal> refusal;
   int shortenedTexts = 0;  // titles and notes cut to their fields
+  int repairedTexts = 0;   // UID, title and note bytes that were no UTF-8, replaced
   bool expanded = false;   // its repeat rule was turned into single occurrences
 };
 

@@ -63,6 +63,9 @@ std::string ImportReportText(const IcsImportCounts& c) {
   if (c.shortened > 0) {
     text += "\n" + Count(c.shortened, "title or note", "titles or notes") + " shortened to fit.";
   }
+  if (c.repaired > 0) {
+    text += "\n" + Count(c.repaired, "text", "texts") + " with bytes that are no UTF-8 repaired.";
+  }
   if (c.expanded > 0) {
     text += "\n" + Count(c.expanded, "event repeats", "events repeat") +
             " in a way the schedule cannot keep: added as single days within two years of today.";
@@ -110,6 +113,7 @@ void ScheduleFolder::Store(const IcsItem& item, IcsImportCounts& counts) {
   }
   if (!key.empty()) seenInFile_.insert(key);
   counts.shortened += item.shortenedTexts;
+  counts.repaired += item.repairedTexts;
   if (item.expanded) ++counts.expanded;
   bool remembered = false;
   for (const IcsEvent& event : item.entries) {

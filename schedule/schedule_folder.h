@@ -34,6 +34,7 @@ struct IcsImportCounts {
   int refusedCostly = 0;    // repeats whose days took too long to work out
   int refusedDeep = 0;      // events of components nested too deep
   int shortened = 0;        // titles and notes cut to their fields
+  int repaired = 0;         // UIDs, titles and notes whose bytes that were no UTF-8 were replaced
   int expanded = 0;         // events whose repeats were added as single days
   bool notCalendar = false;
   bool notSaved = false;  // the tables could not keep what was added: nothing was

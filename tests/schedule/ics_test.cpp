@@ -3,9 +3,9 @@
 // non-ASCII) become local entries; every refusal is counted and leaves the stored entries as
 // they were, hostile and 100 MB files included.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
+#include <QByteArrayView>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -567,6 +567,38 @@ TEST_F(IcsTest, AnEventOfEndlessNestingIsRefusedInLittleMemory) {
   EXPECT_EQ(counts.refusedDeep, 1);
   EXPECT_EQ(counts.added, 1);
   EXPECT_NE(ImportReportText(counts).find("1 of parts nested too deep"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+bool IsUtf8(const std::string& text) {
+  return QByteArrayView(text.data(), qsizetype(text.size())).isValidUtf8();
+}
+
+TEST_F(IcsTest, BytesThatAreNoUtf8AreRepairedOnTheWayInAndOut) {
+  const IcsImportCounts counts = Import(Calendar(
+      Event("UID:u\xFF\r\nDTSTART:20250302T100000\r\nSUMMARY:Caf\xE9 \xC3\r\n"
+            "DESCRIPTION:ok \x80\xBF\r\n") +
+      Event("UID:fine\r\nDTSTART:20250303T100000\r\nSUMMARY:Caf\xC3\xA9\r\n")));
+  EXPECT_EQ(counts.added, 2);
+  EXPECT_EQ(counts.repaired, 3);
+  EXPECT_NE(ImportReportText(counts).find("\n3 texts with bytes that are no UTF-8 repaired."),
+            std::string::npos);
+  const Texts stored = Stored();
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0], "March 2, 2025 10:00AM Caf\uFFFD \uFFFD|ok \uFFFD\uFFFD|0|None");
+  EXPECT_EQ(stored[1], "March 3, 2025 10:00AM Caf\u00E9||0|None");
+  // The repaired UID is the one remembered.
+  EXPECT_EQ(Import(Calendar(Event("UID:u\xFF\r\nDTSTART:20250304T100000\r\n"))).skippedKnown, 1);
+
+  // An older table may hold such bytes: the file written never does.
+  Seed({"March 5, 2025", "10:00AM", "Old \xFE title", "old \xC3 note", 1});
+  const std::string file = Export();
+  EXPECT_TRUE(IsUtf8(file));
+  EXPECT_NE(file.find("SUMMARY:Old \uFFFD title"), std::string::npos);
+  EXPECT_NE(file.find("DESCRIPTION:old \uFFFD note"), std::string::npos);
 }
 
 }  // namespace

@@ -157,13 +157,16 @@ void CalendarWindow::InvalidatePhotoArea() {
 }
 
 std::string CalendarWindow::StatusText() const {
+  const TPhoto* photo = photos.CurrentPhoto();
   return PhotoStatusText(CurrentName(photos), photos.PhotoIndex(), photos.PhotoCount(),
-                         ShownFolder(photos.Folder(), startDirectory));
+                         ShownFolder(photos.Folder(), startDirectory),
+                         photo && photo->Incomplete());
 }
 
 std::string CalendarWindow::PhotoNotice() const {
   return ::PhotoNotice(photos.CurrentPhoto() != nullptr, CurrentName(photos), photos.PhotoCount(),
-                       ShownFolder(photos.Folder(), startDirectory));
+                       ShownFolder(photos.Folder(), startDirectory),
+                       PhotoReasonText(photos.Failure()));
 }
 
 void CalendarWindow::NextPhoto() {

@@ -76,6 +76,7 @@ void PhotoList::ShowListedPhoto(bool markListed) {
   if (markListed) photoListed = 1;
   photoKind = std::int16_t(PhotoKindOf(photoPath));
   photoPending = false;
+  failure = {};
   std::unique_ptr<TPhoto> previous = std::move(currentPhoto);
   const std::optional<PreloadRequest> previousRequest = std::move(currentRequest);
   currentRequest.reset();
@@ -96,7 +97,10 @@ void PhotoList::ShowListedPhoto(bool markListed) {
     currentPhoto = CreatePhoto(photoKind);
     if (!currentPhoto) return;
     currentPhoto->SetOptions(options);
-    if (currentPhoto->Load(photoPath.c_str()) == 0) currentPhoto.reset();
+    if (currentPhoto->Load(photoPath.c_str()) == 0) {
+      failure = currentPhoto->Reason();
+      currentPhoto.reset();
+    }
   }
   if (!currentPhoto) return;
   currentPhoto->SetOptions(options);

@@ -84,6 +84,8 @@ class PhotoList {
   };
 
   TPhoto* CurrentPhoto() const { return currentPhoto.get(); }
+  // Why the listed photo could not be read when there is no photo on show; kNone otherwise.
+  const PhotoReason& Failure() const { return failure; }
   void ReleasePhoto() { currentPhoto.reset(); }
   bool PhotoListed() const { return photoListed != 0; }
   int PhotoCount() const { return photoCount; }
@@ -102,6 +104,7 @@ class PhotoList {
   std::int16_t photoListed = 0;
   std::string photoPath;
   std::unique_ptr<TPhoto> currentPhoto;
+  PhotoReason failure;
   PhotoOrder order;
   std::mt19937 random{std::random_device{}()};
   // What the photo on show was read from, so that it can be kept when the next one is shown.

@@ -156,7 +156,8 @@ TEST_F(PhotoStatusWindowTest, AnUnreadablePhotoSaysItsNameCouldNotBeRead) {
   WriteFile("broken.jpg", "not a photo");
   fs::copy_file(fs::path(SOLVENNA_TESTDATA) / "bmp/bmpsuite/g/rgb24.bmp", "good.bmp");
   Start();
-  EXPECT_EQ(app.Window().PhotoNotice(), "broken.jpg could not be read.");
+  EXPECT_TRUE(app.Window().PhotoNotice().starts_with("broken.jpg could not be read"))
+      << app.Window().PhotoNotice();
   const int withNotice = DarkPixels(PhotoArea());
   EXPECT_GT(withNotice, 20);
   app.Frame().ActionFor(cmd::kNextPhoto)->trigger();

@@ -4,6 +4,7 @@
 // paint of the main window with a 24 MP JPEG first. Each case reports the peak memory it added
 // (peak_extra_MiB, the resident high-water mark above the resident size when it began).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QApplication>
 #include <QImage>
@@ -280,28 +281,39 @@ void SteppingPeakMemory(benchmark::State& state, bool fullColour) {
   }
   const std::string prefix = folder.string() + "/";
   QImage surface = Surface();
-  const PeakMemory peak;
   double largestMiB = 0;
   double allMiB = 0;
-  {
+  // Six steps, twice round the folder; false when a photo cannot be read.
+  const auto stepAround = [&](bool count) {
     PhotoList list;
     list.SetOptions(FittedOptions(fullColour));
     list.BuildPhotoList(prefix);
     list.ShowListedPhoto(true);
-    for (auto _ : state) {
-      for (int step = 0; step < 6; ++step) {
-        if (!list.CurrentPhoto()) {
-          state.SkipWithError("a photo cannot be read");
-          return;
-        }
-        Paint(*list.CurrentPhoto(), surface);
-        const double mib = double(list.CurrentPhoto()->Data().Dib().size()) / (1 << 20);
-        largestMiB = std::max(largestMiB, mib);
-        if (step < 3) allMiB += mib;
-        list.PreloadNeighbours();
-        list.Preloader().WaitUntilIdle();
-        list.NextPhoto();
-      }
+    for (int step = 0; step < 6; ++step) {
+      if (!list.CurrentPhoto()) return false;
+      Paint(*list.CurrentPhoto(), surface);
+      const double mib = double(list.CurrentPhoto()->Data().Dib().size()) / (1 << 20);
+      if (count) largestMiB = std::max(largestMiB, mib);
+      if (count && step < 3) allMiB += mib;
+      list.PreloadNeighbours();
+      list.Preloader().WaitUntilIdle();
+      list.NextPhoto();
+    }
+    return true;
+  };
+  // A round before the measured one makes what stays made once (the preloader's threads, Qt's
+  // caches), so that the first of the cases in a run does not pay for it; what it freed goes
+  // back to the system.
+  if (!stepAround(false)) {
+    state.SkipWithError("a photo cannot be read");
+    return;
+  }
+  malloc_trim(0);
+  const PeakMemory peak;
+  for (auto _ : state) {
+    if (!stepAround(true)) {
+      state.SkipWithError("a photo cannot be read");
+      return;
     }
   }
   peak.Report(state);

@@ -19,9 +19,12 @@ std::vector<std::string> ListPhotoTree(const std::string& root, std::size_t long
     folders.pop_back();
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-      const std::string name = it->path().filename().string();
+      // The name is the text after the last "/": taking it as a path would split it anew.
+      const std::string& full = it->path().native();
+      const std::string_view name = std::string_view(full).substr(full.rfind('/') + 1);
       if (name.empty() || name.front() == '.') continue;
-      std::string relative = prefix + name;
+      std::string relative = prefix;
+      relative += name;
       if (relative.size() > longestName) continue;
       std::error_code typeError;
       // The kind of entry comes with the listing; only links need a look at their target.

@@ -1,7 +1,11 @@
 // Listing a folder of 100,000 photos in 1,000 subfolders with its subfolders, sorted by path,
-// against a plain std::filesystem walk that only collects the regular files' paths.
+// against a plain std::filesystem walk that collects the regular files' paths and sorts them
+// without regard to case (byte by byte, where ours orders whole characters as the language does).
 #include <benchmark/benchmark.h>
 
+#include <strings.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -46,6 +50,9 @@ void BM_ListPhotoTree100000In1000Folders(benchmark::State& state) {
         for (const auto& entry : fs::recursive_directory_iterator(root)) {
           if (entry.is_regular_file()) paths.push_back(entry.path().string());
         }
+        std::sort(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) {
+          return ::strcasecmp(a.c_str(), b.c_str()) < 0;
+        });
         peer = paths.size();
       });
   if (ours != kFolders * kPhotosPerFolder) FailBenchmark(state, "ours listed " + std::to_string(ours));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <utility>
 
@@ -70,12 +71,19 @@ std::vector<std::string> ListDirectoryEntries(const std::string& directory) {
 }
 
 void SortWithoutCase(std::vector<std::string>& names) {
-  // Each name is decoded once, not at every comparison.
-  std::vector<std::pair<QString, std::string>> keyed;
-  keyed.reserve(names.size());
-  for (auto& name : names) keyed.emplace_back(DisplayName(name), std::move(name));
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-    return CompareNames(a.first, b.first) < 0;
+  // Each name's sort key is made once, not at every comparison, and the sort moves only
+  // indices: the keys and the names stay where they are until the order is known.
+  std::vector<QCollatorSortKey> keys;
+  keys.reserve(names.size());
+  for (const auto& name : names) keys.push_back(NameSortKey(DisplayName(name)));
+  std::vector<std::uint32_t> order(names.size());
+  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&keys](std::uint32_t a, std::uint32_t b) {
+    const int byKey = keys[a].compare(keys[b]);
+    return byKey != 0 ? byKey < 0 : a < b;  // equal names keep their order
   });
-  for (std::size_t i = 0; i < names.size(); ++i) names[i] = std::move(keyed[i].second);
+  std::vector<std::string> sorted;
+  sorted.reserve(names.size());
+  for (const std::uint32_t i : order) sorted.push_back(std::move(names[i]));
+  names = std::move(sorted);
 }

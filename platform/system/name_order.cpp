@@ -16,12 +16,16 @@ QCollator MakeNameCollator() {
   return collator;
 }
 
+const QCollator& NameCollator() {
+  static const QCollator collator = MakeNameCollator();
+  return collator;
+}
+
 }  // namespace
 
-int CompareNames(const QString& a, const QString& b) {
-  static const QCollator collator = MakeNameCollator();
-  return collator.compare(a, b);
-}
+int CompareNames(const QString& a, const QString& b) { return NameCollator().compare(a, b); }
+
+QCollatorSortKey NameSortKey(const QString& name) { return NameCollator().sortKey(name); }
 
 QString DisplayName(std::string_view bytes) {
   return QFile::decodeName(QByteArray(bytes.data(), qsizetype(bytes.size())));

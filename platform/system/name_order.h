@@ -4,6 +4,7 @@
 // decoded.
 #pragma once
 
+#include <QCollatorSortKey>
 #include <QString>
 
 #include <string_view>
@@ -11,6 +12,10 @@
 // Less than 0, 0 or greater than 0 as a comes before, with or after b; names that differ only
 // in case are equal.
 int CompareNames(const QString& a, const QString& b);
+
+// The key that orders names as CompareNames does, made once a name: comparing two keys costs
+// far less than comparing the names (QCollatorSortKey::compare).
+QCollatorSortKey NameSortKey(const QString& name);
 
 // The text shown for a name's bytes: UTF-8, with a mark for each byte that is not.
 QString DisplayName(std::string_view bytes);

@@ -44,6 +44,7 @@ std::vector<IcsEvent> ReadAll(const std::string& bytes) {
       CheckEntry(event);
       entries.push_back(std::move(event));
     }
+    return true;
   });
   return entries;
 }

@@ -427,7 +427,7 @@ class EventReader {
 // Cuts the stream into the top-level components of its calendars.
 class ComponentSplitter {
  public:
-  ComponentSplitter(const IcsReadOptions& options, const std::function<void(IcsItem&&)>& take,
+  ComponentSplitter(const IcsReadOptions& options, const std::function<bool(IcsItem&&)>& take,
                     IcsReadResult& result)
       : events_(zones_, options), take_(take), result_(result) {}
 
@@ -486,8 +486,11 @@ class ComponentSplitter {
     if (nesting_ == 0) Finish();
   }
 
+  // Whether the taker wants no more events.
+  bool Stopped() const { return stopped_; }
+
   void End() {
-    if (nesting_ > 0 && kind_ == "VEVENT") {
+    if (nesting_ > 0 && kind_ == "VEVENT" && !stopped_) {
       Deliver(tooDeep_ ? IcsRefusal::kTooDeep : IcsRefusal::kBroken);
     }
     nesting_ = 0;
@@ -528,7 +531,7 @@ class ComponentSplitter {
         Deliver(IcsRefusal::kTooMany);
       } else {
         ++result_.events;
-        take_(events_.Read(block_));
+        stopped_ = !take_(events_.Read(block_));
       }
     }
     block_.clear();
@@ -538,12 +541,12 @@ class ComponentSplitter {
     if (refusal != IcsRefusal::kTooMany) ++result_.events;
     IcsItem item;
     item.refusal = refusal;
-    take_(std::move(item));
+    stopped_ = !take_(std::move(item));
   }
 
   ZoneBook zones_;
   EventReader events_;
-  const std::function<void(IcsItem&&)>& take_;
+  const std::function<bool(IcsItem&&)>& take_;
   IcsReadResult& result_;
   int depth_ = 0;
   int nesting_ = 0;
@@ -553,10 +556,11 @@ class ComponentSplitter {
   std::string block_;
   bool oversized_ = false;
   bool tooDeep_ = false;
+  bool stopped_ = false;
 };
 
 IcsReadResult ReadComponents(std::istream& in, const IcsReadOptions& options,
-                             const std::function<void(IcsItem&&)>& take) {
+                             const std::function<bool(IcsItem&&)>& take) {
   // libical's own errors are answers here, never an abort.
   icalerror_set_errors_are_fatal(0);
   IcsReadResult result;
@@ -564,7 +568,7 @@ IcsReadResult ReadComponents(std::istream& in, const IcsReadOptions& options,
   std::string line;
   bool lineTooLong = false;
   std::vector<char> chunk(kChunkBytes);
-  while (in) {
+  while (in && !splitter.Stopped()) {
     in.read(chunk.data(), std::streamsize(chunk.size()));
     const std::size_t got = std::size_t(in.gcount());
     std::string_view rest(chunk.data(), got);
@@ -577,7 +581,7 @@ IcsReadResult ReadComponents(std::istream& in, const IcsReadOptions& options,
         line.append(piece.substr(0, kMaxEventBytes + 1 - line.size()));
         lineTooLong = line.size() > kMaxEventBytes;
       }
-      if (newline == std::string_view::npos) break;
+      if (newline == std::string_view::npos || splitter.Stopped()) break;
       splitter.Line(line);
       line.clear();
       lineTooLong = false;
@@ -585,7 +589,7 @@ IcsReadResult ReadComponents(std::istream& in, const IcsReadOptions& options,
     }
   }
   if (in.bad()) result.readFailed = true;
-  if (!line.empty()) splitter.Line(line);
+  if (!line.empty() && !splitter.Stopped()) splitter.Line(line);
   splitter.End();
   return result;
 }
@@ -593,7 +597,7 @@ IcsReadResult ReadComponents(std::istream& in, const IcsReadOptions& options,
 }  // namespace
 
 IcsReadResult ReadIcsStream(std::istream& in, const IcsReadOptions& options,
-                            const std::function<void(IcsItem&&)>& take) {
+                            const std::function<bool(IcsItem&&)>& take) {
   const IcsReadResult result = ReadComponents(in, options, take);
   // The system zones libical loaded, and the changes it worked out for them, are released, so
   // the memory a file took is not kept for the rest of the run.

@@ -61,6 +61,7 @@ struct IcsReadOptions {
   std::chrono::milliseconds repeatTimePerEvent{250};
 };
 
-// Reads every VEVENT of the stream in file order and hands each to take.
+// Reads every VEVENT of the stream in file order and hands each to take, until take answers
+// false.
 IcsReadResult ReadIcsStream(std::istream& in, const IcsReadOptions& options,
-                            const std::function<void(IcsItem&&)>& take);
+                            const std::function<bool(IcsItem&&)>& take);

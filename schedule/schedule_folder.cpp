@@ -25,6 +25,15 @@ void AddPart(std::string& parts, int n, std::string_view text) {
   parts += std::to_string(n) + " " + std::string(text);
 }
 
+std::string StoreFailureText(TableResult result) {
+  switch (result) {
+    case table_result::kFileError: return "a table file could not be written (is the disk full?)";
+    case table_result::kBusy: return "another program is changing the tables";
+    case table_result::kReadOnly: return "a table file may not be written";
+    default: return "Schedule Database Error : " + std::to_string(result);
+  }
+}
+
 }  // namespace
 
 std::string UidKey(std::string_view uid) {
@@ -36,7 +45,10 @@ std::string UidKey(std::string_view uid) {
 
 std::string ImportReportText(const IcsImportCounts& c) {
   if (c.unreadable) return "The file could not be read. Nothing was added.";
-  if (c.notSaved) return "The schedule tables could not keep the entries. Nothing was added.";
+  if (c.notSaved) {
+    return "The schedule tables could not keep the entries: " + StoreFailureText(c.storeFailure) +
+           ". Nothing was added.";
+  }
   if (c.notCalendar) return "The file is not an iCalendar file. Nothing was added.";
   std::string text = Count(c.added, "entry added.", "entries added.");
   if (c.skippedKnown + c.skippedPresent > 0) {
@@ -92,7 +104,7 @@ bool ScheduleFolder::KnowsUid(const std::string& key) {
   return uids_.Find(lookup).has_value();
 }
 
-void ScheduleFolder::Store(const IcsItem& item, IcsImportCounts& counts) {
+bool ScheduleFolder::Store(const IcsItem& item, IcsImportCounts& counts) {
   if (item.refusal) {
     switch (*item.refusal) {
       case IcsRefusal::kNoStart: ++counts.refusedNoStart; break;
@@ -104,67 +116,134 @@ void ScheduleFolder::Store(const IcsItem& item, IcsImportCounts& counts) {
       case IcsRefusal::kTooCostly: ++counts.refusedCostly; break;
       case IcsRefusal::kTooDeep: ++counts.refusedDeep; break;
     }
-    return;
+    return true;
   }
   const std::string key = item.uid.empty() ? std::string() : UidKey(item.uid);
   if (!key.empty() && KnowsUid(key)) {
     ++counts.skippedKnown;
-    return;
+    return true;
   }
   if (!key.empty()) seenInFile_.insert(key);
   counts.shortened += item.shortenedTexts;
   counts.repaired += item.repairedTexts;
   if (item.expanded) ++counts.expanded;
   bool remembered = false;
+  // The first failure to write ends the import; what it added is then dropped as a whole.
+  const auto failed = [&](TableResult result) {
+    counts.storeFailure = result;
+    return false;
+  };
   for (const IcsEvent& event : item.entries) {
     const ScheduleEntry& entry = event.entry;
-    if (schedule_.FindEntryByKey(entry.date, entry.time) == table_result::kOk) {
+    const TableResult found = schedule_.FindEntryByKey(entry.date, entry.time);
+    if (found == table_result::kOk) {
       ScheduleEntry present;
       const bool same = schedule_.FetchCurrentEntry() == table_result::kOk &&
                         schedule_.ReadCurrentEntry(present) == 0 && present.title == entry.title;
       ++(same ? counts.skippedPresent : counts.refusedTaken);
       continue;
     }
-    if (schedule_.InsertEntry(entry) != table_result::kOk) {
-      ++counts.refusedStore;
+    if (found != table_result::kNoMoreMatches && found != table_result::kNoRecord) {
+      return failed(found);
+    }
+    const TableResult inserted = schedule_.InsertEntry(entry);
+    if (inserted == table_result::kKeyExists) {
+      ++counts.refusedTaken;
       continue;
     }
+    if (inserted != table_result::kOk) return failed(inserted);
     ++counts.added;
+    added_.push_back({entry.date, entry.time});
     if (event.rule.kind != RepeatKind::kNone) {
-      schedule_.ReportStoreError(repeats_.Set(entry.date, entry.time, event.rule));
+      const TableResult ruled = repeats_.Set(entry.date, entry.time, event.rule);
+      if (ruled != table_result::kOk) return failed(ruled);
     }
     if (!key.empty() && !remembered) {
-      remembered = schedule_.ReportStoreError(uids_.Put({key, entry.date, entry.time})) == 0;
+      const TableResult put = uids_.Put({key, entry.date, entry.time});
+      if (put != table_result::kOk) return failed(put);
+      remembered = true;
     }
   }
+  return true;
+}
+
+TableResult ScheduleFolder::BeginImport() {
+  const TableResult schedule = schedule_.BeginChanges();
+  if (schedule != table_result::kOk) return schedule;
+  const TableResult repeats = repeats_.BeginChanges();
+  if (repeats != table_result::kOk) {
+    schedule_.EndChanges(false);
+    return repeats;
+  }
+  const TableResult uids = uids_.BeginChanges();
+  if (uids != table_result::kOk) {
+    repeats_.EndChanges(false);
+    schedule_.EndChanges(false);
+    return uids;
+  }
+  return table_result::kOk;
+}
+
+TableResult ScheduleFolder::EndImport(bool keep) {
+  if (!keep) {
+    uids_.EndChanges(false);
+    repeats_.EndChanges(false);
+    schedule_.EndChanges(false);
+    return table_result::kOk;
+  }
+  // Three files, each its own commit: the entries first, and when a later commit fails the
+  // entries (and rules) already kept are taken out again, so the import is all there or not.
+  const TableResult schedule = schedule_.EndChanges(true);
+  if (schedule != table_result::kOk) {
+    uids_.EndChanges(false);
+    repeats_.EndChanges(false);
+    return schedule;
+  }
+  const TableResult repeats = repeats_.EndChanges(true);
+  if (repeats != table_result::kOk) {
+    uids_.EndChanges(false);
+    TakeOutAdded(false);
+    return repeats;
+  }
+  const TableResult uids = uids_.EndChanges(true);
+  if (uids != table_result::kOk) TakeOutAdded(true);
+  return uids;
+}
+
+void ScheduleFolder::TakeOutAdded(bool withRules) {
+  const bool batched = schedule_.BeginChanges() == table_result::kOk;
+  for (const EntryKey& key : added_) {
+    schedule_.DeleteEntryRecord(key.first, key.second);
+    if (withRules) repeats_.Remove(key.first, key.second);
+  }
+  if (batched) schedule_.EndChanges(true);
 }
 
 IcsImportCounts ScheduleFolder::Import(std::istream& in, const CalendarDate& today) {
   IcsImportCounts counts;
   seenInFile_.clear();
+  added_.clear();
   // One commit for the whole file: an import is all there or not at all, and a file of
   // thousands of events is not thousands of writes to the disk.
-  const bool scheduleBatch = schedule_.BeginChanges() == table_result::kOk;
-  const bool repeatBatch = scheduleBatch && repeats_.BeginChanges() == table_result::kOk;
-  const bool batched = repeatBatch && uids_.BeginChanges() == table_result::kOk;
-  if (!batched) {
-    // Without all three the import saves each change as it goes.
-    if (repeatBatch) repeats_.EndChanges(true);
-    if (scheduleBatch) schedule_.EndChanges(true);
+  const TableResult begun = BeginImport();
+  if (begun != table_result::kOk) {
+    counts.notSaved = true;
+    counts.storeFailure = begun;
+    return counts;
   }
   const IcsReadResult read =
-      ReadIcsStream(in, {today}, [&](IcsItem&& item) { Store(item, counts); });
+      ReadIcsStream(in, {today}, [&](IcsItem&& item) { return Store(item, counts); });
   seenInFile_.clear();
   counts.notCalendar = !read.isCalendar;
   counts.unreadable = read.readFailed && counts.added == 0;
-  if (batched) {
-    const bool keep = counts.added > 0;
-    // The schedule first: rules and UIDs without their entries would do no harm.
-    const bool kept = schedule_.EndChanges(keep) == table_result::kOk;
-    repeats_.EndChanges(keep && kept);
-    uids_.EndChanges(keep && kept);
-    if (keep && !kept) counts.notSaved = true;
+  const bool failed = counts.storeFailure != table_result::kOk;
+  const TableResult ended = EndImport(counts.added > 0 && !failed);
+  if (!failed && ended != table_result::kOk) counts.storeFailure = ended;
+  if (counts.storeFailure != table_result::kOk) {
+    counts.notSaved = true;
+    counts.added = 0;
   }
+  added_.clear();
   return counts;
 }
 

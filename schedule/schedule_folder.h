@@ -38,6 +38,7 @@ struct IcsImportCounts {
   int expanded = 0;         // events whose repeats were added as single days
   bool notCalendar = false;
   bool notSaved = false;  // the tables could not keep what was added: nothing was
+  TableResult storeFailure = table_result::kOk;  // why, when notSaved
   bool unreadable = false;
   int Refused() const {
     return refusedTaken + refusedNoStart + refusedBroken + refusedTooLarge + refusedTooMany +
@@ -68,13 +69,20 @@ class ScheduleFolder {
   int LeftOut() const { return leftOut_; }
 
  private:
-  void Store(const IcsItem& item, IcsImportCounts& counts);
+  // Stores the item's entries; false, with the failure in counts, when a write failed.
+  bool Store(const IcsItem& item, IcsImportCounts& counts);
   bool KnowsUid(const std::string& key);
+  // The import's changes to all three tables, kept or dropped as one: 0 or the failure.
+  TableResult BeginImport();
+  TableResult EndImport(bool keep);
+  // Deletes the entries the import added (and their rules), after they were kept.
+  void TakeOutAdded(bool withRules);
 
   ScheduleTable schedule_;
   RepeatBook repeats_;
   TextTable uids_;
   std::unordered_set<std::string> seenInFile_;
+  std::vector<EntryKey> added_;  // the keys of the entries the running import added
   int leftOut_ = 0;
 };
 

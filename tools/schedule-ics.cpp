@@ -5,7 +5,8 @@
 //   schedule-ics export OUT.ics
 //
 // An import prints what it added, skipped and refused, and why. Exit status: 0 done, 1 the
-// tables or the file could not be used (nothing was changed), 2 wrong usage.
+// tables or the file could not be used, or the tables could not be written (nothing was
+// changed), 2 wrong usage.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -30,7 +31,7 @@ int Import(ScheduleFolder& folder, const std::string& path) {
   const IcsImportCounts counts = ImportIcsFile(
       folder, path, {std::int16_t(now.year), std::uint8_t(now.day), std::uint8_t(now.month)});
   std::printf("%s\n", ImportReportText(counts).c_str());
-  return counts.unreadable || counts.notCalendar ? kFailed : kDone;
+  return counts.unreadable || counts.notCalendar || counts.notSaved ? kFailed : kDone;
 }
 
 int Export(ScheduleFolder& folder, const std::string& path) {

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <QByteArrayView>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <streambuf>
@@ -16,6 +18,8 @@
 #include "schedule/ics_export.h"
 #include "schedule/schedule_folder.h"
 #include "tests/schedule/schedule_seed.h"
+#include "tests/support/full_file_system.h"
+#include "tests/support/held_write.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -438,7 +442,10 @@ TEST_F(IcsTest, RepeatsAreWorkedOutWithinTheReadsTimeAndRefusedBeyondIt) {
   std::vector<IcsItem> items;
   IcsReadOptions spent{kToday};
   spent.repeatTime = std::chrono::milliseconds(0);
-  ReadIcsStream(in, spent, [&](IcsItem&& item) { items.push_back(std::move(item)); });
+  ReadIcsStream(in, spent, [&](IcsItem&& item) {
+    items.push_back(std::move(item));
+    return true;
+  });
   ASSERT_EQ(items.size(), 3u);
   EXPECT_FALSE(items[0].refusal);
   EXPECT_EQ(items[1].refusal, IcsRefusal::kTooCostly);
@@ -554,6 +561,7 @@ TEST_F(IcsTest, AnEventOfEndlessNestingIsRefusedInLittleMemory) {
   ReadIcsStream(in, {kToday}, [&](IcsItem&& item) {
     atTheEnd = ResidentBytes();
     if (item.refusal) refusals.push_back(*item.refusal);
+    return true;
   });
   EXPECT_EQ(refusals, std::vector<IcsRefusal>{IcsRefusal::kTooDeep});
   EXPECT_LT(atTheEnd, before + (32u << 20));
@@ -599,6 +607,65 @@ TEST_F(IcsTest, BytesThatAreNoUtf8AreRepairedOnTheWayInAndOut) {
   EXPECT_TRUE(IsUtf8(file));
   EXPECT_NE(file.find("SUMMARY:Old \uFFFD title"), std::string::npos);
   EXPECT_NE(file.find("DESCRIPTION:old \uFFFD note"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The events of a file of count single events, one a day from March 1, 2025.
+std::string ManyEvents(int count) {
+  std::string events;
+  for (int i = 0; i < count; ++i) {
+    const CalendarDate day = DateOfDayNumber(DayNumber({2025, 1, 3}) + i);
+    char start[32];
+    std::snprintf(start, sizeof start, "%04d%02d%02dT100000", day.year, day.month, day.day);
+    events += Event("UID:n" + std::to_string(i) + "\r\nDTSTART:" + start +
+                    "\r\nRRULE:FREQ=YEARLY\r\nSUMMARY:Event " + std::to_string(i) + "\r\n");
+  }
+  return Calendar(events);
+}
+
+TEST_F(IcsTest, AnImportThatCannotWriteStopsKeepsNothingAndSaysWhyOnce) {
+  const FullFileSystem disk(dir_->Path() / "disk");
+  if (!disk.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+  std::filesystem::current_path(disk.Path());
+  Seed({"March 1, 2024", "10:00AM", "Mine", "", 0});
+  Folder();
+  const Texts before = Stored();
+  disk.Fill();
+  boxes_.Clear();
+  const IcsImportCounts full = Import(ManyEvents(300));
+  EXPECT_TRUE(full.notSaved);
+  EXPECT_EQ(full.added, 0);
+  EXPECT_EQ(full.refusedStore, 0);
+  EXPECT_EQ(ImportReportText(full),
+            "The schedule tables could not keep the entries: a table file could not be written "
+            "(is the disk full?). Nothing was added.");
+  EXPECT_TRUE(boxes_.Shown().empty());
+  std::filesystem::remove(disk.Path() / "filler");
+  EXPECT_EQ(Stored(), before);
+  // With room again, the same file comes whole: nothing of the failed import was remembered.
+  EXPECT_EQ(Import(ManyEvents(300)).added, 300);
+
+  folder_.reset();
+  std::filesystem::current_path(dir_->Path());
+}
+
+TEST_F(IcsTest, AnImportWhileAnotherProgramWritesTheTablesKeepsNothingAndSaysSo) {
+  Seed({"March 1, 2024", "10:00AM", "Mine", "", 0});
+  Folder();
+  const Texts before = Stored();
+  HeldWriteTransaction other((dir_->Path() / "schedule.db").string());
+  const IcsImportCounts busy = Import(ManyEvents(50));
+  EXPECT_TRUE(busy.notSaved);
+  EXPECT_EQ(busy.added + busy.refusedStore, 0);
+  EXPECT_EQ(ImportReportText(busy),
+            "The schedule tables could not keep the entries: another program is changing the "
+            "tables. Nothing was added.");
+  other.Release();
+  EXPECT_TRUE(boxes_.Shown().empty());
+  EXPECT_EQ(Stored(), before);
 }
 
 }  // namespace

@@ -1,15 +1,9 @@
 #include "imaging/gif_photo.h"
 
-#include <cstdio>
-#include <memory>
-
 #include "imaging/gif_byte_reader.h"
+#include "imaging/photo_file.h"
 
 namespace {
-
-struct CloseFile {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 // Why a GIF could not be shown; one that ends before any pixel counts as damaged.
 PhotoFailure GifFailure(GifStatus status) {
@@ -27,7 +21,8 @@ int TGifPhoto::Load(const char* path) {
   ClearReason();
   if (data->HasDib()) ResetData();
   info = GifImageInfo();
-  const std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path, "rb"));
+  std::uint64_t length = 0;
+  const PhotoFile file = OpenPhotoFile(path, length);
   if (!file) return Refuse(PhotoFailure::kCannotOpen);
   GifByteReader in(file.get());
   GifDecodeResult result = DecodeGif(in);

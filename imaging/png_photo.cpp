@@ -1,21 +1,14 @@
 #include "imaging/png_photo.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <memory>
 
 #include "imaging/alpha_compose.h"
+#include "imaging/photo_file.h"
 #include "imaging/png_decode.h"
 #include "imaging/pixel_rows.h"
 
 namespace {
-
-struct CloseFile {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 class PngImageBuilder : public PngSink {
  public:
@@ -48,19 +41,11 @@ class PngImageBuilder : public PngSink {
 int TPngPhoto::Load(const char* path) {
   ClearReason();
   if (data->HasDib()) ResetData();
-  // Without blocking, so that a special file among the photos cannot stall the program.
-  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return Refuse(PhotoFailure::kCannotOpen);
-  const std::unique_ptr<std::FILE, CloseFile> file(::fdopen(fd, "rb"));
-  if (!file) {
-    ::close(fd);
-    return Refuse(PhotoFailure::kCannotOpen);
-  }
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
-    return Refuse(PhotoFailure::kCannotOpen);
+  std::uint64_t length = 0;
+  const PhotoFile file = OpenPhotoFile(path, length);
+  if (!file) return Refuse(PhotoFailure::kCannotOpen);
   PngImageBuilder builder;
-  const PhotoReason decoded = DecodePng(file.get(), std::uint64_t(status.st_size), builder);
+  const PhotoReason decoded = DecodePng(file.get(), length, builder);
   if (decoded.failure != PhotoFailure::kNone && decoded.failure != PhotoFailure::kIncomplete)
     return Refuse(decoded.failure, decoded.byte);
   std::optional<DibImage> image = builder.Rows().Take();

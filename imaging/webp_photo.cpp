@@ -1,7 +1,7 @@
 #include "imaging/webp_photo.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -9,6 +9,7 @@
 #include <webp/demux.h>
 
 #include "imaging/decode_budget.h"
+#include "imaging/photo_file.h"
 #include "imaging/pixel_rows.h"
 
 namespace {
@@ -36,13 +37,11 @@ struct DeleteAnimDecoder {
 
 // The file's bytes, or nothing when it cannot be read or is larger than any photo's bitmap.
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const char* path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
-  const std::streamoff size = in.tellg();
-  if (size < 0 || !BitmapBytesWithinLimits(std::uint64_t(size))) return std::nullopt;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
+  std::uint64_t length = 0;
+  const PhotoFile file = OpenPhotoFile(path, length);
+  if (!file || !BitmapBytesWithinLimits(length)) return std::nullopt;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+  if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return std::nullopt;
   return bytes;
 }
 

@@ -2,6 +2,7 @@
 // every buffer at once, the file-length rule for PNG, WebP and HEIF, each reader's reasons, cut
 // PNG, WebP and GIF files shown in part, and an animated WebP shown by its first frame.
 #include <png.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,24 @@ TEST(PhotoReason, EveryReaderSaysWhyItRefused) {
   for (Case& c : cases) {
     EXPECT_EQ(c.photo->Load(c.path), 0) << c.path;
     EXPECT_EQ(int(c.photo->Reason().failure), int(c.failure)) << c.path;
+  }
+}
+
+TEST(PhotoReason, ANamedPipeAmongThePhotosIsRefusedWithoutWaitingForAWriter) {
+  ScopedTempCurrentDir dir;
+  struct Case {
+    std::unique_ptr<TPhoto> photo;
+    const char* path;
+  };
+  Case cases[] = {{std::make_unique<TPngPhoto>(), "pipe.png"},
+                  {std::make_unique<TWebpPhoto>(), "pipe.webp"},
+                  {std::make_unique<TGifPhoto>(), "pipe.gif"},
+                  {std::make_unique<TBmpPhoto>(), "pipe.bmp"},
+                  {std::make_unique<THeifPhoto>(), "pipe.heic"}};
+  for (Case& c : cases) {
+    ASSERT_EQ(::mkfifo(c.path, 0600), 0) << c.path;
+    EXPECT_EQ(c.photo->Load(c.path), 0) << c.path;
+    EXPECT_EQ(int(c.photo->Reason().failure), int(PhotoFailure::kCannotOpen)) << c.path;
   }
 }
 

@@ -33,11 +33,11 @@ TextLimit BoxLimit(int number) {
 int BoxOfField(AddressField field) { return kBoxes[std::size_t(field) - 1]; }
 
 AddressDlg::AddressDlg(QWidget* parent, TableEngine& engine)
-    : TemplateDialog(parent, AddressBookTemplate()), engine_(engine), store_(this, engine) {
+    : TemplateDialog(parent, AddressBookTemplate()), engine_(engine), book_(engine) {
   for (const int box : kBoxes) boxEdits_.push_back(std::make_unique<TCalEdit>(*this, box));
 }
 
-AddressDlg::~AddressDlg() { store_.CloseAddressStore(); }
+AddressDlg::~AddressDlg() { Tell(book_.Close()); }
 
 void AddressDlg::SetupWindow() {
   for (int number = 1; number <= kAddressFieldCount; ++number) {
@@ -45,16 +45,14 @@ void AddressDlg::SetupWindow() {
   }
   SetBoxesReadOnly(true);
   SetModeButtons();
-  if (store_.OpenAddressStore() != 0) {
+  const AddressResult opened = book_.Open();
+  Tell(opened);
+  if (!opened.Done()) {
     MessageBox(this, "Rolodex Database Failed", "", mb::kOk);
     EndDialog(dlg_id::kCancel);
     return;
   }
-  if (store_.GoFirstAddress() == table_result::kNoRecord) {
-    ClearBoxes();
-  } else {
-    ShowCurrentAddress();
-  }
+  ShowRecordOf(book_.First());
 }
 
 void AddressDlg::SetModeButtons() {
@@ -95,16 +93,24 @@ AddressRecord AddressDlg::CollectBoxes() const {
   return record;
 }
 
-void AddressDlg::ShowCurrentAddress() {
+void AddressDlg::Tell(const std::vector<std::string>& messages) {
+  for (const std::string& text : messages) MessageBox(this, text, "", mb::kOk);
+}
+
+void AddressDlg::Tell(const AddressResult& result) { Tell(result.messages); }
+
+void AddressDlg::ShowRecordOf(const AddressResult& result) {
+  Tell(result);
   ClearBoxes();
-  AddressRecord record;
-  const FetchOutcome outcome = store_.FetchCurrentAddress(record);
-  if (outcome != FetchOutcome::kDone && outcome != FetchOutcome::kCorrupted) return;
+  if (!result.record) return;
   for (int number = 1; number <= kAddressFieldCount; ++number) {
     const int box = kBoxes[std::size_t(number - 1)];
-    Edit(box)->SetText(BoxTextOfStored(record.texts[std::size_t(number - 1)], IsMultiLine(box)));
+    Edit(box)->SetText(
+        BoxTextOfStored(result.record->texts[std::size_t(number - 1)], IsMultiLine(box)));
   }
 }
+
+void AddressDlg::ShowCurrentAddress() { ShowRecordOf(book_.Current()); }
 
 void AddressDlg::Command(int id) {
   using namespace address_button;
@@ -115,10 +121,7 @@ void AddressDlg::Command(int id) {
       if (browse) Step(id == kNext);
       break;
     case kDelete:
-      if (browse) {
-        store_.DeleteCurrentAddress();
-        ShowCurrentAddress();
-      }
+      if (browse) ShowRecordOf(book_.DeleteCurrent());
       break;
     case kNewOk:
       NewOrInsert();
@@ -143,7 +146,7 @@ void AddressDlg::Command(int id) {
       if (browse) ImportVCards();
       break;
     case address_extra::kExportVCards:
-      if (browse) RunVCardExport(this, engine_);
+      if (browse) Tell(RunVCardExport(this, engine_).messages);
       break;
     case dlg_id::kOk:
       // Enter: the step that ends the mode, or the next search step; nothing in Browse.
@@ -171,8 +174,12 @@ void AddressDlg::Command(int id) {
 }
 
 void AddressDlg::Step(bool forward) {
-  const TableResult result = forward ? store_.GoNextAddress() : store_.GoPreviousAddress();
-  if (result == table_result::kOk) ShowCurrentAddress();
+  const AddressResult step = book_.Step(forward ? StepDirection::kNext : StepDirection::kPrevious);
+  if (step.Done()) {
+    ShowRecordOf(step);
+  } else {
+    Tell(step);  // at an end, or failed: the shown record stays
+  }
 }
 
 void AddressDlg::EnterMode(AddressMode mode, bool clearBoxes) {
@@ -195,11 +202,15 @@ void AddressDlg::NewOrInsert() {
   }
   if (mode_ != AddressMode::kNew) return;
   BackToBrowse();
-  if (AnyBoxChanged() && store_.InsertAddress(CollectBoxes()) == kAddressStoreBusy) {
-    // Another program holds the table (its error is shown): the boxes stay as typed, for
-    // another "Ok" once it lets go.
-    EnterMode(AddressMode::kNew, false);
-    return;
+  if (AnyBoxChanged()) {
+    const AddressResult added = book_.Add(CollectBoxes());
+    Tell(added);
+    if (added.outcome == AddressOutcome::kBusy) {
+      // Another program holds the table (its error is shown): the boxes stay as typed, for
+      // another "Ok" once it lets go.
+      EnterMode(AddressMode::kNew, false);
+      return;
+    }
   }
   ShowCurrentAddress();
   SetBoxesReadOnly(true);
@@ -213,7 +224,9 @@ void AddressDlg::UpdateOrSave() {
   if (mode_ != AddressMode::kUpdate) return;
   BackToBrowse();
   if (AnyBoxChanged()) {
-    if (store_.UpdateCurrentAddress(CollectBoxes()) == kAddressStoreBusy) {
+    const AddressResult changed = book_.Change(CollectBoxes());
+    Tell(changed);
+    if (changed.outcome == AddressOutcome::kBusy) {
       EnterMode(AddressMode::kUpdate, false);  // kept for another try, as in New
       return;
     }
@@ -235,13 +248,15 @@ void AddressDlg::CloseOrEndMode() {
 }
 
 // "All fields" is read at every step, so ticking it between steps takes effect at the next.
-SearchOutcome AddressDlg::Find(SearchStart start) {
-  return IsChecked(address_extra::kAllFields) ? store_.FindAddressInAnyField(searchText_, start)
-                                              : store_.FindAddressByName(searchText_, start);
+AddressResult AddressDlg::Find(SearchStart start) {
+  return book_.Search(searchText_,
+                      IsChecked(address_extra::kAllFields) ? SearchScope::kAnyField
+                                                           : SearchScope::kName,
+                      start);
 }
 
 void AddressDlg::SearchStep() {
-  SearchOutcome outcome = SearchOutcome::kFailed;
+  AddressResult found;
   if (phase_ == SearchPhase::kFirstSearch) {
     searchText_ = StoredTextOfBox(Edit(address_box::kName)->Text(), false);
     if (searchText_.empty()) {
@@ -250,28 +265,33 @@ void AddressDlg::SearchStep() {
       return;
     }
     SetBoxesReadOnly(true);
-    if (store_.GoFirstAddress() == table_result::kNoRecord) {
+    found = Find(SearchStart::kFirstRecord);
+    if (found.outcome == AddressOutcome::kEmpty) {
       ClearBoxes();
       return;
     }
     phase_ = SearchPhase::kNextSearch;
     SetControlText(address_button::kSearch, "Search Next");
-    outcome = Find(SearchStart::kFirstRecord);
   } else {
     SetBoxesReadOnly(true);
-    outcome = Find(SearchStart::kAfterCurrent);
-    if (outcome == SearchOutcome::kNoFurtherRecord) return;
+    found = Find(SearchStart::kAfterCurrent);
   }
-  if (outcome == SearchOutcome::kFound || outcome == SearchOutcome::kNotFound) {
-    ShowCurrentAddress();
+  // A match, or the last record when nothing matched; after a failure the boxes stay.
+  if (found.outcome == AddressOutcome::kFound || found.outcome == AddressOutcome::kNotFound) {
+    ShowRecordOf(found);
+  } else {
+    Tell(found);
   }
 }
 
 // The cards go in through a store of their own; the book is then shown from its first record,
 // as when the dialog opens.
 void AddressDlg::ImportVCards() {
-  if (RunVCardImport(this, engine_) == 0) return;
-  if (store_.GoFirstAddress() == table_result::kOk) ShowCurrentAddress();
+  const VCardCommandResult imported = RunVCardImport(this, engine_);
+  Tell(imported.messages);
+  if (imported.added == 0) return;
+  const AddressResult first = book_.First();
+  if (first.record) ShowRecordOf(first);
 }
 
 void RunAddressBook(QWidget* parent) {

@@ -10,7 +10,7 @@
 
 #include "addressbook/address_modes.h"
 #include "addressbook/address_record.h"
-#include "addressbook/address_table.h"
+#include "addressbook/address_book.h"
 #include "platform/dialogs/dialog_builder.h"
 #include "platform/dialogs/cal_edit.h"
 
@@ -40,7 +40,7 @@ int BoxOfField(AddressField field);
 class AddressDlg : public TemplateDialog {
  public:
   explicit AddressDlg(QWidget* parent, TableEngine& engine = SharedTableEngine());
-  // Closes the store; a store that never opened shows "Close Rolodex: Table was not open.".
+  // Closes the book; a book that never opened shows "Close Rolodex: Table was not open.".
   ~AddressDlg() override;
 
   void Command(int id) override;
@@ -58,6 +58,10 @@ class AddressDlg : public TemplateDialog {
   bool AnyBoxChanged() const;
   void ClearChangedMarks();
   AddressRecord CollectBoxes() const;
+  // Shows the result's messages, in order; then its record, if it read one, in the boxes.
+  void Tell(const std::vector<std::string>& messages);
+  void Tell(const AddressResult& result);
+  void ShowRecordOf(const AddressResult& result);
   void ShowCurrentAddress();
 
   void Step(bool forward);
@@ -65,13 +69,13 @@ class AddressDlg : public TemplateDialog {
   void UpdateOrSave();
   void CloseOrEndMode();
   void SearchStep();
-  SearchOutcome Find(SearchStart start);
+  AddressResult Find(SearchStart start);
   void EnterMode(AddressMode mode, bool clearBoxes);
   void BackToBrowse();
   void ImportVCards();
 
   TableEngine& engine_;
-  AddressStore store_;
+  AddressBook book_;
   std::vector<std::unique_ptr<TCalEdit>> boxEdits_;
   AddressMode mode_ = AddressMode::kBrowse;
   SearchPhase phase_ = SearchPhase::kFirstSearch;

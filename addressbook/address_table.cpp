@@ -3,7 +3,7 @@
 #include <array>
 
 #include "addressbook/name_match.h"
-#include "platform/dialogs/message_box.h"
+#include "platform/tables/keyed_table.h"
 #include "platform/tables/text_width.h"
 
 namespace {
@@ -19,7 +19,7 @@ constexpr std::array<std::string_view, kAddressFieldCount> kFieldNames = {"Name"
                                                                           "Notes"};
 constexpr std::array<std::string_view, kAddressFieldCount> kFieldTypes = {
     "A80", "A100", "A25", "A15", "A35", "A35", "A35", "A35", "A255"};
-constexpr std::array<int, 1> kKeyFields = {1};
+constexpr KeyedTableShape kShape = {kAddressTableName, kFieldNames, kFieldTypes, 1};
 
 // The dialog's boxes take the widths of kAddressFieldWidths: they must be the table's.
 constexpr bool TypesHaveTheFieldWidths() {
@@ -47,9 +47,35 @@ bool IsMoveWithoutResult(TableResult result) {
          result == table_result::kNoRecord;
 }
 
+// A result of outcome and engine result, with the engine's failure as its message.
+AddressResult Reported(AddressOutcome outcome, TableResult result) {
+  AddressResult answer{outcome, result, {}, std::nullopt};
+  if (result != table_result::kOk) answer.messages.push_back(AddressErrorText(result));
+  return answer;
+}
+
+AddressResult Said(AddressOutcome outcome, std::string text, TableResult result = 0) {
+  return {outcome, result, {std::move(text)}, std::nullopt};
+}
+
+// The messages of a step taken first, ahead of the answer's own.
+AddressResult After(AddressResult first, AddressResult answer) {
+  first.messages.insert(first.messages.end(), answer.messages.begin(), answer.messages.end());
+  answer.messages = std::move(first.messages);
+  return answer;
+}
+
+AddressOutcome FailureOf(TableResult result) {
+  return result == table_result::kBusy ? AddressOutcome::kBusy : AddressOutcome::kFailed;
+}
+
 }  // namespace
 
-AddressStore::AddressStore(QWidget* owner, TableEngine& engine) : owner_(owner), engine_(engine) {}
+std::string AddressErrorText(TableResult result) {
+  return "Address Database Error : " + std::to_string(result);
+}
+
+AddressStore::AddressStore(TableEngine& engine) : engine_(engine) {}
 
 AddressStore::~AddressStore() {
   if (open_) {
@@ -58,80 +84,73 @@ AddressStore::~AddressStore() {
   }
 }
 
-void AddressStore::Show(const char* text) { MessageBox(owner_, text, "", mb::kOk); }
-
-TableResult AddressStore::ReportAddressError(TableResult result) {
-  if (result != table_result::kOk) {
-    MessageBox(owner_, "Address Database Error : " + std::to_string(result), "", mb::kOk);
+AddressResult AddressStore::OpenAddressStore() {
+  const KeyedTableOpening opening = OpenKeyedTable(engine_, kShape);
+  AddressResult answer;
+  // A failed test means a file that is there but cannot be read: the opening goes on, never
+  // creating over it, and says why it cannot be used.
+  if (opening.existsCheck != table_result::kOk) {
+    answer.messages.push_back(AddressErrorText(opening.existsCheck));
   }
-  return result;
-}
-
-int AddressStore::OpenAddressStore() {
-  TableResult result = engine_.Start("Solven", 0);
-  if (result != table_result::kOk && result != table_result::kAlreadyStarted) {
-    ReportAddressError(result);
-    return 1;
-  }
-  // A failed test means a file that is there but cannot be read: it counts as present, so it is
-  // never created over, and opening it reports why it cannot be used.
-  bool exists = true;
-  result = engine_.TableExists(kAddressTableName, exists);
-  if (result != table_result::kOk) {
-    ReportAddressError(result);
-    exists = true;
-  }
-  if (!exists) {
-    if (ReportAddressError(engine_.CreateTable(kAddressTableName, kFieldNames, kFieldTypes)) ||
-        ReportAddressError(engine_.AddPrimaryKey(kAddressTableName, kKeyFields, 0))) {
-      return 1;
-    }
-  }
-  if (ReportAddressError(engine_.OpenTable(kAddressTableName, table_, 0, true))) return 1;
-  if (ReportAddressError(engine_.OpenRecord(table_, record_))) {
-    engine_.CloseTable(table_);
-    return 1;
-  }
+  if (!opening.Opened()) return After(std::move(answer), Reported(AddressOutcome::kFailed, opening.result));
+  table_ = opening.table;
+  record_ = opening.record;
   open_ = true;
-  if (ReportAddressError(engine_.EmptyRecord(record_))) return 1;
-  return 0;
+  const TableResult emptied = engine_.EmptyRecord(record_);
+  if (emptied != table_result::kOk) {
+    return After(std::move(answer), Reported(AddressOutcome::kFailed, emptied));
+  }
+  return answer;
 }
 
-int AddressStore::CloseAddressStore() {
-  if (!open_) {
-    Show("Close Rolodex: Table was not open.");
-    return 1;
-  }
+AddressResult AddressStore::CloseAddressStore() {
+  if (!open_) return Said(AddressOutcome::kFailed, "Close Rolodex: Table was not open.");
   open_ = false;
-  const TableResult recordResult = ReportAddressError(engine_.CloseRecord(record_));
-  const TableResult tableResult = ReportAddressError(engine_.CloseTable(table_));
-  return (recordResult != table_result::kOk || tableResult != table_result::kOk) ? 1 : 0;
-}
-
-TableResult AddressStore::GoFirstAddress() { return engine_.GoFirst(table_); }
-
-TableResult AddressStore::GoNextAddress() {
-  const TableResult result = engine_.GoNext(table_);
-  if (!IsMoveWithoutResult(result)) ReportAddressError(result);
-  return result;
-}
-
-TableResult AddressStore::GoPreviousAddress() {
-  const TableResult result = engine_.GoPrevious(table_);
-  if (!IsMoveWithoutResult(result)) ReportAddressError(result);
-  return result;
-}
-
-int AddressStore::ReadAddressField(AddressField field, std::string& text) {
-  bool blank = false;
-  if (ReportAddressError(engine_.IsBlank(record_, FieldNumber(field), blank))) return 1;
-  if (blank) {
-    text.clear();
-    return 0;
+  const TableResult recordResult = engine_.CloseRecord(record_);
+  const TableResult tableResult = engine_.CloseTable(table_);
+  const bool failed = recordResult != table_result::kOk || tableResult != table_result::kOk;
+  AddressResult answer = Reported(failed ? AddressOutcome::kFailed : AddressOutcome::kDone,
+                                  recordResult);
+  if (tableResult != table_result::kOk) {
+    answer.messages.push_back(AddressErrorText(tableResult));
+    answer.engineResult = tableResult;
   }
-  return ReportAddressError(engine_.GetText(record_, FieldNumber(field), kReadBufferSize, text))
-             ? 1
-             : 0;
+  return answer;
+}
+
+AddressResult AddressStore::GoFirstAddress() {
+  const TableResult result = engine_.GoFirst(table_);
+  if (result == table_result::kOk) return {};
+  return {result == table_result::kNoRecord ? AddressOutcome::kEmpty : AddressOutcome::kFailed,
+          result, {}, std::nullopt};
+}
+
+AddressResult AddressStore::GoNextAddress() {
+  const TableResult result = engine_.GoNext(table_);
+  if (IsMoveWithoutResult(result)) return {AddressOutcome::kNoMove, result, {}, std::nullopt};
+  return Reported(result == table_result::kOk ? AddressOutcome::kDone : AddressOutcome::kFailed,
+                  result);
+}
+
+AddressResult AddressStore::GoPreviousAddress() {
+  const TableResult result = engine_.GoPrevious(table_);
+  if (IsMoveWithoutResult(result)) return {AddressOutcome::kNoMove, result, {}, std::nullopt};
+  return Reported(result == table_result::kOk ? AddressOutcome::kDone : AddressOutcome::kFailed,
+                  result);
+}
+
+AddressResult AddressStore::ReadAddressField(AddressField field, std::string& text) {
+  bool blank = false;
+  TableResult result = engine_.IsBlank(record_, FieldNumber(field), blank);
+  if (result == table_result::kOk && blank) {
+    text.clear();
+    return {};
+  }
+  if (result == table_result::kOk) {
+    result = engine_.GetText(record_, FieldNumber(field), kReadBufferSize, text);
+  }
+  return Reported(result == table_result::kOk ? AddressOutcome::kDone : AddressOutcome::kFailed,
+                  result);
 }
 
 TableResult AddressStore::PutField(AddressField field, std::string_view text) {
@@ -141,77 +160,85 @@ TableResult AddressStore::PutField(AddressField field, std::string_view text) {
   return engine_.PutText(record_, FieldNumber(field), text);
 }
 
-int AddressStore::WriteAddressField(AddressField field, std::string_view text) {
-  return ReportAddressError(PutField(field, text)) ? 1 : 0;
+AddressResult AddressStore::WriteAddressField(AddressField field, std::string_view text) {
+  const TableResult result = PutField(field, text);
+  return Reported(result == table_result::kOk ? AddressOutcome::kDone : AddressOutcome::kFailed,
+                  result);
 }
 
-FetchOutcome AddressStore::FetchCurrentAddress(AddressRecord& record) {
+AddressResult AddressStore::FetchCurrentAddress() {
   const TableResult result = engine_.FetchCurrent(table_, record_);
-  if (result == table_result::kNoRecord) return FetchOutcome::kEmpty;
-  if (ReportAddressError(result)) return FetchOutcome::kFailed;
-  bool anyFailed = false;
+  if (result == table_result::kNoRecord) return {AddressOutcome::kEmpty, result, {}, std::nullopt};
+  if (result != table_result::kOk) return Reported(AddressOutcome::kFailed, result);
+  AddressResult answer;
+  AddressRecord record;
   for (int number = 1; number <= kAddressFieldCount; ++number) {
     std::string& text = record.texts[std::size_t(number - 1)];
-    text.clear();
-    if (ReadAddressField(AddressField(number), text)) anyFailed = true;
+    const AddressResult read = ReadAddressField(AddressField(number), text);
+    if (!read.Done()) {
+      text.clear();
+      answer = After(std::move(answer), read);
+      answer.outcome = AddressOutcome::kCorrupted;
+    }
   }
-  if (anyFailed) {
-    Show("Address Database corrupted");
-    return FetchOutcome::kCorrupted;
+  if (answer.outcome == AddressOutcome::kCorrupted) {
+    answer.messages.push_back("Address Database corrupted");
   }
-  return FetchOutcome::kDone;
+  answer.record = std::move(record);
+  return answer;
 }
 
-int AddressStore::PutAddressRecord(const AddressRecord& record) {
-  if (WriteAddressField(AddressField::kName, record[AddressField::kName])) return 1;
+AddressResult AddressStore::PutAddressRecord(const AddressRecord& record) {
+  AddressResult written = WriteAddressField(AddressField::kName, record[AddressField::kName]);
+  if (!written.Done()) return written;
   if (record[AddressField::kName].empty()) {
-    Show("Name Field Empty");
-    return 1;
+    return Said(AddressOutcome::kRefused, "Name Field Empty");
   }
   for (const AddressField field : kWriteOrderAfterName) {
-    if (WriteAddressField(field, record[field])) return 1;
+    written = WriteAddressField(field, record[field]);
+    if (!written.Done()) return written;
   }
-  return 0;
+  return {};
 }
 
-int AddressStore::InsertAddress(const AddressRecord& record) {
-  if (PutAddressRecord(record)) return 1;
+AddressResult AddressStore::InsertAddress(const AddressRecord& record) {
+  AddressResult put = PutAddressRecord(record);
+  if (!put.Done()) return put;
   const TableResult result = engine_.InsertRecord(table_, record_);
-  if (result == table_result::kOk) return 0;
+  if (result == table_result::kOk) return {};
   if (result == table_result::kKeyExists) {
-    Show("Duplicate records in the database");
-    return 1;
+    return Said(AddressOutcome::kRefused, "Duplicate records in the database", result);
   }
   // The user must hear that the record was not stored.
-  ReportAddressError(result);
-  return result == table_result::kBusy ? kAddressStoreBusy : 1;
+  return Reported(FailureOf(result), result);
 }
 
-int AddressStore::UpdateCurrentAddress(const AddressRecord& record) {
-  if (PutAddressRecord(record)) return 1;
+AddressResult AddressStore::UpdateCurrentAddress(const AddressRecord& record) {
+  AddressResult put = PutAddressRecord(record);
+  if (!put.Done()) return put;
   const TableResult result = engine_.UpdateCurrent(table_, record_);
-  if (result == table_result::kOk) return 0;
+  if (result == table_result::kOk) return {};
   if (result == table_result::kKeyExists) {
-    Show("Duplicate records in the database");
-  } else if (result == table_result::kNoRecord) {
-    Show("Click on New Button to add record");
-  } else {
-    ReportAddressError(result);
-    if (result == table_result::kBusy) return kAddressStoreBusy;
+    return Said(AddressOutcome::kRefused, "Duplicate records in the database", result);
   }
-  return 1;
+  if (result == table_result::kNoRecord) {
+    return Said(AddressOutcome::kRefused, "Click on New Button to add record", result);
+  }
+  return Reported(FailureOf(result), result);
 }
 
-TableResult AddressStore::DeleteCurrentAddress() {
-  return ReportAddressError(engine_.DeleteCurrent(table_));
+AddressResult AddressStore::DeleteCurrentAddress() {
+  const TableResult result = engine_.DeleteCurrent(table_);
+  return Reported(result == table_result::kOk ? AddressOutcome::kDone : AddressOutcome::kFailed,
+                  result);
 }
 
-SearchOutcome AddressStore::FindAddressByName(std::string_view text, SearchStart start) {
+AddressResult AddressStore::FindAddressByName(std::string_view text, SearchStart start) {
   constexpr std::array<int, 1> kNameOnly = {int(AddressField::kName)};
   return FindAddress(text, kNameOnly, start);
 }
 
-SearchOutcome AddressStore::FindAddressInAnyField(std::string_view text, SearchStart start) {
+AddressResult AddressStore::FindAddressInAnyField(std::string_view text, SearchStart start) {
   constexpr std::array<int, kAddressFieldCount> kAllFields = {1, 2, 3, 4, 5, 6, 7, 8, 9};
   return FindAddress(text, kAllFields, start);
 }
@@ -219,41 +246,45 @@ SearchOutcome AddressStore::FindAddressInAnyField(std::string_view text, SearchS
 // One query in key order gives the record a walk from the start would stop at. A search after
 // the current record that finds nothing tells, as the walk's first step would, whether there
 // was a further record at all; not found ends on the last record, where the walk ends.
-SearchOutcome AddressStore::FindAddress(std::string_view text, std::span<const int> fields,
+AddressResult AddressStore::FindAddress(std::string_view text, std::span<const int> fields,
                                         SearchStart start) {
   const TextTest contains = [text](std::string_view field) {
     return ContainsIgnoringCase(field, text);
   };
   const bool afterCurrent = start == SearchStart::kAfterCurrent;
-  const TableResult result = engine_.FindByTextTest(
+  TableResult result = engine_.FindByTextTest(
       table_, fields, contains, afterCurrent ? SearchMode::kNext : SearchMode::kFirst);
   if (result == table_result::kOk) {
-    return ReportAddressError(engine_.FetchCurrent(table_, record_)) ? SearchOutcome::kFailed
-                                                                     : SearchOutcome::kFound;
+    result = engine_.FetchCurrent(table_, record_);
+    return Reported(result == table_result::kOk ? AddressOutcome::kFound : AddressOutcome::kFailed,
+                    result);
   }
-  if (result != table_result::kNoMoreMatches) {
-    ReportAddressError(result);
-    return SearchOutcome::kFailed;
-  }
+  if (result != table_result::kNoMoreMatches) return Reported(AddressOutcome::kFailed, result);
   if (afterCurrent && engine_.GoNext(table_) != table_result::kOk) {
-    return SearchOutcome::kNoFurtherRecord;
+    return {AddressOutcome::kNoFurtherRecord, result, {}, std::nullopt};
   }
-  if (ReportAddressError(engine_.GoLast(table_))) return SearchOutcome::kFailed;
-  return SearchOutcome::kNotFound;
+  result = engine_.GoLast(table_);
+  return Reported(result == table_result::kOk ? AddressOutcome::kNotFound : AddressOutcome::kFailed,
+                  result);
 }
 
-TableResult AddressStore::AddAddressQuietly(const AddressRecord& record) {
-  for (int number = 1; number <= kAddressFieldCount; ++number) {
-    const TableResult result = PutField(AddressField(number), record.texts[std::size_t(number - 1)]);
-    if (result != table_result::kOk) return result;
+AddressResult AddressStore::AddAddressQuietly(const AddressRecord& record) {
+  TableResult result = table_result::kOk;
+  for (int number = 1; number <= kAddressFieldCount && result == table_result::kOk; ++number) {
+    result = PutField(AddressField(number), record.texts[std::size_t(number - 1)]);
   }
-  return engine_.InsertRecord(table_, record_);
+  if (result == table_result::kOk) result = engine_.InsertRecord(table_, record_);
+  if (result == table_result::kOk) return {};
+  const bool refused = result == table_result::kKeyExists || result == table_result::kTextTooLong;
+  return {refused ? AddressOutcome::kRefused : FailureOf(result), result, {}, std::nullopt};
 }
 
-TableResult AddressStore::BeginAddressChanges() {
-  return ReportAddressError(engine_.BeginChanges(table_));
+AddressResult AddressStore::BeginAddressChanges() {
+  const TableResult result = engine_.BeginChanges(table_);
+  return Reported(result == table_result::kOk ? AddressOutcome::kDone : FailureOf(result), result);
 }
 
-TableResult AddressStore::EndAddressChanges(bool keep) {
-  return ReportAddressError(engine_.EndChanges(table_, keep));
+AddressResult AddressStore::EndAddressChanges(bool keep) {
+  const TableResult result = engine_.EndChanges(table_, keep);
+  return Reported(result == table_result::kOk ? AddressOutcome::kDone : FailureOf(result), result);
 }

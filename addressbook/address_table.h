@@ -1,87 +1,103 @@
 // The address store: the keyed table "rolodex" of nine text fields (key Name) with one record
-// buffer, and the operations of the address book dialog on it. Its messages are modal boxes
-// owned by the given window; engine failures show as "Address Database Error : %d".
+// buffer, and the operations of the address book on it. It owns no window: every operation
+// answers an AddressResult, whose messages the caller that owns a window shows, in order, as
+// they stand (engine failures as "Address Database Error : %d").
 #pragma once
 
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "addressbook/address_record.h"
 #include "platform/tables/table_engine.h"
 
-class QWidget;
-
 inline constexpr std::string_view kAddressTableName = "rolodex";
 
-// What a save answers when another program holds the table for the moment.
-inline constexpr int kAddressStoreBusy = 2;
+enum class AddressOutcome {
+  kDone,             // done as asked; for a read, the whole record
+  kEmpty,            // there is no current record: the book is empty
+  kNoMove,           // a step at an end of the book: the current record stays
+  kCorrupted,        // a record read in part: the fields that could be read are given
+  kFound,            // a search's match is current
+  kNotFound,         // a search matched nothing: the last record is current
+  kNoFurtherRecord,  // a search after the last record: it stays current
+  kRefused,          // a change the book does not take (the messages say why)
+  kBusy,             // another program holds the table for the moment: the change may be tried again
+  kFailed,           // the engine failed
+};
 
-enum class FetchOutcome { kDone, kEmpty, kFailed, kCorrupted };
-enum class SearchOutcome { kFound, kNotFound, kNoFurtherRecord, kFailed };
+struct AddressResult {
+  AddressOutcome outcome = AddressOutcome::kDone;
+  TableResult engineResult = table_result::kOk;  // the engine's answer behind the outcome
+  std::vector<std::string> messages;             // for the user, in order, word for word
+  std::optional<AddressRecord> record;           // the record read, where one was
+
+  bool Done() const { return outcome == AddressOutcome::kDone; }
+};
+
+// The text of an engine failure: "Address Database Error : %d".
+std::string AddressErrorText(TableResult result);
+
 enum class SearchStart { kFirstRecord, kAfterCurrent };
 
 class AddressStore {
  public:
-  explicit AddressStore(QWidget* owner, TableEngine& engine = SharedTableEngine());
+  explicit AddressStore(TableEngine& engine = SharedTableEngine());
   // Closes handles still open, without messages.
   ~AddressStore();
   AddressStore(const AddressStore&) = delete;
   AddressStore& operator=(const AddressStore&) = delete;
 
-  // Shows the error box for a non-zero result; returns result unchanged.
-  TableResult ReportAddressError(TableResult result);
-
-  // 0 when the table (created on first use) and its record buffer are open, else 1.
-  int OpenAddressStore();
-  // 0, or 1 when the store was not open or a handle failed to close.
-  int CloseAddressStore();
+  // The table (created on first use) and its record buffer: kDone or kFailed.
+  AddressResult OpenAddressStore();
+  // kDone, or kFailed when the store was not open or a handle failed to close.
+  AddressResult CloseAddressStore();
   bool IsOpen() const { return open_; }
 
-  // The engine's result; table_result::kNoRecord for an empty table. Not reported.
-  TableResult GoFirstAddress();
-  // The engine's result; kEndOfTable, kStartOfTable and kNoRecord (no move) are not reported.
-  TableResult GoNextAddress();
-  TableResult GoPreviousAddress();
+  // kDone, kEmpty for an empty book, or kFailed; never with a message.
+  AddressResult GoFirstAddress();
+  // kDone, kNoMove at an end (or in an empty book), or kFailed with its message.
+  AddressResult GoNextAddress();
+  AddressResult GoPreviousAddress();
 
-  // One field of the record buffer. 0 or 1; a failed read leaves text untouched.
-  int ReadAddressField(AddressField field, std::string& text);
-  int WriteAddressField(AddressField field, std::string_view text);
+  // One field of the record buffer: kDone or kFailed; a failed read leaves text untouched.
+  AddressResult ReadAddressField(AddressField field, std::string& text);
+  AddressResult WriteAddressField(AddressField field, std::string_view text);
 
-  // The current record into record: kCorrupted keeps the fields that could be read.
-  FetchOutcome FetchCurrentAddress(AddressRecord& record);
+  // The current record: kDone, kEmpty, kFailed, or kCorrupted with the fields that were read.
+  AddressResult FetchCurrentAddress();
 
-  // The record into the buffer, Name first; an empty Name is refused. 0 or 1.
-  int PutAddressRecord(const AddressRecord& record);
-  // 0 when the record was stored, kAddressStoreBusy when another program holds the table for
-  // the moment (reported; the same record may be saved again), else 1 (its message already
-  // shown).
-  int InsertAddress(const AddressRecord& record);
-  int UpdateCurrentAddress(const AddressRecord& record);
-  // The engine's result, reported when not 0.
-  TableResult DeleteCurrentAddress();
+  // The record into the buffer, Name first: kDone, kRefused for an empty Name, or kFailed.
+  AddressResult PutAddressRecord(const AddressRecord& record);
+  // kDone when stored; kRefused (an empty or duplicate Name, or for an update no current
+  // record); kBusy when another program holds the table for the moment; else kFailed.
+  AddressResult InsertAddress(const AddressRecord& record);
+  AddressResult UpdateCurrentAddress(const AddressRecord& record);
+  // kDone or kFailed.
+  AddressResult DeleteCurrentAddress();
 
   // The first record from the start given whose Name contains text, without regard to case; it
-  // is then current. Not found leaves the last record current.
-  SearchOutcome FindAddressByName(std::string_view text, SearchStart start);
+  // is then current: kFound, kNotFound (the last record current), kNoFurtherRecord or kFailed.
+  AddressResult FindAddressByName(std::string_view text, SearchStart start);
   // The same for text in any of the nine fields.
-  SearchOutcome FindAddressInAnyField(std::string_view text, SearchStart start);
+  AddressResult FindAddressInAnyField(std::string_view text, SearchStart start);
 
-  // For many records at once (an import): puts the record into the buffer and inserts it
-  // without any message; the engine's result (kKeyExists for a Name already in the book).
-  TableResult AddAddressQuietly(const AddressRecord& record);
-  // One commit for the changes between them (see TableEngine::BeginChanges); failures are
-  // reported.
-  TableResult BeginAddressChanges();
-  TableResult EndAddressChanges(bool keep);
+  // For many records at once (an import): puts the record into the buffer and inserts it with
+  // no message: kDone, kRefused (engineResult kKeyExists for a Name already in the book,
+  // kTextTooLong for a text wider than its field), kBusy or kFailed.
+  AddressResult AddAddressQuietly(const AddressRecord& record);
+  // One commit for the changes between them (see TableEngine::BeginChanges).
+  AddressResult BeginAddressChanges();
+  AddressResult EndAddressChanges(bool keep);
 
  private:
-  void Show(const char* text);
-  // The text into the buffer's field, as WriteAddressField without its report.
+  // The text into the buffer's field, as WriteAddressField without its message.
   TableResult PutField(AddressField field, std::string_view text);
-  SearchOutcome FindAddress(std::string_view text, std::span<const int> fields,
+  AddressResult FindAddress(std::string_view text, std::span<const int> fields,
                             SearchStart start);
 
-  QWidget* owner_;
   TableEngine& engine_;
   TableHandle table_ = 0;
   RecordHandle record_ = 0;

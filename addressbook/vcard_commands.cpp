@@ -7,13 +7,6 @@
 #include "addressbook/address_table.h"
 #include "addressbook/vcard_exchange.h"
 #include "addressbook/vcard_files.h"
-#include "platform/dialogs/message_box.h"
-
-namespace {
-
-void Tell(QWidget* owner, const std::string& text) { MessageBox(owner, text, "", mb::kOk); }
-
-}  // namespace
 
 std::string ChooseVCardFile(QWidget* owner, bool forSaving) {
   QFileDialog dialog(owner, forSaving ? QStringLiteral("Export vCards")
@@ -34,32 +27,38 @@ std::string ChooseVCardFile(QWidget* owner, bool forSaving) {
   return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
 }
 
-int RunVCardImport(QWidget* owner, TableEngine& engine) {
+VCardCommandResult RunVCardImport(QWidget* owner, TableEngine& engine) {
   const std::string path = ChooseVCardFile(owner, false);
-  if (path.empty()) return 0;
+  if (path.empty()) return {};
   std::string bytes;
-  if (const std::string problem = ReadVCardFile(path, bytes); !problem.empty()) {
-    Tell(owner, problem);
-    return 0;
+  if (std::string problem = ReadVCardFile(path, bytes); !problem.empty()) {
+    return {0, {std::move(problem)}};
   }
-  AddressStore store(owner, engine);
-  if (store.OpenAddressStore() != 0) return 0;
-  const VCardImportResult result = ImportVCards(store, bytes);
-  store.CloseAddressStore();
-  Tell(owner, ImportSummary(result));
-  return result.added;
+  AddressStore store(engine);
+  AddressResult opened = store.OpenAddressStore();
+  if (!opened.Done()) return {0, std::move(opened.messages)};
+  VCardImportResult result = ImportVCards(store, bytes);
+  std::vector<std::string> messages = std::move(result.messages);
+  const AddressResult closed = store.CloseAddressStore();
+  messages.insert(messages.end(), closed.messages.begin(), closed.messages.end());
+  messages.push_back(ImportSummary(result));
+  return {result.added, std::move(messages)};
 }
 
-void RunVCardExport(QWidget* owner, TableEngine& engine) {
+VCardCommandResult RunVCardExport(QWidget* owner, TableEngine& engine) {
   const std::string path = ChooseVCardFile(owner, true);
-  if (path.empty()) return;
-  AddressStore store(owner, engine);
-  if (store.OpenAddressStore() != 0) return;
+  if (path.empty()) return {};
+  AddressStore store(engine);
+  AddressResult opened = store.OpenAddressStore();
+  if (!opened.Done()) return {0, std::move(opened.messages)};
   std::string text;
   int count = 0;
-  const bool read = ExportVCards(store, text, count);
-  store.CloseAddressStore();
-  if (!read) return;
+  AddressResult read = ExportVCards(store, text, count);
+  const AddressResult closed = store.CloseAddressStore();
+  std::vector<std::string> messages = std::move(read.messages);
+  messages.insert(messages.end(), closed.messages.begin(), closed.messages.end());
+  if (!read.Done()) return {0, std::move(messages)};
   const std::string problem = WriteVCardFile(path, text);
-  Tell(owner, problem.empty() ? ExportSummary(count, path) : problem);
+  messages.push_back(problem.empty() ? ExportSummary(count, path) : problem);
+  return {0, std::move(messages)};
 }

@@ -14,9 +14,8 @@ void Count(std::string& text, int count, const char* what) {
 
 VCardImportResult ImportVCards(AddressStore& store, std::string_view bytes) {
   VCardImportResult result;
-  if (store.BeginAddressChanges() != table_result::kOk) {
-    result.failed = true;
-    return result;
+  if (AddressResult begun = store.BeginAddressChanges(); !begun.Done()) {
+    return VCardImportResult{.failed = true, .messages = std::move(begun.messages)};
   }
   ReadVCards(bytes, [&](const VCard& card) {
     if (result.failed) return;
@@ -29,22 +28,24 @@ VCardImportResult ImportVCards(AddressStore& store, std::string_view bytes) {
       ++result.refused;
       return;
     }
-    const TableResult added = store.AddAddressQuietly(mapped.record);
-    if (added == table_result::kOk) {
+    const AddressResult added = store.AddAddressQuietly(mapped.record);
+    if (added.Done()) {
       ++result.added;
       if (mapped.cut) ++result.cut;
       result.leftOut += mapped.leftOut;
-    } else if (added == table_result::kKeyExists) {
+    } else if (added.engineResult == table_result::kKeyExists) {
       ++result.skipped;
-    } else if (added == table_result::kTextTooLong) {
+    } else if (added.engineResult == table_result::kTextTooLong) {
       ++result.refused;
     } else {
-      store.ReportAddressError(added);
+      result.messages.push_back(AddressErrorText(added.engineResult));
       result.failed = true;
     }
   });
-  if (store.EndAddressChanges(!result.failed) != table_result::kOk) result.failed = true;
-  if (result.failed) return VCardImportResult{.failed = true};
+  AddressResult ended = store.EndAddressChanges(!result.failed);
+  result.messages.insert(result.messages.end(), ended.messages.begin(), ended.messages.end());
+  if (!ended.Done()) result.failed = true;
+  if (result.failed) return VCardImportResult{.failed = true, .messages = result.messages};
   return result;
 }
 
@@ -61,18 +62,25 @@ std::string ImportSummary(const VCardImportResult& result) {
   return text;
 }
 
-bool ExportVCards(AddressStore& store, std::string& text, int& count) {
+AddressResult ExportVCards(AddressStore& store, std::string& text, int& count) {
   count = 0;
-  TableResult result = store.GoFirstAddress();
-  if (result == table_result::kNoRecord) return true;
-  if (store.ReportAddressError(result)) return false;
+  AddressResult step = store.GoFirstAddress();
+  if (step.outcome == AddressOutcome::kEmpty) return {};
+  if (!step.Done()) {
+    return {AddressOutcome::kFailed, step.engineResult, {AddressErrorText(step.engineResult)},
+            std::nullopt};
+  }
+  std::vector<std::string> messages;
   do {
-    AddressRecord record;
-    const FetchOutcome fetched = store.FetchCurrentAddress(record);
-    if (fetched == FetchOutcome::kFailed || fetched == FetchOutcome::kEmpty) return false;
-    text += VCardOfAddress(record);
+    AddressResult fetched = store.FetchCurrentAddress();
+    messages.insert(messages.end(), fetched.messages.begin(), fetched.messages.end());
+    if (!fetched.record) return {AddressOutcome::kFailed, fetched.engineResult, messages, {}};
+    text += VCardOfAddress(*fetched.record);
     ++count;
-    result = store.GoNextAddress();
-  } while (result == table_result::kOk);
-  return result == table_result::kEndOfTable;
+    step = store.GoNextAddress();
+  } while (step.Done());
+  messages.insert(messages.end(), step.messages.begin(), step.messages.end());
+  const bool walked = step.engineResult == table_result::kEndOfTable;
+  return {walked ? AddressOutcome::kDone : AddressOutcome::kFailed, step.engineResult, messages,
+          std::nullopt};
 }

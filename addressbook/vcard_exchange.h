@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "addressbook/address_table.h"
 
@@ -13,7 +14,8 @@ struct VCardImportResult {
   int cut = 0;      // added with a text cut to fit its field
   int refused = 0;  // unreadable, without a name, or not taken by the table
   int leftOut = 0;  // properties of added cards that have no field
-  bool failed = false;  // the store failed (and said so): nothing was added
+  bool failed = false;  // the store failed: nothing was added
+  std::vector<std::string> messages;  // the store's failure, for the user
 };
 
 // Adds the file's cards to the open store in one commit: all of them or, when the store fails,
@@ -24,5 +26,5 @@ VCardImportResult ImportVCards(AddressStore& store, std::string_view bytes);
 std::string ImportSummary(const VCardImportResult& result);
 
 // Every record of the open store as vCard 4.0, in the order of the book; count is the number of
-// cards. false when the store failed (and said so). The current record moves.
-bool ExportVCards(AddressStore& store, std::string& text, int& count);
+// cards. kDone, or kFailed with the store's messages. The current record moves.
+AddressResult ExportVCards(AddressStore& store, std::string& text, int& count);

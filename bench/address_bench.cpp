@@ -52,13 +52,13 @@ struct Book {
   explicit Book(int records) {
     directory = MakeCurrentBenchDirectory("solvenna-address-bench-" + std::to_string(records));
     {
-      AddressStore maker(nullptr);
-      Check(maker.OpenAddressStore() == 0 && maker.CloseAddressStore() == 0, "creating the table");
+      AddressStore maker;
+      Check(maker.OpenAddressStore().Done() && maker.CloseAddressStore().Done(), "creating the table");
     }
     Fill(records);
     std::filesystem::copy_file("rolodex.db", "peer.db");
-    store = std::make_unique<AddressStore>(nullptr);
-    Check(store->OpenAddressStore() == 0, "opening the store");
+    store = std::make_unique<AddressStore>();
+    Check(store->OpenAddressStore().Done(), "opening the store");
     Check(OpenWritableFile((directory / "peer.db").string(), false, peer) == 0, "opening the copy");
     SqliteStatement query = Prepare(
         peer.get(), "SELECT lower(Name) FROM rolodex ORDER BY Name DESC LIMIT 1 OFFSET 100");
@@ -128,15 +128,15 @@ void Search(benchmark::State& state, bool matching) {
                                   "SELECT * FROM rolodex WHERE Name LIKE '%' || ?1 || '%' "
                                   "ESCAPE '\\' ORDER BY Name LIMIT 1");
   AddressRecord ours, peer;
-  SearchOutcome outcome = SearchOutcome::kFailed;
+  AddressOutcome outcome = AddressOutcome::kFailed;
   bool peerFound = false;
   TimePairedMicroseconds(
       state,
       [&] {
         AddressStore& store = *book.store;
-        Check(store.GoFirstAddress() == 0, "going to the first record");
-        outcome = store.FindAddressByName(text, SearchStart::kFirstRecord);
-        store.FetchCurrentAddress(ours);
+        Check(store.GoFirstAddress().Done(), "going to the first record");
+        outcome = store.FindAddressByName(text, SearchStart::kFirstRecord).outcome;
+        ours = store.FetchCurrentAddress().record.value_or(AddressRecord{});
       },
       [&] {
         sqlite3_bind_text(query.get(), 1, text.data(), int(text.size()), SQLITE_STATIC);
@@ -144,8 +144,8 @@ void Search(benchmark::State& state, bool matching) {
         if (peerFound) peer = RowRecord(query.get());
         sqlite3_reset(query.get());
       });
-  Check(matching ? (outcome == SearchOutcome::kFound && peerFound && ours == peer)
-                 : (outcome == SearchOutcome::kNotFound && !peerFound),
+  Check(matching ? (outcome == AddressOutcome::kFound && peerFound && ours == peer)
+                 : (outcome == AddressOutcome::kNotFound && !peerFound),
         "the search results");
 }
 
@@ -162,19 +162,20 @@ void Step(benchmark::State& state, bool forward) {
                                        : "SELECT * FROM rolodex WHERE Name < ?1 "
                                          "ORDER BY Name DESC LIMIT 1");
   AddressStore& store = *book.store;
-  Check(store.GoFirstAddress() == 0, "going to the first record");
+  Check(store.GoFirstAddress().Done(), "going to the first record");
   if (!forward) {
-    Check(store.FindAddressByName("xqz", SearchStart::kFirstRecord) == SearchOutcome::kNotFound,
+    Check(store.FindAddressByName("xqz", SearchStart::kFirstRecord).outcome ==
+              AddressOutcome::kNotFound,
           "going to the last record");
   }
   AddressRecord ours, peer;
-  store.FetchCurrentAddress(ours);
+  ours = store.FetchCurrentAddress().record.value_or(AddressRecord{});
   peer = ours;
   TimePairedMicroseconds(
       state,
       [&] {
-        Check((forward ? store.GoNextAddress() : store.GoPreviousAddress()) == 0, "our step");
-        store.FetchCurrentAddress(ours);
+        Check((forward ? store.GoNextAddress() : store.GoPreviousAddress()).Done(), "our step");
+        ours = store.FetchCurrentAddress().record.value_or(AddressRecord{});
       },
       [&] {
         const std::string name = peer[AddressField::kName];
@@ -201,7 +202,7 @@ void BM_InsertAddress(benchmark::State& state) {
         record[AddressField::kName] = "Inserted " + std::to_string(book.oursInserted++);
         record[AddressField::kHomePhone] = "555-0100";
         record[AddressField::kEmail] = "new@example.org";
-        Check(book.store->InsertAddress(record) == 0, "our insert");
+        Check(book.store->InsertAddress(record).Done(), "our insert");
       },
       [&] {
         const std::string name = "Inserted " + std::to_string(book.peerInserted++);

@@ -98,8 +98,8 @@ void FillBook(const std::string& file, int records, Make make) {
 }
 
 void CreateBook() {
-  AddressStore maker(nullptr);
-  Check(maker.OpenAddressStore() == 0 && maker.CloseAddressStore() == 0, "creating the book");
+  AddressStore maker;
+  Check(maker.OpenAddressStore().Done() && maker.CloseAddressStore().Done(), "creating the book");
 }
 
 // A directory of its own with rolodex.db made by the store and peer.db, a copy of it.
@@ -140,8 +140,8 @@ void BM_ImportCards(benchmark::State& state) {
       state,
       [&] {
         Check(ExecuteSql(ownFile.get(), "DELETE FROM rolodex") == 0, "emptying the book");
-        AddressStore store(nullptr);
-        Check(store.OpenAddressStore() == 0, "opening the store");
+        AddressStore store;
+        Check(store.OpenAddressStore().Done(), "opening the store");
         result = ImportVCards(store, file);
         store.CloseAddressStore();
       },
@@ -164,11 +164,11 @@ void BM_ExportCards(benchmark::State& state) {
   TimePaired(
       state,
       [&] {
-        AddressStore exporter(nullptr);
-        Check(exporter.OpenAddressStore() == 0, "opening the store");
+        AddressStore exporter;
+        Check(exporter.OpenAddressStore().Done(), "opening the store");
         ours.clear();
         int count = 0;
-        Check(ExportVCards(exporter, ours, count) && count == kCards, "our export");
+        Check(ExportVCards(exporter, ours, count).Done() && count == kCards, "our export");
         exporter.CloseAddressStore();
       },
       [&] {
@@ -195,25 +195,26 @@ void SearchMatchingNothing(benchmark::State& state, bool anyField) {
   }
   SqliteStatement query = Prepare(
       folder.peer.get(), ("SELECT * FROM rolodex WHERE " + where + " ORDER BY Name LIMIT 1").c_str());
-  AddressStore store(nullptr);
-  Check(store.OpenAddressStore() == 0, "opening the store");
-  SearchOutcome outcome = SearchOutcome::kFailed;
+  AddressStore store;
+  Check(store.OpenAddressStore().Done(), "opening the store");
+  AddressOutcome outcome = AddressOutcome::kFailed;
   bool peerFound = true;
   AddressRecord shown;
   TimePaired(
       state,
       [&] {
-        Check(store.GoFirstAddress() == 0, "going to the first record");
-        outcome = anyField ? store.FindAddressInAnyField(text, SearchStart::kFirstRecord)
-                           : store.FindAddressByName(text, SearchStart::kFirstRecord);
-        store.FetchCurrentAddress(shown);
+        Check(store.GoFirstAddress().Done(), "going to the first record");
+        outcome = (anyField ? store.FindAddressInAnyField(text, SearchStart::kFirstRecord)
+                            : store.FindAddressByName(text, SearchStart::kFirstRecord))
+                      .outcome;
+        shown = store.FetchCurrentAddress().record.value_or(AddressRecord{});
       },
       [&] {
         sqlite3_bind_text(query.get(), 1, text.data(), int(text.size()), SQLITE_STATIC);
         peerFound = sqlite3_step(query.get()) == SQLITE_ROW;
         sqlite3_reset(query.get());
       });
-  Check(outcome == SearchOutcome::kNotFound && !peerFound, "the search results");
+  Check(outcome == AddressOutcome::kNotFound && !peerFound, "the search results");
   store.CloseAddressStore();
 }
 

@@ -12,11 +12,11 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "addressbook/address_table.h"
 #include "addressbook/vcard_exchange.h"
 #include "addressbook/vcard_files.h"
-#include "platform/dialogs/message_box.h"
 
 namespace {
 
@@ -25,10 +25,8 @@ constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
 // The store's messages are boxes in the program; here they are lines on standard error.
-void PrintMessages(const MessageBoxRecorder& messages) {
-  for (const std::string& text : messages.Texts()) {
-    std::fprintf(stderr, "address-vcard: %s\n", text.c_str());
-  }
+void PrintMessages(const std::vector<std::string>& messages) {
+  for (const std::string& text : messages) std::fprintf(stderr, "address-vcard: %s\n", text.c_str());
 }
 
 int Import(AddressStore& store, const std::string& path) {
@@ -39,6 +37,7 @@ int Import(AddressStore& store, const std::string& path) {
     return kFailed;
   }
   const VCardImportResult result = ImportVCards(store, bytes);
+  PrintMessages(result.messages);
   std::printf("%s\n", ImportSummary(result).c_str());
   return result.failed ? kFailed : kDone;
 }
@@ -46,7 +45,9 @@ int Import(AddressStore& store, const std::string& path) {
 int Export(AddressStore& store, const std::string& path) {
   std::string text;
   int count = 0;
-  if (!ExportVCards(store, text, count)) return kFailed;
+  const AddressResult read = ExportVCards(store, text, count);
+  PrintMessages(read.messages);
+  if (!read.Done()) return kFailed;
   const std::string problem = WriteVCardFile(path, text);
   if (!problem.empty()) {
     std::fprintf(stderr, "address-vcard: %s\n", problem.c_str());
@@ -57,7 +58,6 @@ int Export(AddressStore& store, const std::string& path) {
 }
 
 int Run(std::string_view command, const std::string& path) {
-  MessageBoxRecorder messages;
   TableEngine& engine = SharedTableEngine();
   if (command == "export") {
     // An export from a folder without an address book would only make an empty one.
@@ -68,13 +68,13 @@ int Run(std::string_view command, const std::string& path) {
       return kFailed;
     }
   }
-  AddressStore store(nullptr, engine);
-  int status = kFailed;
-  if (store.OpenAddressStore() == 0) {
-    status = command == "import" ? Import(store, path) : Export(store, path);
-    store.CloseAddressStore();
-  }
-  PrintMessages(messages);
+  AddressStore store(engine);
+  const AddressResult opened = store.OpenAddressStore();
+  PrintMessages(opened.messages);
+  if (!opened.Done()) return kFailed;
+  const int status = command == "import" ? Import(store, path) : Export(store, path);
+  const AddressResult closed = store.CloseAddressStore();
+  PrintMessages(closed.messages);
   return status;
 }
 

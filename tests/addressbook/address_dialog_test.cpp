@@ -44,23 +44,21 @@ class AddressDlgTest : public ::testing::Test {
  protected:
   // Puts records into the book before the dialog opens.
   void Fill(std::initializer_list<AddressRecord> records) {
-    AddressStore store(nullptr, engine);
-    ASSERT_EQ(store.OpenAddressStore(), 0);
-    for (const AddressRecord& record : records) ASSERT_EQ(store.InsertAddress(record), 0);
-    ASSERT_EQ(store.CloseAddressStore(), 0);
+    AddressBook book(engine);
+    ASSERT_TRUE(book.Open().Done());
+    for (const AddressRecord& record : records) ASSERT_TRUE(book.Add(record).Done());
+    ASSERT_TRUE(book.Close().Done());
   }
 
   // The names in the book, in order.
   Texts Book() {
-    AddressStore store(nullptr, engine);
-    EXPECT_EQ(store.OpenAddressStore(), 0);
+    AddressBook book(engine);
+    EXPECT_TRUE(book.Open().Done());
     Texts names;
-    for (TableResult r = store.GoFirstAddress(); r == 0; r = store.GoNextAddress()) {
-      AddressRecord record;
-      store.FetchCurrentAddress(record);
-      names.push_back(record[AddressField::kName]);
+    for (AddressResult r = book.First(); r.Done(); r = book.Step(StepDirection::kNext)) {
+      names.push_back(r.record.value_or(AddressRecord{})[AddressField::kName]);
     }
-    store.CloseAddressStore();
+    book.Close();
     return names;
   }
 
@@ -158,11 +156,11 @@ TEST_F(AddressDlgTest, NewSavesTheTypedRecordWithItsLineBreaks) {
   EXPECT_EQ(dialog->ControlText(kAddress), "1 Main St\nSpringfield");
   EXPECT_TRUE(dialog->Edit(kAddress)->IsReadOnly());
   EXPECT_EQ(Book(), (Texts{"Baker", "Smith"}));
-  AddressStore store(nullptr, engine);
-  ASSERT_EQ(store.OpenAddressStore(), 0);
-  ASSERT_EQ(store.FindAddressByName("Smith", SearchStart::kFirstRecord), SearchOutcome::kFound);
-  AddressRecord saved;
-  ASSERT_EQ(store.FetchCurrentAddress(saved), FetchOutcome::kDone);
+  AddressBook book(engine);
+  ASSERT_TRUE(book.Open().Done());
+  const AddressResult found = book.Search("Smith", SearchScope::kName, SearchStart::kFirstRecord);
+  ASSERT_EQ(found.outcome, AddressOutcome::kFound);
+  const AddressRecord saved = found.record.value_or(AddressRecord{});
   EXPECT_EQ(saved[AddressField::kAddress], "1 Main St\r\nSpringfield");
   EXPECT_EQ(saved[AddressField::kWorkPhone], "555");
 }
@@ -202,11 +200,11 @@ TEST_F(AddressDlgTest, EachBoxTakesNoMoreThanItsFieldSoATypedRecordIsNeverRefuse
   Click(*dialog, kNewOk);
   EXPECT_EQ(boxes.Texts(), Texts{});
 
-  AddressStore store(nullptr, engine);
-  ASSERT_EQ(store.OpenAddressStore(), 0);
-  ASSERT_EQ(store.GoFirstAddress(), 0);
-  AddressRecord saved;
-  ASSERT_EQ(store.FetchCurrentAddress(saved), FetchOutcome::kDone);
+  AddressBook book(engine);
+  ASSERT_TRUE(book.Open().Done());
+  const AddressResult first = book.First();
+  ASSERT_TRUE(first.Done() && first.record);
+  const AddressRecord saved = *first.record;
   EXPECT_EQ(saved[AddressField::kName], "Ann Smith");
   for (const Case& c : cases) EXPECT_EQ(saved[c.field], c.stored) << c.box;
 }

@@ -42,16 +42,16 @@ ModalDriver::Step ChooseFile(std::string path) {
 class AddressDlgVCardTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    AddressStore store(nullptr, engine);
-    ASSERT_EQ(store.OpenAddressStore(), 0);
+    AddressBook book(engine);
+    ASSERT_TRUE(book.Open().Done());
     for (const AddressRecord& record :
          {Person("Adams", AddressField::kNotes, "call 555-0199"),
           Person("Baker", AddressField::kCompany, "MÜLLER GmbH"),
           Person("Carter", AddressField::kHomePhone, "555-0199"),
           Person("Young", AddressField::kEmail, "young@example.org")}) {
-      ASSERT_EQ(store.InsertAddress(record), 0);
+      ASSERT_TRUE(book.Add(record).Done());
     }
-    ASSERT_EQ(store.CloseAddressStore(), 0);
+    ASSERT_TRUE(book.Close().Done());
     dialog = std::make_unique<AddressDlg>(nullptr, engine);
     dialog->Setup();
   }

@@ -7,7 +7,7 @@
 
 #include "addressbook/address_table.h"
 #include "addressbook/name_match.h"
-#include "platform/dialogs/message_box.h"
+#include "tests/addressbook/said_messages.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -16,33 +16,33 @@ using Texts = std::vector<std::string>;
 
 class AddressSearchTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(store.OpenAddressStore(), 0); }
+  void SetUp() override { ASSERT_EQ(boxes(store.OpenAddressStore()), AddressOutcome::kDone); }
 
   void Add(const std::string& name, AddressField field, const std::string& text) {
     AddressRecord record;
     record[AddressField::kName] = name;
     if (field != AddressField::kName) record[field] = text;
-    ASSERT_EQ(store.InsertAddress(record), 0) << name;
+    ASSERT_EQ(boxes(store.InsertAddress(record)), AddressOutcome::kDone) << name;
   }
 
   std::string CurrentName() {
     AddressRecord record;
-    return store.FetchCurrentAddress(record) == FetchOutcome::kDone ? record[AddressField::kName]
-                                                                    : "<none>";
+    return boxes.Fetch(store, record) == AddressOutcome::kDone ? record[AddressField::kName]
+                                                               : "<none>";
   }
 
-  using Find = SearchOutcome (AddressStore::*)(std::string_view, SearchStart);
+  using Find = AddressResult (AddressStore::*)(std::string_view, SearchStart);
 
   // The names a search shows: the first step, then "Search Next" until nothing further.
   Texts Steps(Find find, const std::string& text) {
     Texts names;
-    if (store.GoFirstAddress() != table_result::kOk) return names;
-    SearchOutcome outcome = (store.*find)(text, SearchStart::kFirstRecord);
-    while (outcome == SearchOutcome::kFound) {
+    if (boxes(store.GoFirstAddress()) != AddressOutcome::kDone) return names;
+    AddressOutcome outcome = boxes((store.*find)(text, SearchStart::kFirstRecord));
+    while (outcome == AddressOutcome::kFound) {
       names.push_back(CurrentName());
-      outcome = (store.*find)(text, SearchStart::kAfterCurrent);
+      outcome = boxes((store.*find)(text, SearchStart::kAfterCurrent));
     }
-    names.push_back(outcome == SearchOutcome::kNotFound ? "not found, at " + CurrentName()
+    names.push_back(outcome == AddressOutcome::kNotFound ? "not found, at " + CurrentName()
                                                         : "no further record");
     return names;
   }
@@ -51,10 +51,10 @@ class AddressSearchTest : public ::testing::Test {
   Texts WalkedSteps(bool anyField, const std::string& text) {
     Texts names;
     std::string last;
-    for (TableResult r = store.GoFirstAddress(); r == table_result::kOk;
-         r = store.GoNextAddress()) {
+    for (AddressOutcome r = boxes(store.GoFirstAddress()); r == AddressOutcome::kDone;
+         r = boxes(store.GoNextAddress())) {
       AddressRecord record;
-      EXPECT_EQ(store.FetchCurrentAddress(record), FetchOutcome::kDone);
+      EXPECT_EQ(boxes.Fetch(store, record), AddressOutcome::kDone);
       last = record[AddressField::kName];
       bool match = false;
       for (int f = 0; f < (anyField ? kAddressFieldCount : 1); ++f) {
@@ -69,9 +69,9 @@ class AddressSearchTest : public ::testing::Test {
   }
 
   ScopedTempCurrentDir dir;
-  MessageBoxRecorder boxes;
+  SaidMessages boxes;
   TableEngine engine;
-  AddressStore store{nullptr, engine};
+  AddressStore store{engine};
 };
 
 TEST_F(AddressSearchTest, AnyFieldFindsPhonesCompaniesMailAndNotesStepByStep) {
@@ -104,7 +104,7 @@ TEST_F(AddressSearchTest, GivesTheAnswersOfAWalkInTheSameOrder) {
     record[AddressField::kCompany] = i % 3 ? "Straßenbau" : "";
     record[AddressField::kHomePhone] = "555-" + std::to_string(i % 13);
     record[AddressField::kNotes] = i % 5 ? "" : "Ωmega line\r\nsecond line mit";
-    ASSERT_EQ(store.InsertAddress(record), 0);
+    ASSERT_EQ(boxes(store.InsertAddress(record)), AddressOutcome::kDone);
   }
   for (const std::string text : {"mit", "ÉMIL", "ωMEGA", "straß", "555-12", "line\r", "1035",
                                  "zzz", "11"}) {

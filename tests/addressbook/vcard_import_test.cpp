@@ -15,8 +15,8 @@
 #include "addressbook/address_table.h"
 #include "addressbook/vcard_files.h"
 #include "addressbook/vcard_mapping.h"
-#include "platform/dialogs/message_box.h"
 #include "platform/tables/table_engine_sqlite.h"
+#include "tests/addressbook/said_messages.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -63,13 +63,14 @@ std::string Utf16LittleEndianWithMark(const std::string& utf8) {
 
 class VCardImportTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(store.OpenAddressStore(), 0); }
+  void SetUp() override { ASSERT_EQ(boxes(store.OpenAddressStore()), AddressOutcome::kDone); }
 
   std::vector<AddressRecord> Book() {
     std::vector<AddressRecord> records;
-    for (TableResult r = store.GoFirstAddress(); r == table_result::kOk; r = store.GoNextAddress()) {
+    for (AddressOutcome r = boxes(store.GoFirstAddress()); r == AddressOutcome::kDone;
+         r = boxes(store.GoNextAddress())) {
       AddressRecord record;
-      EXPECT_EQ(store.FetchCurrentAddress(record), FetchOutcome::kDone);
+      EXPECT_EQ(boxes.Fetch(store, record), AddressOutcome::kDone);
       records.push_back(record);
     }
     return records;
@@ -82,9 +83,9 @@ class VCardImportTest : public ::testing::Test {
   }
 
   ScopedTempCurrentDir dir;
-  MessageBoxRecorder boxes;
+  SaidMessages boxes;
   TableEngine engine;
-  AddressStore store{nullptr, engine};
+  AddressStore store{engine};
 };
 
 using enum AddressField;
@@ -138,15 +139,15 @@ TEST_F(VCardImportTest, CardsAsPhonesMailProgramsAndOnlineBooksWriteThem) {
   for (const Case& c : cases) {
     ScopedTempCurrentDir fresh;
     TableEngine freshEngine;
-    AddressStore freshStore(nullptr, freshEngine);
-    ASSERT_EQ(freshStore.OpenAddressStore(), 0);
+    AddressStore freshStore(freshEngine);
+    ASSERT_EQ(boxes(freshStore.OpenAddressStore()), AddressOutcome::kDone);
     const VCardImportResult result = ImportVCards(freshStore, c.file);
     EXPECT_EQ(result.added, 1) << c.what;
     EXPECT_EQ(result.leftOut, c.leftOut) << c.what;
     EXPECT_EQ(result.refused + result.skipped + result.cut, 0) << c.what;
-    ASSERT_EQ(freshStore.GoFirstAddress(), table_result::kOk) << c.what;
+    ASSERT_EQ(boxes(freshStore.GoFirstAddress()), AddressOutcome::kDone) << c.what;
     AddressRecord stored;
-    EXPECT_EQ(freshStore.FetchCurrentAddress(stored), FetchOutcome::kDone);
+    EXPECT_EQ(boxes.Fetch(freshStore, stored), AddressOutcome::kDone);
     EXPECT_EQ(stored, c.record) << c.what;
   }
   EXPECT_EQ(boxes.Texts(), Texts{});
@@ -180,7 +181,7 @@ TEST_F(VCardImportTest, BrokenCardsAmongGoodOnesAreRefusedAndTheRestAdded) {
 }
 
 TEST_F(VCardImportTest, NamesInTheBookAlreadyAreSkippedNotOverwritten) {
-  ASSERT_EQ(store.InsertAddress(Record({{kName, "Anna"}, {kHomePhone, "111"}})), 0);
+  ASSERT_EQ(boxes(store.InsertAddress(Record({{kName, "Anna"}, {kHomePhone, "111"}}))), AddressOutcome::kDone);
   const VCardImportResult result = ImportVCards(
       store,
       "BEGIN:VCARD\nVERSION:4.0\nFN:Anna\nTEL:999\nEND:VCARD\n"
@@ -246,11 +247,11 @@ TEST_F(VCardImportTest, ExportThenImportIntoAnEmptyFolderGivesTheSameRecords) {
       Record({{kName, "山田太郎"}, {kNotes, "日本語のメモ" + std::string(60, '.') + "終わり"}}),
       Record({{kName, "Zoë"}, {kCompany, "ÆØÅ Møller"}}),
   };
-  for (const AddressRecord& record : records) ASSERT_EQ(store.InsertAddress(record), 0);
+  for (const AddressRecord& record : records) ASSERT_EQ(boxes(store.InsertAddress(record)), AddressOutcome::kDone);
   const std::vector<AddressRecord> stored = Book();
   std::string text;
   int count = 0;
-  ASSERT_TRUE(ExportVCards(store, text, count));
+  ASSERT_TRUE(boxes(ExportVCards(store, text, count)) == AddressOutcome::kDone);
   EXPECT_EQ(count, 4);
   for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) {
     EXPECT_LE(end - at, 75u) << "lines are folded at 75 bytes";
@@ -259,15 +260,16 @@ TEST_F(VCardImportTest, ExportThenImportIntoAnEmptyFolderGivesTheSameRecords) {
 
   ScopedTempCurrentDir empty;
   TableEngine otherEngine;
-  AddressStore other(nullptr, otherEngine);
-  ASSERT_EQ(other.OpenAddressStore(), 0);
+  AddressStore other(otherEngine);
+  ASSERT_EQ(boxes(other.OpenAddressStore()), AddressOutcome::kDone);
   const VCardImportResult result = ImportVCards(other, text);
   EXPECT_EQ(result.added, 4);
   EXPECT_EQ(result.cut + result.refused + result.skipped + result.leftOut, 0);
   std::vector<AddressRecord> back;
-  for (TableResult r = other.GoFirstAddress(); r == table_result::kOk; r = other.GoNextAddress()) {
+  for (AddressOutcome r = boxes(other.GoFirstAddress()); r == AddressOutcome::kDone;
+       r = boxes(other.GoNextAddress())) {
     AddressRecord record;
-    other.FetchCurrentAddress(record);
+    boxes.Fetch(other, record);
     back.push_back(record);
   }
   EXPECT_EQ(back, stored);
@@ -277,7 +279,7 @@ TEST_F(VCardImportTest, ExportThenImportIntoAnEmptyFolderGivesTheSameRecords) {
 TEST_F(VCardImportTest, AnEmptyBookExportsNoCards) {
   std::string text;
   int count = -1;
-  EXPECT_TRUE(ExportVCards(store, text, count));
+  EXPECT_TRUE(boxes(ExportVCards(store, text, count)) == AddressOutcome::kDone);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(text, "");
 }
@@ -286,7 +288,7 @@ TEST_F(VCardImportTest, AnEmptyBookExportsNoCards) {
 // in the book stay as they were.
 TEST_F(VCardImportTest, HostileFilesNeverCrashOrLoseWhatIsStored) {
   const AddressRecord kept = Record({{kName, "Kept"}, {kNotes, "stays"}});
-  ASSERT_EQ(store.InsertAddress(kept), 0);
+  ASSERT_EQ(boxes(store.InsertAddress(kept)), AddressOutcome::kDone);
   const std::string real = kAndroid21 + kIphone30 + kOnline40 + kOutlook21;
   std::vector<std::string> files;
   for (std::size_t length = 0; length <= real.size(); length += 7) files.push_back(real.substr(0, length));
@@ -306,8 +308,8 @@ TEST_F(VCardImportTest, HostileFilesNeverCrashOrLoseWhatIsStored) {
     const VCardImportResult result = ImportVCards(store, file);
     ASSERT_FALSE(result.failed);
     AddressRecord first;
-    ASSERT_EQ(store.GoFirstAddress(), table_result::kOk);
-    ASSERT_EQ(store.FetchCurrentAddress(first), FetchOutcome::kDone);
+    ASSERT_EQ(boxes(store.GoFirstAddress()), AddressOutcome::kDone);
+    ASSERT_EQ(boxes.Fetch(store, first), AddressOutcome::kDone);
     for (const AddressRecord& record : Book()) {
       EXPECT_TRUE(QByteArray::fromStdString(record[kName]).isValidUtf8());
       if (record[kName] == "Kept") {
@@ -319,7 +321,7 @@ TEST_F(VCardImportTest, HostileFilesNeverCrashOrLoseWhatIsStored) {
 }
 
 TEST_F(VCardImportTest, AStoreThatFailsAddsNothingAndSaysSo) {
-  ASSERT_EQ(store.InsertAddress(Record({{kName, "Kept"}})), 0);
+  ASSERT_EQ(boxes(store.InsertAddress(Record({{kName, "Kept"}}))), AddressOutcome::kDone);
   SqliteDatabase other;
   ASSERT_EQ(OpenSqliteFile("rolodex.db", SQLITE_OPEN_READWRITE, other), table_result::kOk);
   ASSERT_EQ(ExecuteSql(other.get(), "BEGIN EXCLUSIVE"), table_result::kOk);
@@ -327,7 +329,7 @@ TEST_F(VCardImportTest, AStoreThatFailsAddsNothingAndSaysSo) {
       ImportVCards(store, "BEGIN:VCARD\nVERSION:4.0\nFN:New\nEND:VCARD\n");
   EXPECT_TRUE(result.failed);
   EXPECT_EQ(result.added, 0);
-  EXPECT_EQ(boxes.Texts(), Texts{"Address Database Error : 18"});
+  EXPECT_EQ(result.messages, Texts{"Address Database Error : 18"});
   EXPECT_EQ(ImportSummary(result), "The address book could not take the cards; none was added.");
   other.reset();
   EXPECT_EQ(Names(), Texts{"Kept"});

@@ -3,22 +3,38 @@
 // second run out; one left behind by a run that died is taken over.
 #pragma once
 
-#include <QLockFile>
-
 #include <memory>
 #include <string>
 
 inline constexpr const char* kRunLockFileName = "solvenna.lock";
 inline constexpr const char* kAlreadyRunsText = "Corvi Solvenna already runs in this folder.";
 
-struct RunLock {
-  std::unique_ptr<QLockFile> file;  // held for the run; null when it could not be taken
-  bool heldElsewhere = false;       // another live run holds it: this one must end
+// The lock file, open and locked for as long as this lives; the lock goes with the process,
+// so a run that dies leaves none that counts.
+class HeldRunLock {
+ public:
+  explicit HeldRunLock(int fd) : fd_(fd) {}
+  ~HeldRunLock();
+  HeldRunLock(const HeldRunLock&) = delete;
+  HeldRunLock& operator=(const HeldRunLock&) = delete;
+
+ private:
+  int fd_;
 };
 
-// Takes the lock of directory (ending in "/"). A folder where no lock file can be made (read-only,
-// missing) gives no lock and no refusal: the run goes on as it would without one.
+struct RunLock {
+  std::unique_ptr<HeldRunLock> file;  // held for the run; null when it could not be taken
+  bool heldElsewhere = false;         // another live run holds it: this one must end
+  std::string problem;                // why no lock could be made, when neither of the above
+};
+
+// Takes the lock of directory (ending in "/"), a name of bytes as the file system gives it,
+// whether or not it reads as text.
 RunLock LockRunFolder(const std::string& directory);
 
-// The same, and when another run holds the lock, says so to the user.
+// What the user is told when no lock could be made: the run goes on, unguarded.
+std::string NoLockText(const std::string& problem);
+
+// The same as LockRunFolder, and says so to the user when another run holds the lock or when
+// no lock could be made.
 RunLock LockRunFolderOrSay(const std::string& directory);

@@ -10,6 +10,10 @@
 namespace {
 
 constexpr int kSignatureBytes = 8;
+// Every ancillary chunk libpng knows but transparency: names of four letters and a zero each.
+constexpr png_byte kUnneededChunks[] =
+    "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0sBIT\0sCAL\0sPLT\0sRGB\0"
+    "tEXt\0tIME\0zTXt\0acTL\0fcTL\0fdAT";
 // libpng keeps two rows (the row and the one before it, for the filters), a little padded.
 constexpr std::uint64_t kLibpngRowPadding = 64;
 
@@ -98,6 +102,12 @@ PhotoReason DecodePng(std::FILE* file, std::uint64_t fileBytes, PngSink& sink) {
     return {PhotoFailure::kIncomplete, at};
   }
   png_set_user_limits(png, kMaxPhotoSide, kMaxPhotoSide);
+  // libpng allocates a chunk's claimed length before it reads the bytes, and lets a length over
+  // its limit pass with a warning: a text chunk claiming gigabytes would take them from a file of
+  // a few hundred bytes. The chunks the picture does not need are passed over unread instead.
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kUnneededChunks,
+                              int(sizeof kUnneededChunks / 5));
   png_init_io(png, file);
   png_set_sig_bytes(png, kSignatureBytes);
   png_read_info(png, info);

@@ -51,6 +51,7 @@ const std::map<std::string, Outcome> kOutcomes = {
     {"png-rgb-claims-13000x13000.png", RefusedAs(PhotoFailure::kTooLargeForFile)},
     {"png-rgba16-interlaced-claims-8000x8000.png", RefusedAs(PhotoFailure::kTooLargeForFile)},
     {"png-grey-claims-32767x32767.png", RefusedAs(PhotoFailure::kTooLargeForFile)},
+    {"png-text-chunk-claims-1.7-gb.png", RefusedAs(PhotoFailure::kDamaged)},
     {"webp-lossless-alpha-claims-11000x11000.webp", RefusedAs(PhotoFailure::kTooLargeForFile)},
     {"webp-lossless-claims-16383x16383.webp", RefusedAs(PhotoFailure::kTooLargeForFile)},
     {"heif-claims-8000x8000.heic", RefusedAs(PhotoFailure::kTooLargeForFile)},
@@ -80,8 +81,9 @@ TEST(HostilePhotos, EveryKeptInputIsRefusedOrLoadsAndDraws) {
     if (!expected->second.loads) {
       EXPECT_FALSE(photo->Data().HasDib()) << name;
       EXPECT_NE(photo->Reason().failure, PhotoFailure::kNone) << name;
-      if (expected->second.reason)
+      if (expected->second.reason) {
         EXPECT_EQ(int(photo->Reason().failure), int(*expected->second.reason)) << name;
+      }
       continue;
     }
     // The whole window shows the picture's top-left corner, in both forms.

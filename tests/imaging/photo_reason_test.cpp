@@ -217,8 +217,11 @@ TEST(IncompletePhotos, ACutPngShowsTheRowsBeforeTheCut) {
     EXPECT_LE(part->Reason().byte, std::int64_t(cut)) << interlaced;
     EXPECT_EQ(part->Width(), kW);
     // A plain file keeps its first rows whole; an interlaced one its first passes.
-    if (!interlaced) EXPECT_TRUE(TopRowsEqual(*part, *full, kW, kH, 100));
-    else EXPECT_EQ(PhotoPicture(*part, kW, kH).pixel(0, 0), PhotoPicture(*full, kW, kH).pixel(0, 0));
+    if (!interlaced) {
+      EXPECT_TRUE(TopRowsEqual(*part, *full, kW, kH, 100));
+    } else {
+      EXPECT_EQ(PhotoPicture(*part, kW, kH).pixel(0, 0), PhotoPicture(*full, kW, kH).pixel(0, 0));
+    }
   }
 }
 

@@ -24,6 +24,8 @@
 #include "platform/system/system_clock.h"
 #include "printing/calendar_printout.h"
 #include "printing/schedule_list_entries.h"
+#include "schedule/alarm_ring.h"
+#include "schedule/schedule_messages.h"
 #include "schedule/time_text.h"
 #include "printing/photo_select_dlg.h"
 #include "resources/commands.h"
@@ -50,7 +52,7 @@ CalendarWindow::CalendarWindow(QWidget* parent, TextGadget* dateGadget)
       printer(std::make_unique<TPrinter>()),
       calendar(std::make_unique<TVbxMh3dCalendar>(this)),
       clock(std::make_unique<TVbxMhClock>(this)),
-      scheduleList(std::make_unique<TScheduleListBox>(this)),
+      scheduleList(std::make_unique<TScheduleListBox>(this, scheduleModel)),
       dateGadget(dateGadget) {
   scheduleList->setGeometry(0, 0, 0, 0);
   setObjectName(QStringLiteral("CustomCalendarClass"));
@@ -95,7 +97,7 @@ void CalendarWindow::SetUp(int clockInterval) {
   calendar->SetEventSink([this](int child, int index) { OnControlEvent(child, index); });
 
   ShowScheduleOf(selectedDate);
-  scheduleList->RebuildAlarms();
+  ShowStoreErrors(this, scheduleModel.RebuildAlarms());
 
   clockTimerId = startTimer(clockInterval);
   slideTimerId = 0;
@@ -136,7 +138,7 @@ void CalendarWindow::SetPhotoOrder(bool shuffle, bool subfolders) {
 }
 
 void CalendarWindow::ReloadSchedule() {
-  scheduleList->RebuildAlarms();
+  ShowStoreErrors(this, scheduleModel.RebuildAlarms());
   ShowScheduleOf(selectedDate);
 }
 
@@ -237,7 +239,7 @@ void CalendarWindow::ImportIcs() {
 }
 void CalendarWindow::ExportIcs() { RunExportIcs(this); }
 void CalendarWindow::FindInSchedule() {
-  if (const auto day = RunFind(this, *scheduleList, today)) SelectDay(*day);
+  if (const auto day = RunFind(this, scheduleModel, today)) SelectDay(*day);
 }
 
 void CalendarWindow::ChangePhotoDirectory() {
@@ -322,10 +324,10 @@ void CalendarWindow::OnTimer(int timerId) {
     selectedDate = date;
     SetDateGadgetText();
     ShowScheduleOf(selectedDate);
-    scheduleList->RebuildAlarms();
+    ShowStoreErrors(this, scheduleModel.RebuildAlarms());
     NextPhoto();
   }
-  scheduleList->CheckAlarms(now.hour, now.minute);
+  RingDueAlarm(this, scheduleModel, now.hour, now.minute);
   if (HasTimeText(settings.style)) update(ToQRect(TimeTextRect(width(), height())));
   emit CommandStatesChanged();
 }

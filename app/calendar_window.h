@@ -19,6 +19,7 @@
 #include "platform/controls/vbx_picture.h"
 #include "schedule/calendar_date.h"
 #include "schedule/schedule_list_box.h"
+#include "schedule/schedule_model.h"
 
 struct PrintSources;
 
@@ -67,6 +68,7 @@ class CalendarWindow : public QWidget, public CommandTarget {
   TVbxMh3dCalendar& Calendar() { return *calendar; }
   TVbxMhClock& Clock() { return *clock; }
   TScheduleListBox& ScheduleList() { return *scheduleList; }
+  ScheduleModel& Schedule() { return scheduleModel; }
   TPrinter& Printer() { return *printer; }
 
  signals:
@@ -131,6 +133,7 @@ class CalendarWindow : public QWidget, public CommandTarget {
   std::unique_ptr<TPrinter> printer;
   std::unique_ptr<TVbxMh3dCalendar> calendar;
   std::unique_ptr<TVbxMhClock> clock;
+  ScheduleModel scheduleModel;  // before the list, which views it
   std::unique_ptr<TScheduleListBox> scheduleList;
   int clockTimerId = 0;
   int slideTimerId = 0;

@@ -6,7 +6,7 @@
 #include "platform/system/wait_cursor.h"
 #include "schedule/find_dialog.h"
 #include "schedule/schedule_folder.h"
-#include "schedule/schedule_list_box.h"
+#include "schedule/schedule_model.h"
 
 namespace {
 
@@ -24,9 +24,7 @@ bool ImportIcsFromFile(QWidget* owner, const std::string& path, const CalendarDa
     WaitCursor wait;
     counts = ImportIcsFile(folder, path, today);
   }
-  // One answer for the whole file, a failure to write included.
-  MessageBox(owner, ImportReportText(counts), kImportCaption,
-             mb::kOk | (counts.notSaved ? mb::kIconStop : mb::kIconInformation));
+  MessageBox(owner, ImportReportText(counts), kImportCaption, mb::kOk | mb::kIconInformation);
   return counts.added > 0;
 }
 
@@ -64,12 +62,12 @@ void RunExportIcs(QWidget* owner) {
   ExportIcsToFile(owner, path.toStdString());
 }
 
-std::optional<CalendarDate> RunFind(QWidget* owner, TScheduleListBox& list,
+std::optional<CalendarDate> RunFind(QWidget* owner, ScheduleModel& schedule,
                                     const CalendarDate& today) {
   ScheduleSearchIndex index;
-  if (list.HasStore()) {
+  if (schedule.HasStore()) {
     WaitCursor wait;
-    index.Load(list.Store(), list.Repeats(), today);
+    index.Load(schedule.Store(), schedule.Repeats(), today);
   }
   FindDlg dialog(owner, index);
   dialog.Execute();

@@ -8,7 +8,7 @@
 #include "schedule/calendar_date.h"
 
 class QWidget;
-class TScheduleListBox;
+class ScheduleModel;
 
 // Asks for a .ics file, imports it and shows the counted answer; true when entries were added.
 bool RunImportIcs(QWidget* owner, const CalendarDate& today);
@@ -17,6 +17,7 @@ bool ImportIcsFromFile(QWidget* owner, const std::string& path, const CalendarDa
 // Asks where to write, and writes every entry.
 void RunExportIcs(QWidget* owner);
 bool ExportIcsToFile(QWidget* owner, const std::string& path);
-// The Find dialog over the list's table: the day picked by a double-click, if one was.
-std::optional<CalendarDate> RunFind(QWidget* owner, TScheduleListBox& list,
+// The Find dialog over the schedule model's tables: the day picked by a double-click, if one
+// was.
+std::optional<CalendarDate> RunFind(QWidget* owner, ScheduleModel& schedule,
                                     const CalendarDate& today);

@@ -68,12 +68,12 @@ struct Schedule {
   explicit Schedule(int entries) {
     directory = MakeCurrentBenchDirectory("solvenna-schedule-bench-" + std::to_string(entries));
     {
-      ScheduleTable maker(nullptr);
+      ScheduleTable maker;
       Check(maker.OpenStore() == 0 && maker.CloseStore() == 0, "creating the table");
     }
     Fill(entries);
     std::filesystem::copy_file("schedule.db", "peer.db");
-    store = std::make_unique<ScheduleTable>(nullptr);
+    store = std::make_unique<ScheduleTable>();
     Check(store->OpenStore() == 0, "opening the store");
     Check(OpenWritableFile((directory / "peer.db").string(), false, peer) == 0, "opening the copy");
   }

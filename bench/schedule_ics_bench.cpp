@@ -262,18 +262,21 @@ void BM_LoadFindIndex100000Entries(benchmark::State& state) {
 struct DayFolder {
   std::filesystem::path directory;
   TableEngine engine;
+  std::unique_ptr<ScheduleModel> model;
   std::unique_ptr<TScheduleListBox> list;
 
   explicit DayFolder(bool repeating) {
     directory = MakeCurrentBenchDirectory(repeating ? "solvenna-day-repeats-bench"
                                                     : "solvenna-day-plain-bench");
     Fill(10000, repeating ? 10 : 0);
-    list = std::make_unique<TScheduleListBox>(nullptr, engine);
+    model = std::make_unique<ScheduleModel>(engine);
+    list = std::make_unique<TScheduleListBox>(nullptr, *model);
     list->SetupWindow();
   }
 
   ~DayFolder() {
     list.reset();
+    model.reset();
     std::error_code error;
     std::filesystem::current_path(std::filesystem::temp_directory_path(), error);
     std::filesystem::remove_all(directory, error);
@@ -306,7 +309,7 @@ void BM_RebuildAlarmsWith1000RepeatingEntries(benchmark::State& state) {
   DayFolder repeating(true);
   DayFolder plain(false);
   TimePaired(
-      state, [&] { repeating.list->RebuildAlarms(); }, [&] { plain.list->RebuildAlarms(); });
+      state, [&] { repeating.model->RebuildAlarms(); }, [&] { plain.model->RebuildAlarms(); });
 }
 
 }  // namespace

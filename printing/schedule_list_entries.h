@@ -1,18 +1,33 @@
-// The main window's schedule list as the day's schedule of the printed page.
+// The schedule model's entries of one day as the day schedule of the printed page: the day the
+// schedule list shows, or any day of the folder's tables for a page printed without the window.
 #pragma once
 
-#include "printing/day_schedule.h"
+#include <vector>
 
+#include "platform/tables/table_engine.h"
+#include "printing/day_schedule.h"
+#include "schedule/calendar_date.h"
+
+class ScheduleModel;
 class TScheduleListBox;
 
 class ScheduleListEntries : public DaySchedule {
  public:
-  // Borrows list for the print.
-  explicit ScheduleListEntries(const TScheduleListBox& list) : list_(list) {}
+  // No entries.
+  ScheduleListEntries() = default;
+  // The entries of day as the schedule list lists them, repeating entries included, read once.
+  ScheduleListEntries(ScheduleModel& model, const CalendarDate& day);
+  // The day the list shows, from the model it shows.
+  explicit ScheduleListEntries(const TScheduleListBox& list);
 
-  int EntryCount() const override;
+  int EntryCount() const override { return int(entries_.size()); }
   PrintedEntry Entry(int index) const override;
 
  private:
-  const TScheduleListBox& list_;
+  std::vector<PrintedEntry> entries_;
 };
+
+// The day's entries of the tables in the current folder, as the program would list them; none
+// when there is no schedule table, so that printing makes no schedule of its own.
+ScheduleListEntries FolderDaySchedule(const CalendarDate& day,
+                                      TableEngine& engine = SharedTableEngine());

@@ -3,13 +3,14 @@
 #include <array>
 
 #include "platform/dialogs/message_box.h"
+#include "platform/tables/keyed_table.h"
 #include "platform/tables/text_width.h"
 
 namespace {
 
 constexpr std::array<std::string_view, 5> kFieldNames = {"Date", "Time", "Title", "Alarm", "Note"};
 constexpr std::array<std::string_view, 5> kFieldTypes = {"A20", "A20", "A80", "N", "A255"};
-constexpr std::array<int, 2> kKeyFields = {1, 2};
+constexpr int kKeyFieldCount = 2;
 
 int FieldNumber(ScheduleField field) { return static_cast<int>(field); }
 
@@ -32,11 +33,13 @@ std::size_t BufferSize(ScheduleField field) {
 
 }  // namespace
 
+ScheduleTable::ScheduleTable(TableEngine& engine) : engine_(engine) {}
+
 ScheduleTable::ScheduleTable(QWidget* owner, TableEngine& engine)
-    : owner_(owner), engine_(engine) {}
+    : owner_(owner), showsOpeningFailures_(true), engine_(engine) {}
 
 ScheduleTable::~ScheduleTable() {
-  // The list closes the store itself; this only makes sure no handle outlives its owner.
+  // The owner closes the store itself; this only makes sure no handle outlives it.
   if (open_) {
     engine_.CloseRecord(record_);
     engine_.CloseTable(table_);
@@ -50,111 +53,98 @@ TableResult ScheduleTable::ReportStoreError(TableResult result) {
   return result;
 }
 
-int ScheduleTable::OpenStore() {
-  TableResult result = engine_.Start("Solven", 0);
-  if (result != table_result::kOk && result != table_result::kAlreadyStarted) {
-    ReportStoreError(result);
-    return 1;
+TableResult ScheduleTable::OpenStore() {
+  if (open_) return table_result::kOk;
+  const KeyedTableOpening opening =
+      OpenKeyedTable(engine_, {kScheduleTableName, kFieldNames, kFieldTypes, kKeyFieldCount});
+  existsCheck_ = opening.existsCheck;
+  if (showsOpeningFailures_) ReportStoreError(existsCheck_);
+  if (!opening.Opened()) {
+    return showsOpeningFailures_ ? ReportStoreError(opening.result) : opening.result;
   }
-  // When the test itself fails the file is there but unreadable: it counts as present, so it is
-  // never created over, and opening it reports why it cannot be used.
-  bool exists = true;
-  result = engine_.TableExists(kScheduleTableName, exists);
-  if (result != table_result::kOk) {
-    ReportStoreError(result);
-    exists = true;
-  }
-  if (!exists) {
-    if (ReportStoreError(engine_.CreateTable(kScheduleTableName, kFieldNames, kFieldTypes)) ||
-        ReportStoreError(engine_.AddPrimaryKey(kScheduleTableName, kKeyFields, 0))) {
-      return 1;
-    }
-  }
-  if (ReportStoreError(engine_.OpenTable(kScheduleTableName, table_, 0, true))) return 1;
-  if (ReportStoreError(engine_.OpenRecord(table_, record_))) {
-    engine_.CloseTable(table_);
-    return 1;
-  }
+  table_ = opening.table;
+  record_ = opening.record;
   open_ = true;
-  if (ReportStoreError(engine_.EmptyRecord(record_))) return 1;
-  return 0;
+  const TableResult emptied = engine_.EmptyRecord(record_);
+  return showsOpeningFailures_ ? ReportStoreError(emptied) : emptied;
 }
 
-int ScheduleTable::CloseStore() {
-  if (!open_) {
-    MessageBox(owner_, "Close Schedule: Table was not open.", "", mb::kOk);
-    return 1;
-  }
+TableResult ScheduleTable::CloseStore() {
+  if (!open_) return table_result::kBadHandle;
   open_ = false;
-  const TableResult recordResult = ReportStoreError(engine_.CloseRecord(record_));
-  const TableResult tableResult = ReportStoreError(engine_.CloseTable(table_));
-  return (recordResult != table_result::kOk || tableResult != table_result::kOk) ? 1 : 0;
+  const TableResult recordResult = engine_.CloseRecord(record_);
+  const TableResult tableResult = engine_.CloseTable(table_);
+  return recordResult != table_result::kOk ? recordResult : tableResult;
 }
 
-int ScheduleTable::PutField(ScheduleField field, std::string_view text) {
+TableResult ScheduleTable::PutField(ScheduleField field, std::string_view text) {
   const int number = FieldNumber(field);
-  TableResult result = table_result::kOk;
-  if (text.empty()) {
-    result = engine_.PutBlank(record_, number);
-  } else if (BufferSize(field) != 0 && TextWidth(text) >= BufferSize(field)) {
-    // A text that could be stored but not read back into its buffer is refused here.
-    result = table_result::kTextTooLong;
-  } else {
-    result = engine_.PutText(record_, number, text);
+  if (text.empty()) return engine_.PutBlank(record_, number);
+  // A text that could be stored but not read back into its buffer is refused here.
+  if (BufferSize(field) != 0 && TextWidth(text) >= BufferSize(field)) {
+    return table_result::kTextTooLong;
   }
-  return ReportStoreError(result) != table_result::kOk ? 1 : 0;
+  return engine_.PutText(record_, number, text);
 }
 
-int ScheduleTable::PutField(ScheduleField field, std::int32_t value) {
-  return ReportStoreError(engine_.PutLong(record_, FieldNumber(field), value)) ? 1 : 0;
+TableResult ScheduleTable::PutField(ScheduleField field, std::int32_t value) {
+  return engine_.PutLong(record_, FieldNumber(field), value);
 }
 
-int ScheduleTable::GetField(ScheduleField field, std::string& text) {
+TableResult ScheduleTable::GetField(ScheduleField field, std::string& text) {
   const int number = FieldNumber(field);
   bool blank = false;
-  if (ReportStoreError(engine_.IsBlank(record_, number, blank))) return 1;
+  if (const TableResult r = engine_.IsBlank(record_, number, blank); r != table_result::kOk) {
+    return r;
+  }
   if (blank) {
     text.clear();
-    return 0;
+    return table_result::kOk;
   }
-  return ReportStoreError(engine_.GetText(record_, number, BufferSize(field), text)) ? 1 : 0;
+  return engine_.GetText(record_, number, BufferSize(field), text);
 }
 
-int ScheduleTable::GetField(ScheduleField field, std::int32_t& value) {
-  return ReportStoreError(engine_.GetLong(record_, FieldNumber(field), value)) ? 1 : 0;
+TableResult ScheduleTable::GetField(ScheduleField field, std::int32_t& value) {
+  return engine_.GetLong(record_, FieldNumber(field), value);
 }
 
-int ScheduleTable::PutEntryFields(const ScheduleEntry& entry) {
-  if (PutField(ScheduleField::kDate, entry.date) || PutField(ScheduleField::kTime, entry.time) ||
-      PutField(ScheduleField::kNote, entry.note) || PutField(ScheduleField::kTitle, entry.title) ||
-      PutField(ScheduleField::kAlarm, entry.alarm)) {
-    return 1;
+TableResult ScheduleTable::PutEntryFields(const ScheduleEntry& entry) {
+  for (const auto& [field, text] : {std::pair{ScheduleField::kDate, &entry.date},
+                                    std::pair{ScheduleField::kTime, &entry.time},
+                                    std::pair{ScheduleField::kNote, &entry.note},
+                                    std::pair{ScheduleField::kTitle, &entry.title}}) {
+    if (const TableResult r = PutField(field, *text); r != table_result::kOk) return r;
   }
-  return 0;
+  return PutField(ScheduleField::kAlarm, entry.alarm);
 }
 
-int ScheduleTable::ReadCurrentEntry(ScheduleEntry& entry) {
-  if (GetField(ScheduleField::kDate, entry.date) || GetField(ScheduleField::kTime, entry.time) ||
-      GetField(ScheduleField::kTitle, entry.title) || GetField(ScheduleField::kNote, entry.note) ||
-      GetField(ScheduleField::kAlarm, entry.alarm)) {
-    return 1;
+TableResult ScheduleTable::ReadCurrentEntry(ScheduleEntry& entry) {
+  for (const auto& [field, text] : {std::pair{ScheduleField::kDate, &entry.date},
+                                    std::pair{ScheduleField::kTime, &entry.time},
+                                    std::pair{ScheduleField::kTitle, &entry.title},
+                                    std::pair{ScheduleField::kNote, &entry.note}}) {
+    if (const TableResult r = GetField(field, *text); r != table_result::kOk) return r;
   }
-  return 0;
+  return GetField(ScheduleField::kAlarm, entry.alarm);
 }
 
-int ScheduleTable::FindDate(std::string_view date, bool next) {
-  if (PutField(ScheduleField::kDate, date)) return 1;
-  const TableResult result = engine_.FindByField(table_, record_, FieldNumber(ScheduleField::kDate),
-                                                 next ? SearchMode::kNext : SearchMode::kFirst);
-  if (result == table_result::kNoMoreMatches) return 1;
-  if (ReportStoreError(result)) return 1;
-  return ReportStoreError(engine_.FetchCurrent(table_, record_)) ? 1 : 0;
+TableResult ScheduleTable::FindDate(std::string_view date, bool next) {
+  if (const TableResult r = PutField(ScheduleField::kDate, date); r != table_result::kOk) {
+    return r;
+  }
+  const TableResult found = engine_.FindByField(table_, record_, FieldNumber(ScheduleField::kDate),
+                                                next ? SearchMode::kNext : SearchMode::kFirst);
+  return found != table_result::kOk ? found : engine_.FetchCurrent(table_, record_);
 }
 
 TableResult ScheduleTable::FindEntryByKey(std::string_view date, std::string_view time) {
-  PutField(ScheduleField::kDate, date);
-  PutField(ScheduleField::kTime, time);
-  return engine_.FindByKey(table_, record_, int(kKeyFields.size()), SearchMode::kFirst);
+  if (const TableResult r = PutField(ScheduleField::kDate, date); r != table_result::kOk) {
+    return r;
+  }
+  if (const TableResult r = PutField(ScheduleField::kTime, time); r != table_result::kOk) {
+    return r;
+  }
+  return engine_.FindByKey(table_, record_, kKeyFieldCount, SearchMode::kFirst);
 }
 
 TableResult ScheduleTable::FetchCurrentEntry() { return engine_.FetchCurrent(table_, record_); }
@@ -170,19 +160,13 @@ TableResult ScheduleTable::NextEntry() {
 }
 
 TableResult ScheduleTable::InsertEntry(const ScheduleEntry& entry) {
-  if (PutEntryFields(entry)) return 1;
-  const TableResult result = engine_.InsertRecord(table_, record_);
-  if (result == table_result::kKeyExists) {
-    MessageBox(owner_, "Duplicate Schedule entered", "", mb::kOk);
-  } else {
-    ReportStoreError(result);
-  }
-  return result;
+  if (const TableResult r = PutEntryFields(entry); r != table_result::kOk) return r;
+  return engine_.InsertRecord(table_, record_);
 }
 
 TableResult ScheduleTable::UpdateCurrentEntry(const ScheduleEntry& entry) {
-  if (PutEntryFields(entry)) return 1;
-  return ReportStoreError(engine_.UpdateCurrent(table_, record_));
+  if (const TableResult r = PutEntryFields(entry); r != table_result::kOk) return r;
+  return engine_.UpdateCurrent(table_, record_);
 }
 
 TableResult ScheduleTable::DeleteEntryRecord(std::string_view date, std::string_view time) {

@@ -1,6 +1,7 @@
 // The schedule store: the keyed table "schedule" (Date, Time, Title, Alarm, Note; key Date and
-// Time) with one record buffer, and the operations the schedule list and its alarms perform on
-// it. Engine failures are shown in the store's own error box, owned by the given window.
+// Time) with one record buffer, and the operations the schedule model performs on it. Every
+// operation answers with the engine's result (0 for success) and shows nothing: the caller that
+// owns a window shows the failures (schedule/schedule_messages.h).
 #pragma once
 
 #include <cstdint>
@@ -35,61 +36,69 @@ inline constexpr std::size_t kNoteSize = 255;
 
 class ScheduleTable {
  public:
-  // owner owns the message boxes; the engine is the program's shared one unless given.
-  explicit ScheduleTable(QWidget* owner, TableEngine& engine = SharedTableEngine());
-  // Closes handles still open, without messages.
+  explicit ScheduleTable(TableEngine& engine = SharedTableEngine());
+  // A store that still shows failures itself, for the callers that do not report them yet:
+  // the opening's failures and those given to ReportStoreError, in boxes owned by owner.
+  ScheduleTable(QWidget* owner, TableEngine& engine = SharedTableEngine());
+  // Closes handles still open.
   ~ScheduleTable();
   ScheduleTable(const ScheduleTable&) = delete;
   ScheduleTable& operator=(const ScheduleTable&) = delete;
 
-  // 0 when the table (created on first use) and its record buffer are open, else 1.
-  int OpenStore();
-  // 0, or 1 when the store was not open or a handle failed to close.
-  int CloseStore();
+  // Opens the table (created on first use) and its record buffer: 0, or the failure that
+  // stopped the opening. A failed test for the table's file, after which the opening went on,
+  // is kept in ExistsCheckFailure.
+  TableResult OpenStore();
+  TableResult ExistsCheckFailure() const { return existsCheck_; }
+  // 0, kBadHandle when the store was not open, or the first failure of closing its handles.
+  TableResult CloseStore();
   bool IsOpen() const { return open_; }
 
-  // Shows "Schedule Database Error : %d" for a non-zero result; returns result unchanged.
+  // Shows "Schedule Database Error : %d" for a non-zero result (the owner's box); returns
+  // result unchanged.
   TableResult ReportStoreError(TableResult result);
 
   // One field of the record buffer: text for Date, Time, Title and Note, a number for Alarm.
-  // 0 or 1.
-  int PutField(ScheduleField field, std::string_view text);
-  int PutField(ScheduleField field, std::int32_t value);
-  int GetField(ScheduleField field, std::string& text);
-  int GetField(ScheduleField field, std::int32_t& value);
+  // A text that could be stored but not read back into its buffer gives kTextTooLong.
+  TableResult PutField(ScheduleField field, std::string_view text);
+  TableResult PutField(ScheduleField field, std::int32_t value);
+  TableResult GetField(ScheduleField field, std::string& text);
+  TableResult GetField(ScheduleField field, std::int32_t& value);
 
-  // All five fields into the buffer (Date, Time, Note, Title, Alarm) or out of it. 0 or 1.
-  int PutEntryFields(const ScheduleEntry& entry);
-  int ReadCurrentEntry(ScheduleEntry& entry);
+  // All five fields into the buffer (Date, Time, Note, Title, Alarm) or out of it: 0 or the
+  // first failure.
+  TableResult PutEntryFields(const ScheduleEntry& entry);
+  TableResult ReadCurrentEntry(ScheduleEntry& entry);
 
-  // First (next false) or next record whose Date equals date, fetched into the buffer.
-  // 0 found, 1 no such record or failure.
-  int FindDate(std::string_view date, bool next);
+  // First (next false) or next record whose Date equals date, fetched into the buffer: 0,
+  // kNoMoreMatches when there is no such record, or a failure.
+  TableResult FindDate(std::string_view date, bool next);
   // Makes the record of that key current: 0, or the engine's result.
   TableResult FindEntryByKey(std::string_view date, std::string_view time);
-  // Copies the current record into the buffer: the engine's result, not reported.
+  // Copies the current record into the buffer.
   TableResult FetchCurrentEntry();
-  // The changes from BeginChanges to EndChanges(keep) are committed, or rolled back, as one:
-  // the engine's results, not reported.
+  // The changes from BeginChanges to EndChanges(keep) are committed, or rolled back, as one.
   TableResult BeginChanges() { return engine_.BeginChanges(table_); }
   TableResult EndChanges(bool keep) { return engine_.EndChanges(table_, keep); }
   // Walks every record in key order, fetching each into the buffer: 0, or the engine's result
-  // at the end (or on a failure), not reported.
+  // at the end (or on a failure).
   TableResult FirstEntry();
   TableResult NextEntry();
 
-  // 0, table_result::kKeyExists ("Duplicate Schedule entered" shown) or another non-zero result.
+  // 0, table_result::kKeyExists when another entry holds the key, or another failure.
   TableResult InsertEntry(const ScheduleEntry& entry);
-  // Overwrites the current record: 0 or non-zero.
+  // Overwrites the current record.
   TableResult UpdateCurrentEntry(const ScheduleEntry& entry);
   // Deletes the record of that key if there is one: 0 when it is gone (or was not there), else
-  // the store's failure (busy, damaged), not reported here.
+  // the store's failure (busy, damaged).
   TableResult DeleteEntryRecord(std::string_view date, std::string_view time);
 
  private:
-  QWidget* owner_;
+  QWidget* owner_ = nullptr;
+  bool showsOpeningFailures_ = false;
   TableEngine& engine_;
   TableHandle table_ = 0;
   RecordHandle record_ = 0;
+  TableResult existsCheck_ = table_result::kOk;
   bool open_ = false;
 };

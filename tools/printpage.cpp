@@ -4,18 +4,17 @@
 // OPTIONS: --dpi N (72 to 1200, default 300), --page Letter|A4|A6 (default Letter),
 // --landscape, --full-page (the whole sheet, without the printer's margins). A year's months
 // take the folder's photos one a month in list order, wrapping round. In style 4 the day's
-// schedule comes from schedule.db in the current directory. Exit status: 0 printed, 1 no photo
-// can be loaded, 2 wrong usage, 3 the pages could not be printed.
+// schedule comes from the schedule tables in the current directory, repeating entries included,
+// as the program lists it. Exit status: 0 printed, 1 no photo can be loaded, 2 wrong usage, 3 the
+// pages could not be printed.
 #include <QApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 
-#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,13 +28,12 @@
 #include "platform/dialogs/message_box.h"
 #include "platform/printer/printer.h"
 #include "printing/calendar_printout.h"
-#include "printing/day_schedule.h"
 #include "printing/month_calendar.h"
 #include "printing/month_photos.h"
 #include "printing/print_style.h"
+#include "printing/schedule_list_entries.h"
 #include "printing/year_printout.h"
 #include "schedule/calendar_date.h"
-#include "schedule/schedule_table.h"
 
 namespace {
 
@@ -156,36 +154,6 @@ void UsePaper(QPrinter& device, const Options& options) {
   device.setFullPage(options.fullPage);
 }
 
-class StoredDay : public DaySchedule {
- public:
-  explicit StoredDay(std::vector<PrintedEntry> entries) : entries_(std::move(entries)) {}
-  int EntryCount() const override { return int(entries_.size()); }
-  PrintedEntry Entry(int index) const override { return entries_[std::size_t(index)]; }
-
- private:
-  std::vector<PrintedEntry> entries_;
-};
-
-// The day's entries of schedule.db in time order; none when there is no such file, so that
-// printing creates no table.
-std::vector<PrintedEntry> ReadStoredDay(const CalendarDate& date) {
-  std::vector<PrintedEntry> entries;
-  if (!std::filesystem::exists("schedule.db")) return entries;
-  ScheduleTable table(nullptr);
-  if (table.OpenStore() != 0) return entries;
-  const std::string dateText = FormatDateText(date);
-  for (int found = table.FindDate(dateText, false); found == 0;
-       found = table.FindDate(dateText, true)) {
-    ScheduleEntry entry;
-    if (table.ReadCurrentEntry(entry) != 0) break;
-    entries.push_back({entry.time, entry.title});
-  }
-  table.CloseStore();
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const PrintedEntry& a, const PrintedEntry& b) { return a.time < b.time; });
-  return entries;
-}
-
 void ReportMessages(const MessageBoxRecorder& boxes) {
   for (const auto& shown : boxes.Shown()) std::fprintf(stderr, "printpage: %s\n", shown.text.c_str());
 }
@@ -226,8 +194,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "printpage: cannot load the photo %s\n", options->photo.c_str());
       return kExitNoPhoto;
     }
-    const StoredDay day(options->style == kMonthAndSchedule ? ReadStoredDay(options->date)
-                                                            : std::vector<PrintedEntry>{});
+    const ScheduleListEntries day(options->style == kMonthAndSchedule
+                                      ? FolderDaySchedule(options->date)
+                                      : ScheduleListEntries());
     CalendarPrintout printout(options->photo, options->date, options->style, photo.get(),
                               printer, &day);
     result = printer.Print(nullptr, printout, false);

@@ -195,7 +195,7 @@ TEST_F(CalendarWindowTest, TheScheduleListFollowsTheSelectedDayAndAlarmsOnlyToda
   EnterScheduleItem("2:30pm", "Dentist", true);
   w.OnCommand(cmd::kAddSchedule);
   EXPECT_EQ(w.ScheduleList().GetEntryCount(), 1);
-  EXPECT_EQ(w.ScheduleList().PendingAlarms().Alarms().size(), 1u);
+  EXPECT_EQ(w.Schedule().PendingAlarms().Alarms().size(), 1u);
 
   // Another day: stored and listed, but no pending alarm.
   w.Calendar().SetProp(calprop::kDay, 24);
@@ -205,13 +205,13 @@ TEST_F(CalendarWindowTest, TheScheduleListFollowsTheSelectedDayAndAlarmsOnlyToda
   EnterScheduleItem("9:00am", "Party", true);
   w.OnCommand(cmd::kAddSchedule);
   EXPECT_EQ(w.ScheduleList().GetEntryCount(), 1);
-  EXPECT_EQ(w.ScheduleList().PendingAlarms().Alarms().size(), 1u);
+  EXPECT_EQ(w.Schedule().PendingAlarms().Alarms().size(), 1u);
   EXPECT_EQ(gadget.text(), QStringLiteral("December 22,2026"));
 
   // The alarm rings at its minute, once.
   clock.Set({2026, 12, 22, 14, 30, 10});
   w.OnTimer(w.ClockTimerId());
-  EXPECT_TRUE(w.ScheduleList().PendingAlarms().Alarms().empty());
+  EXPECT_TRUE(w.Schedule().PendingAlarms().Alarms().empty());
   AnswerNextDialog(1);  // the notice, which opens once the tick is over
   QApplication::processEvents();
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

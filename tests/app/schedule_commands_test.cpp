@@ -102,13 +102,13 @@ TEST_F(ScheduleCommandsTest, AnImportShowsAtOnceInTheListAndRingsTodaysAlarm) {
   EXPECT_EQ(messages_.Shown()[0].caption, "Import iCalendar");
   ASSERT_EQ(w.ScheduleList().GetEntryCount(), 1);
   EXPECT_EQ(ScheduleListLine(*w.ScheduleList().GetEntry(0)), "11:00AM Stretch");
-  ASSERT_EQ(w.ScheduleList().PendingAlarms().Alarms().size(), 1u);
-  EXPECT_EQ(w.ScheduleList().PendingAlarms().Alarms()[0].title, "Stretch");
+  ASSERT_EQ(w.Schedule().PendingAlarms().Alarms().size(), 1u);
+  EXPECT_EQ(w.Schedule().PendingAlarms().Alarms()[0].title, "Stretch");
 }
 
 TEST_F(ScheduleCommandsTest, ARepeatingAlarmRingsAtTheFirstTickOfALaterDay) {
   {
-    ScheduleTable table(nullptr);
+    ScheduleTable table;
     ASSERT_EQ(table.OpenStore(), 0);
     ASSERT_EQ(table.InsertEntry({"December 1, 2026", "00:00AM", "Pills", "", 1}), 0);
     RepeatBook book;
@@ -117,7 +117,7 @@ TEST_F(ScheduleCommandsTest, ARepeatingAlarmRingsAtTheFirstTickOfALaterDay) {
   }
   clock_.Set({2026, 12, 22, 23, 59, 40});
   CalendarWindow& w = Window();
-  EXPECT_TRUE(w.ScheduleList().PendingAlarms().Empty());
+  EXPECT_TRUE(w.Schedule().PendingAlarms().Empty());
   std::vector<std::string> notices;
   ModalDriver driver;
   driver.Then([&](QWidget* modal) {
@@ -139,7 +139,7 @@ TEST_F(ScheduleCommandsTest, ARepeatingAlarmRingsAtTheFirstTickOfALaterDay) {
 TEST_F(ScheduleCommandsTest, AnExportThroughTheFileDialogReadsBackIntoAnotherFolder) {
   CalendarWindow& w = Window();
   {
-    ScheduleTable table(nullptr);
+    ScheduleTable table;
     ASSERT_EQ(table.OpenStore(), 0);
     ASSERT_EQ(table.InsertEntry({"December 24, 2026", "18:00PM", "Eve", "Candles", 1}), 0);
   }
@@ -158,7 +158,7 @@ TEST_F(ScheduleCommandsTest, AnExportThroughTheFileDialogReadsBackIntoAnotherFol
 
 TEST_F(ScheduleCommandsTest, FindPicksTheDayInTheCalendar) {
   {
-    ScheduleTable table(nullptr);
+    ScheduleTable table;
     ASSERT_EQ(table.OpenStore(), 0);
     ASSERT_EQ(table.InsertEntry({"February 29, 2028", "09:00AM", "Dentist", "", 0}), 0);
   }

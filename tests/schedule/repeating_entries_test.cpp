@@ -12,8 +12,10 @@
 #include "platform/dialogs/message_box.h"
 #include "platform/system/system_clock.h"
 #include "schedule/alarm_dialog.h"
+#include "schedule/alarm_ring.h"
 #include "schedule/schedule_input_dialog.h"
 #include "schedule/schedule_list_box.h"
+#include "schedule/schedule_messages.h"
 #include "tests/schedule/schedule_seed.h"
 #include "tests/support/modal_driver.h"
 #include "tests/support/temp_dir.h"
@@ -30,11 +32,13 @@ class RepeatingEntriesTest : public ::testing::Test {
  protected:
   void Seed(const ScheduleEntry& entry, const RepeatRule& rule) { SeedEntry(engine_, entry, rule); }
 
+  // A list on a model of its own, as the main window starts them.
   std::unique_ptr<TScheduleListBox> StartList(const CalendarDate& day) {
-    auto list = std::make_unique<TScheduleListBox>(nullptr, engine_);
+    models_.push_back(std::make_unique<ScheduleModel>(engine_));
+    auto list = std::make_unique<TScheduleListBox>(nullptr, *models_.back());
     list->SetupWindow();
     Show(*list, day);
-    list->RebuildAlarms();
+    ShowStoreErrors(nullptr, list->Model().RebuildAlarms());
     return list;
   }
 
@@ -68,6 +72,7 @@ class RepeatingEntriesTest : public ::testing::Test {
   ScopedTempCurrentDir dir_;
   MessageBoxRecorder boxes_;
   TableEngine engine_;
+  std::vector<std::unique_ptr<ScheduleModel>> models_;
   ScopedTestClock clock_{{1996, 3, 7, 8, 0, 0}};
 };
 
@@ -90,7 +95,7 @@ TEST_F(RepeatingEntriesTest, ARepeatingEntryIsListedOnEveryDayItFallsOnBesideTha
 TEST_F(RepeatingEntriesTest, TheAlarmOfARepeatingEntryRingsOnALaterDay) {
   Seed({"March 4, 1996", "09:30AM", "Standup", "", 1}, {RepeatKind::kDaily, std::nullopt});
   auto list = StartList(D(1996, 3, 7));
-  ASSERT_EQ(list->PendingAlarms().Alarms().size(), 1u);
+  ASSERT_EQ(list->Model().PendingAlarms().Alarms().size(), 1u);
   clock_.Set({1996, 3, 7, 9, 30, 0});
   Texts notices;
   WithDialog(
@@ -100,9 +105,9 @@ TEST_F(RepeatingEntriesTest, TheAlarmOfARepeatingEntryRingsOnALaterDay) {
         notices.push_back(notice->ControlText(alarm_dialog::kText));
         notice->ControlAs<QPushButton>(alarm_dialog::kOkButton)->click();
       },
-      [&] { list->CheckAlarms(9, 30); });
+      [&] { RingDueAlarm(list.get(), list->Model(), 9, 30); });
   EXPECT_EQ(notices, (Texts{"09:30AM : Standup"}));
-  EXPECT_TRUE(list->PendingAlarms().Empty());
+  EXPECT_TRUE(list->Model().PendingAlarms().Empty());
 }
 
 TEST_F(RepeatingEntriesTest, AddWithARuleStoresItBesideTheEntryAndListsItOnLaterDays) {
@@ -124,9 +129,9 @@ TEST_F(RepeatingEntriesTest, AddWithARuleStoresItBesideTheEntryAndListsItOnLater
         dialog->Command(dlg_id::kOk);
       },
       [&] { list->AddScheduleEntry(); });
-  EXPECT_EQ(list->Repeats().RuleOf("March 7, 1996", "19:15PM"),
+  EXPECT_EQ(list->Model().Repeats().RuleOf("March 7, 1996", "19:15PM"),
             (RepeatRule{RepeatKind::kWeekly, D(1996, 3, 21)}));
-  EXPECT_EQ(list->PendingAlarms().Alarms().size(), 1u);
+  EXPECT_EQ(list->Model().PendingAlarms().Alarms().size(), 1u);
 
   // A list started afresh reads the rule from its table.
   auto later = StartList(D(1996, 3, 21));
@@ -155,7 +160,7 @@ TEST_F(RepeatingEntriesTest, EditingFromALaterDayChangesTheWholeSeriesAndSaysSo)
   EXPECT_EQ(note, kSeriesNoteText);
   EXPECT_EQ(Lines(*list), (Texts{"11:00AM Long walk"}));
   // The rule moved with the entry's new time, so every other day shows the change.
-  EXPECT_EQ(list->Repeats().RuleOf("March 1, 1996", "10:00AM").kind, RepeatKind::kNone);
+  EXPECT_EQ(list->Model().Repeats().RuleOf("March 1, 1996", "10:00AM").kind, RepeatKind::kNone);
   Show(*list, D(1996, 3, 2));
   EXPECT_EQ(Lines(*list), (Texts{"11:00AM Long walk"}));
   auto fresh = StartList(D(1997, 1, 1));
@@ -166,13 +171,24 @@ TEST_F(RepeatingEntriesTest, EditingFromALaterDayChangesTheWholeSeriesAndSaysSo)
 TEST_F(RepeatingEntriesTest, DeletingFromALaterDayRemovesTheSeriesAndItsAlarm) {
   Seed({"March 1, 1996", "10:00AM", "Pills", "", 1}, {RepeatKind::kDaily, std::nullopt});
   auto list = StartList(D(1996, 3, 7));
-  ASSERT_EQ(list->PendingAlarms().Alarms().size(), 1u);
+  ASSERT_EQ(list->Model().PendingAlarms().Alarms().size(), 1u);
   list->item(0)->setSelected(true);
   list->DeleteScheduleEntry();
-  EXPECT_TRUE(list->PendingAlarms().Empty());
-  EXPECT_EQ(list->Repeats().Count(), 0u);
+  EXPECT_TRUE(list->Model().PendingAlarms().Empty());
+  EXPECT_EQ(list->Model().Repeats().Count(), 0u);
   Show(*list, D(1996, 3, 1));
   EXPECT_TRUE(Lines(*list).empty());
+}
+
+// Deleting a series from a day other than today once left today's alarm of it ringing.
+TEST_F(RepeatingEntriesTest, DeletingASeriesFromAnotherDayTakesItsAlarmOfTodayToo) {
+  Seed({"March 1, 1996", "10:00AM", "Pills", "", 1}, {RepeatKind::kDaily, std::nullopt});
+  auto list = StartList(D(1996, 3, 9));
+  ASSERT_EQ(list->Model().PendingAlarms().Alarms().size(), 1u);
+  list->item(0)->setSelected(true);
+  list->DeleteScheduleEntry();
+  EXPECT_TRUE(Lines(*list).empty());
+  EXPECT_TRUE(list->Model().PendingAlarms().Empty());
 }
 
 TEST_F(RepeatingEntriesTest, WithoutItsRepeatTableTheScheduleWorksAsBeforeAfterOneMessage) {
@@ -207,7 +223,7 @@ TEST_F(RepeatingEntriesTest, ARuleWhoseEntryIsGoneOrWhoseRowIsUnreadableShowsNot
   }
   auto list = StartList(D(1996, 3, 7));
   EXPECT_TRUE(Lines(*list).empty());
-  EXPECT_TRUE(list->PendingAlarms().Empty());
+  EXPECT_TRUE(list->Model().PendingAlarms().Empty());
   EXPECT_TRUE(boxes_.Shown().empty());
 }
 

@@ -17,8 +17,10 @@
 #include "platform/system/system_clock.h"
 #include "schedule/alarm_dialog.h"
 #include "schedule/alarm_mark.h"
+#include "schedule/alarm_ring.h"
 #include "schedule/schedule_input_dialog.h"
 #include "schedule/schedule_list_box.h"
+#include "schedule/schedule_messages.h"
 #include "tests/support/held_write.h"
 #include "tests/support/temp_dir.h"
 
@@ -84,7 +86,7 @@ struct InputAnswer {
 class ScheduleListTest : public ::testing::Test {
  protected:
   void Seed(const std::vector<ScheduleEntry>& entries) {
-    ScheduleTable store(nullptr, engine_);
+    ScheduleTable store(engine_);
     ASSERT_EQ(store.OpenStore(), 0);
     for (const ScheduleEntry& e : entries) ASSERT_EQ(store.InsertEntry(e), 0);
     store.CloseStore();
@@ -92,7 +94,7 @@ class ScheduleListTest : public ::testing::Test {
 
   // The records of a day as the table holds them, "time title alarm" each.
   Texts Stored(const std::string& date) {
-    ScheduleTable store(nullptr, engine_);
+    ScheduleTable store(engine_);
     EXPECT_EQ(store.OpenStore(), 0);
     Texts found;
     for (bool next = false; store.FindDate(date, next) == 0; next = true) {
@@ -106,12 +108,12 @@ class ScheduleListTest : public ::testing::Test {
 
   // The list as the main window sets it up at start.
   std::unique_ptr<TScheduleListBox> StartList(CalendarDate day = kToday) {
-    auto list = std::make_unique<TScheduleListBox>(nullptr, engine_);
+    auto list = std::make_unique<TScheduleListBox>(nullptr, model_);
     list->SetupWindow();
     list->SetDate(day);
     list->ClearEntries();
     list->LoadDay();
-    list->RebuildAlarms();
+    Rebuild();
     list->resize(240, 160);
     return list;
   }
@@ -122,9 +124,10 @@ class ScheduleListTest : public ::testing::Test {
     return lines;
   }
 
-  static Texts Pending(const TScheduleListBox& list) {
+  // The model's pending alarms after the list's work, "hour:minute title" each.
+  Texts Pending() const {
     Texts pending;
-    for (const PendingAlarm& a : list.PendingAlarms().Alarms()) {
+    for (const PendingAlarm& a : model_.PendingAlarms().Alarms()) {
       pending.push_back(std::to_string(a.hour) + ":" + std::to_string(a.minute) + " " + a.title);
     }
     return pending;
@@ -134,7 +137,7 @@ class ScheduleListTest : public ::testing::Test {
 
   // Runs the clock tick's alarm step and then the events it queued, answering each notice;
   // the notices' texts.
-  static Texts Tick(TScheduleListBox& list, int hour, int minute) {
+  Texts Tick(TScheduleListBox& list, int hour, int minute) {
     Texts notices;
     ModalAnswerer answer([&](QWidget* modal) {
       auto* notice = dynamic_cast<TAlarmDialog*>(modal);
@@ -142,14 +145,18 @@ class ScheduleListTest : public ::testing::Test {
       notices.push_back(notice->ControlText(alarm_dialog::kText));
       notice->ControlAs<QPushButton>(alarm_dialog::kOkButton)->click();
     });
-    list.CheckAlarms(hour, minute);
+    RingDueAlarm(&list, model_, hour, minute);
     QApplication::processEvents();
     return notices;
   }
 
   ScopedTempCurrentDir dir_;
   MessageBoxRecorder boxes_;
+  // The pending alarms built afresh as the main window does, its failures shown.
+  void Rebuild() { ShowStoreErrors(nullptr, model_.RebuildAlarms()); }
+
   TableEngine engine_;
+  ScheduleModel model_{engine_};
   ScopedTestClock clock_{At(7, 10, 0)};
 };
 
@@ -224,7 +231,7 @@ TEST_F(ScheduleListTest, PaintsItsItemsThroughTheDrawingOnTheScreen) {
 TEST_F(ScheduleListTest, WithoutAStoreItClosesItselfAndEveryOperationIsHarmless) {
   WriteFile(dir_.Path() / "schedule.db", "not a table at all, just some text");
   {
-    auto list = std::make_unique<TScheduleListBox>(nullptr, engine_);
+    auto list = std::make_unique<TScheduleListBox>(nullptr, model_);
     list->show();
     list->SetupWindow();
     const Texts texts = boxes_.Texts();
@@ -239,7 +246,7 @@ TEST_F(ScheduleListTest, WithoutAStoreItClosesItselfAndEveryOperationIsHarmless)
     list->SetDate(kToday);
     list->ClearEntries();
     list->LoadDay();
-    list->RebuildAlarms();
+    Rebuild();
     list->AddScheduleEntry();
     list->DeleteScheduleEntry();
     list->EditSelectedEntry();
@@ -263,7 +270,7 @@ TEST_F(ScheduleListTest, AddStoresListsAndMakesAPendingAlarmForToday) {
   EXPECT_EQ(answer.shownTime, "");
   EXPECT_EQ(Stored(kDay), (Texts{"14:30PM Dentist 1"}));
   EXPECT_EQ(Lines(*list), (Texts{"02:30PM Dentist"}));
-  EXPECT_EQ(Pending(*list), (Texts{"14:30 Dentist"}));
+  EXPECT_EQ(Pending(), (Texts{"14:30 Dentist"}));
 
   // An entry of another day never makes a pending alarm.
   list->SetDate(kTomorrow);
@@ -276,7 +283,7 @@ TEST_F(ScheduleListTest, AddStoresListsAndMakesAPendingAlarmForToday) {
   }
   EXPECT_EQ(Stored(kNextDay), (Texts{"15:00PM Tomorrow 1"}));
   EXPECT_EQ(Lines(*list), (Texts{"03:00PM Tomorrow"}));
-  EXPECT_EQ(Pending(*list), (Texts{"14:30 Dentist"}));
+  EXPECT_EQ(Pending(), (Texts{"14:30 Dentist"}));
   EXPECT_TRUE(boxes_.Shown().empty());
 }
 
@@ -302,13 +309,13 @@ TEST_F(ScheduleListTest, ACancelledWrongOrDuplicateAddChangesNothing) {
   EXPECT_EQ(boxes_.Texts(), (Texts{"Duplicate Schedule entered"}));
   EXPECT_EQ(Stored(kDay), (Texts{"14:30PM Dentist 0"}));
   EXPECT_EQ(Lines(*list), (Texts{"02:30PM Dentist"}));
-  EXPECT_TRUE(list->PendingAlarms().Empty());
+  EXPECT_TRUE(model_.PendingAlarms().Empty());
 }
 
 TEST_F(ScheduleListTest, EditShowsTheDisplayTimeMovesTheEntryAndTakesItsAlarmAway) {
   Seed({{kDay, "21:30PM", "Concert", "Row 5", 1}, {kDay, "12:00PM", "Lunch", "", 0}});
   auto list = StartList();
-  ASSERT_EQ(Pending(*list), (Texts{"21:30 Concert"}));
+  ASSERT_EQ(Pending(), (Texts{"21:30 Concert"}));
   Select(*list, 1);
   InputAnswer answer{"8:15am", "Concert moved", false};
   {
@@ -319,7 +326,7 @@ TEST_F(ScheduleListTest, EditShowsTheDisplayTimeMovesTheEntryAndTakesItsAlarmAwa
   EXPECT_EQ(Stored(kDay), (Texts{"08:15AM Concert moved 0", "12:00PM Lunch 0"}));
   EXPECT_EQ(Lines(*list), (Texts{"08:15AM Concert moved", "12:00PM Lunch"}));
   EXPECT_EQ(list->GetEntry(0)->note, "Row 5");
-  EXPECT_TRUE(list->PendingAlarms().Empty());
+  EXPECT_TRUE(model_.PendingAlarms().Empty());
   EXPECT_EQ(list->SelectedPosition(), -1);
   EXPECT_TRUE(boxes_.Shown().empty());
 }
@@ -334,7 +341,7 @@ TEST_F(ScheduleListTest, EditWithoutAChangeStoresTheSameAndAnAlarmTurnedOnBecome
     list->EditSelectedEntry();
   }
   EXPECT_EQ(Stored(kDay), (Texts{"21:30PM Concert 1"}));
-  EXPECT_EQ(Pending(*list), (Texts{"21:30 Concert"}));
+  EXPECT_EQ(Pending(), (Texts{"21:30 Concert"}));
 }
 
 TEST_F(ScheduleListTest, ACancelledEditOrNoSelectionChangesNothing) {
@@ -352,7 +359,7 @@ TEST_F(ScheduleListTest, ACancelledEditOrNoSelectionChangesNothing) {
   }
   EXPECT_EQ(Stored(kDay), (Texts{"21:30PM Concert 1"}));
   EXPECT_EQ(Lines(*list), (Texts{"09:30PM Concert"}));
-  EXPECT_EQ(Pending(*list), (Texts{"21:30 Concert"}));
+  EXPECT_EQ(Pending(), (Texts{"21:30 Concert"}));
 }
 
 TEST_F(ScheduleListTest, ADoubleClickOnAnItemEditsIt) {
@@ -390,7 +397,7 @@ TEST_F(ScheduleListTest, AFailedUpdateLeavesTheListAndTheAlarmsAsTheTableHasThem
   EXPECT_EQ(texts.back(), "Schedule Database Corrupted!");
   EXPECT_EQ(Stored(kDay), (Texts{"12:00PM Lunch 0", "21:30PM Concert 1"}));
   EXPECT_EQ(Lines(*list), (Texts{"12:00PM Lunch", "09:30PM Concert"}));
-  EXPECT_EQ(Pending(*list), (Texts{"21:30 Concert"}));
+  EXPECT_EQ(Pending(), (Texts{"21:30 Concert"}));
 }
 
 TEST_F(ScheduleListTest, AnEditDuringWhichTheDayChangesUpdatesItsOwnRecordOnly) {
@@ -407,7 +414,7 @@ TEST_F(ScheduleListTest, AnEditDuringWhichTheDayChangesUpdatesItsOwnRecordOnly) 
     list->SetDate(kTomorrow);
     list->ClearEntries();
     list->LoadDay();
-    list->RebuildAlarms();
+    Rebuild();
   };
   {
     ModalAnswerer modal(std::ref(answer));
@@ -417,7 +424,7 @@ TEST_F(ScheduleListTest, AnEditDuringWhichTheDayChangesUpdatesItsOwnRecordOnly) 
   EXPECT_EQ(Stored(kDay), (Texts{"23:58PM Late call moved 0"}));
   EXPECT_EQ(Stored(kNextDay), (Texts{"00:00AM New year of the diary 1", "09:00AM Breakfast 0"}));
   EXPECT_EQ(Lines(*list), (Texts{"12:00AM New year of the diary", "09:00AM Breakfast"}));
-  EXPECT_EQ(Pending(*list), (Texts{"0:0 New year of the diary"}));
+  EXPECT_EQ(Pending(), (Texts{"0:0 New year of the diary"}));
 }
 
 TEST_F(ScheduleListTest, AnAddDuringWhichTheDayChangesKeepsTheDayItWasTypedFor) {
@@ -429,7 +436,7 @@ TEST_F(ScheduleListTest, AnAddDuringWhichTheDayChangesKeepsTheDayItWasTypedFor) 
     list->SetDate(kTomorrow);
     list->ClearEntries();
     list->LoadDay();
-    list->RebuildAlarms();
+    Rebuild();
   };
   {
     ModalAnswerer modal(std::ref(answer));
@@ -437,26 +444,26 @@ TEST_F(ScheduleListTest, AnAddDuringWhichTheDayChangesKeepsTheDayItWasTypedFor) 
   }
   EXPECT_EQ(Stored(kDay), (Texts{"23:59PM Before midnight 1"}));
   EXPECT_EQ(list->GetEntryCount(), 0);
-  EXPECT_TRUE(list->PendingAlarms().Empty());
+  EXPECT_TRUE(model_.PendingAlarms().Empty());
 }
 
 TEST_F(ScheduleListTest, DeleteTakesTheEntryAndItsPendingAlarmWithoutAQuestion) {
   Seed({{kDay, "14:30PM", "Dentist", "", 1}, {kDay, "16:00PM", "Walk", "", 1}});
   auto list = StartList();
-  ASSERT_EQ(Pending(*list), (Texts{"14:30 Dentist", "16:0 Walk"}));
+  ASSERT_EQ(Pending(), (Texts{"14:30 Dentist", "16:0 Walk"}));
   Select(*list, 0);
   list->DeleteScheduleEntry();
   EXPECT_TRUE(boxes_.Shown().empty());
   EXPECT_EQ(Stored(kDay), (Texts{"16:00PM Walk 1"}));
   EXPECT_EQ(Lines(*list), (Texts{"04:00PM Walk"}));
-  EXPECT_EQ(Pending(*list), (Texts{"16:0 Walk"}));
+  EXPECT_EQ(Pending(), (Texts{"16:0 Walk"}));
   EXPECT_EQ(list->SelectedPosition(), -1);
   list->DeleteScheduleEntry();
   EXPECT_EQ(list->GetEntryCount(), 1);
 
   // The item goes even when its record is already gone.
   {
-    ScheduleTable store(nullptr, engine_);
+    ScheduleTable store(engine_);
     ASSERT_EQ(store.OpenStore(), 0);
     store.DeleteEntryRecord(kDay, "16:00PM");
     store.CloseStore();
@@ -473,21 +480,21 @@ TEST_F(ScheduleListTest, AtTenTheNineOClockAlarmNeverRingsTenRingsAtOnceAndHalfP
         {kDay, "11:00AM", "No alarm", "", 0},
         {kNextDay, "10:30AM", "Other day", "", 1}});
   auto list = StartList();
-  EXPECT_EQ(Pending(*list), (Texts{"10:0 Ten", "14:30 Dentist"}));
+  EXPECT_EQ(Pending(), (Texts{"10:0 Ten", "14:30 Dentist"}));
   EXPECT_EQ(Tick(*list, 10, 0), (Texts{"10:00AM : Ten"}));
   EXPECT_TRUE(Tick(*list, 10, 0).empty()) << "an alarm is never shown twice";
   clock_.Set(At(7, 14, 29));
   EXPECT_TRUE(Tick(*list, 14, 29).empty());
   clock_.Set(At(7, 14, 30));
   EXPECT_EQ(Tick(*list, 14, 30), (Texts{"02:30PM : Dentist"}));
-  EXPECT_TRUE(list->PendingAlarms().Empty());
+  EXPECT_TRUE(model_.PendingAlarms().Empty());
 }
 
 TEST_F(ScheduleListTest, RebuiltAtEightBothAlarmsRingAtTheirHours) {
   clock_.Set(At(7, 8, 0));
   Seed({{kDay, "14:00PM", "Two", "", 1}, {kDay, "09:00AM", "Nine", "", 1}});
   auto list = StartList();
-  EXPECT_EQ(Pending(*list), (Texts{"9:0 Nine", "14:0 Two"}));
+  EXPECT_EQ(Pending(), (Texts{"9:0 Nine", "14:0 Two"}));
   EXPECT_TRUE(Tick(*list, 8, 59).empty());
   clock_.Set(At(7, 9, 0));
   EXPECT_EQ(Tick(*list, 9, 0), (Texts{"09:00AM : Nine"}));
@@ -519,13 +526,13 @@ TEST_F(ScheduleListTest, TheFirstTickOfANewDayRebuildsAndRingsTheMidnightAlarm) 
   clock_.Set(At(7, 23, 59));
   Seed({{kNextDay, "00:00AM", "Midnight", "", 1}, {kDay, "23:30PM", "Gone", "", 1}});
   auto list = StartList();
-  EXPECT_TRUE(list->PendingAlarms().Empty());
+  EXPECT_TRUE(model_.PendingAlarms().Empty());
   EXPECT_TRUE(Tick(*list, 23, 59).empty());
   clock_.Set(At(8, 0, 0));
   list->SetDate(kTomorrow);
   list->ClearEntries();
   list->LoadDay();
-  list->RebuildAlarms();
+  Rebuild();
   EXPECT_EQ(Tick(*list, 0, 0), (Texts{"12:00AM : Midnight"}));
 }
 
@@ -539,14 +546,14 @@ TEST_F(ScheduleListTest, ATickDuringANoticeShowsOnlyLaterAlarmsOverIt) {
     if (!notice) return Cancel(modal);
     notices.push_back(notice->ControlText(alarm_dialog::kText));
     if (notices.size() == 1) {
-      pendingWhileOpen = Pending(*list);
+      pendingWhileOpen = Pending();
       clock_.Set(At(7, 10, 1));
       const Texts later = Tick(*list, 10, 1);
       notices.push_back("tick: " + (later.empty() ? std::string() : later[0]));
     }
     notice->ControlAs<QPushButton>(alarm_dialog::kOkButton)->click();
   });
-  list->CheckAlarms(10, 0);
+  RingDueAlarm(list.get(), model_, 10, 0);
   QApplication::processEvents();
   EXPECT_EQ(pendingWhileOpen, (Texts{"10:1 Second"}));
   EXPECT_EQ(notices, (Texts{"10:00AM : First", "tick: 10:01AM : Second"}));
@@ -598,13 +605,13 @@ TEST_F(ScheduleListTest, AnEntryTheBusyTableKeepsStaysListedWithItsAlarm) {
   list->DeleteScheduleEntry();
   EXPECT_EQ(boxes_.Texts(), (Texts{"Schedule Database Error : 18"}));
   EXPECT_EQ(Lines(*list), (Texts{"02:30PM Dentist"}));
-  EXPECT_EQ(Pending(*list), (Texts{"14:30 Dentist"}));
+  EXPECT_EQ(Pending(), (Texts{"14:30 Dentist"}));
 
   other.reset();
   list->DeleteScheduleEntry();
   EXPECT_EQ(Stored(kDay), Texts{});
   EXPECT_EQ(Lines(*list), Texts{});
-  EXPECT_TRUE(list->PendingAlarms().Empty());
+  EXPECT_TRUE(model_.PendingAlarms().Empty());
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "schedule/schedule_table.h"
 
 inline void SeedEntry(TableEngine& engine, const ScheduleEntry& entry, const RepeatRule& rule = {}) {
-  ScheduleTable table(nullptr, engine);
+  ScheduleTable table(engine);
   ASSERT_EQ(table.OpenStore(), 0);
   ASSERT_EQ(table.InsertEntry(entry), 0);
   table.CloseStore();

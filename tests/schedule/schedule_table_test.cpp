@@ -1,5 +1,5 @@
 // The schedule store: first-run creation, entry round trips, the date search, duplicates,
-// and the messages of its failures.
+// and the results of its failures, which it answers without showing anything.
 #include "schedule/schedule_table.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ class ScheduleTableTest : public ::testing::Test {
   // The entries of one day as FindDate and ReadCurrentEntry give them, "time title" each.
   Texts Day(ScheduleTable& store, const std::string& date) {
     Texts found;
-    for (bool next = false; store.FindDate(date, next) == 0; next = true) {
+    for (bool next = false; store.FindDate(date, next) == table_result::kOk; next = true) {
       ScheduleEntry entry;
       EXPECT_EQ(store.ReadCurrentEntry(entry), 0);
       found.push_back(entry.time + " " + entry.title);
@@ -43,7 +43,7 @@ class ScheduleTableTest : public ::testing::Test {
 
 TEST_F(ScheduleTableTest, FirstRunCreatesTheTableAndLaterRunsOpenIt) {
   {
-    ScheduleTable store(nullptr, engine);
+    ScheduleTable store(engine);
     ASSERT_EQ(store.OpenStore(), 0);
     EXPECT_TRUE(store.IsOpen());
     EXPECT_EQ(store.InsertEntry(Entry("March 7, 1996", "09:05AM", "Dentist", "", 1)), 0);
@@ -52,7 +52,7 @@ TEST_F(ScheduleTableTest, FirstRunCreatesTheTableAndLaterRunsOpenIt) {
   EXPECT_EQ(Query("SELECT name, type, pk FROM pragma_table_info('schedule')"),
             (Texts{"Date|TEXT(20)|1", "Time|TEXT(20)|2", "Title|TEXT(80)|0", "Alarm|INTEGER|0",
                    "Note|TEXT(255)|0"}));
-  ScheduleTable store(nullptr, engine);
+  ScheduleTable store(engine);
   ASSERT_EQ(store.OpenStore(), 0) << "a repeated start (82) counts as success";
   EXPECT_EQ(Day(store, "March 7, 1996"), Texts{"09:05AM Dentist"});
   EXPECT_EQ(store.CloseStore(), 0);
@@ -60,7 +60,7 @@ TEST_F(ScheduleTableTest, FirstRunCreatesTheTableAndLaterRunsOpenIt) {
 }
 
 TEST_F(ScheduleTableTest, EntriesRoundTripWithBlankTitleAndNote) {
-  ScheduleTable store(nullptr, engine);
+  ScheduleTable store(engine);
   ASSERT_EQ(store.OpenStore(), 0);
   const ScheduleEntry full = Entry("September 30, 1996", "21:30PM", std::string(79, 't'),
                                    "line one\r\nline two" + std::string(200, 'n'), 1);
@@ -81,7 +81,7 @@ TEST_F(ScheduleTableTest, EntriesRoundTripWithBlankTitleAndNote) {
 }
 
 TEST_F(ScheduleTableTest, DatesAreMatchedAsExactTextInTimeOrder) {
-  ScheduleTable store(nullptr, engine);
+  ScheduleTable store(engine);
   ASSERT_EQ(store.OpenStore(), 0);
   const std::string day = FormatDateText({1996, 7, 3});
   for (const char* time : {"13:05PM", "00:15AM", "09:00AM", "12:00PM"}) {
@@ -97,17 +97,16 @@ TEST_F(ScheduleTableTest, DatesAreMatchedAsExactTextInTimeOrder) {
 }
 
 TEST_F(ScheduleTableTest, ADuplicateEntryIsRefusedAndTheTableIsUnchanged) {
-  ScheduleTable store(nullptr, engine);
+  ScheduleTable store(engine);
   ASSERT_EQ(store.OpenStore(), 0);
   ASSERT_EQ(store.InsertEntry(Entry("March 7, 1996", "09:00AM", "first", "n", 1)), 0);
   EXPECT_EQ(store.InsertEntry(Entry("March 7, 1996", "09:00AM", "second")),
             table_result::kKeyExists);
-  EXPECT_EQ(boxes.Texts(), Texts{"Duplicate Schedule entered"});
   EXPECT_EQ(Query("SELECT * FROM schedule"), Texts{"March 7, 1996|09:00AM|first|1|n"});
 }
 
 TEST_F(ScheduleTableTest, UpdatingAndDeletingByKey) {
-  ScheduleTable store(nullptr, engine);
+  ScheduleTable store(engine);
   ASSERT_EQ(store.OpenStore(), 0);
   ASSERT_EQ(store.InsertEntry(Entry("May 1, 2024", "09:00AM", "a")), 0);
   ASSERT_EQ(store.InsertEntry(Entry("May 1, 2024", "10:00AM", "b")), 0);
@@ -122,52 +121,52 @@ TEST_F(ScheduleTableTest, UpdatingAndDeletingByKey) {
 }
 
 TEST_F(ScheduleTableTest, TextsThatWouldNotReadBackAreRefused) {
-  ScheduleTable store(nullptr, engine);
+  ScheduleTable store(engine);
   ASSERT_EQ(store.OpenStore(), 0);
-  EXPECT_EQ(store.InsertEntry(Entry("May 1, 2024", "09:00AM", std::string(80, 't'))), 1);
-  EXPECT_EQ(store.InsertEntry(Entry("May 1, 2024", "09:00AM", "t", std::string(255, 'n'))), 1);
-  EXPECT_EQ(boxes.Texts(), (Texts{"Schedule Database Error : 9", "Schedule Database Error : 9"}));
+  EXPECT_EQ(store.InsertEntry(Entry("May 1, 2024", "09:00AM", std::string(80, 't'))),
+            table_result::kTextTooLong);
+  EXPECT_EQ(store.InsertEntry(Entry("May 1, 2024", "09:00AM", "t", std::string(255, 'n'))),
+            table_result::kTextTooLong);
   EXPECT_EQ(Query("SELECT count(*) FROM schedule"), Texts{"0"});
 }
 
 TEST_F(ScheduleTableTest, TextLengthsCountCharacters) {
-  ScheduleTable store(nullptr, engine);
+  ScheduleTable store(engine);
   ASSERT_EQ(store.OpenStore(), 0);
   std::string title;
   for (int i = 0; i < 79; ++i) title += "ж";
   ASSERT_EQ(store.InsertEntry(Entry("May 1, 2024", "09:00AM", title)), 0);
   EXPECT_EQ(Day(store, "May 1, 2024"), Texts{"09:00AM " + title});
-  EXPECT_EQ(store.InsertEntry(Entry("May 1, 2024", "10:00AM", title + "ж")), 1);
-  EXPECT_EQ(boxes.Texts(), Texts{"Schedule Database Error : 9"});
+  EXPECT_EQ(store.InsertEntry(Entry("May 1, 2024", "10:00AM", title + "ж")),
+            table_result::kTextTooLong);
 }
 
 TEST_F(ScheduleTableTest, AGarbageFileFailsTheOpeningWithItsErrorAndIsKept) {
   WriteFile("schedule.db", std::string(4096, 'x'));
-  ScheduleTable store(nullptr, engine);
-  EXPECT_EQ(store.OpenStore(), 1);
+  ScheduleTable store(engine);
+  EXPECT_EQ(store.OpenStore(), table_result::kNotADatabase);
+  EXPECT_EQ(store.ExistsCheckFailure(), table_result::kNotADatabase);
   EXPECT_FALSE(store.IsOpen());
-  EXPECT_EQ(boxes.Texts(), (Texts{"Schedule Database Error : 15", "Schedule Database Error : 15"}));
-  boxes.Clear();
-  EXPECT_EQ(store.CloseStore(), 1);
-  EXPECT_EQ(boxes.Texts(), Texts{"Close Schedule: Table was not open."});
+  EXPECT_EQ(store.CloseStore(), table_result::kBadHandle) << "the store was not open";
   EXPECT_EQ(ReadFile("schedule.db"), std::string(4096, 'x'));
+  EXPECT_EQ(boxes.Texts(), Texts{}) << "the store shows nothing: its owner does";
 }
 
 TEST_F(ScheduleTableTest, AReadOnlyTableFailsTheOpening) {
   {
-    ScheduleTable store(nullptr, engine);
+    ScheduleTable store(engine);
     ASSERT_EQ(store.OpenStore(), 0);
     ASSERT_EQ(store.CloseStore(), 0);
   }
   ASSERT_EQ(chmod("schedule.db", 0444), 0);
-  ScheduleTable store(nullptr, engine);
-  EXPECT_EQ(store.OpenStore(), 1);
-  EXPECT_EQ(boxes.Texts(), Texts{"Schedule Database Error : 17"});
+  ScheduleTable store(engine);
+  EXPECT_EQ(store.OpenStore(), table_result::kReadOnly);
+  EXPECT_EQ(store.ExistsCheckFailure(), table_result::kOk);
 }
 
 TEST_F(ScheduleTableTest, TheSharedEngineServesEveryStore) {
-  ScheduleTable first(nullptr);
-  ScheduleTable second(nullptr);
+  ScheduleTable first;
+  ScheduleTable second;
   ASSERT_EQ(first.OpenStore(), 0);
   ASSERT_EQ(second.OpenStore(), 0);
   ASSERT_EQ(first.InsertEntry(Entry("May 1, 2024", "09:00AM", "a")), 0);

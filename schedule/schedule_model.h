@@ -1,0 +1,106 @@
+// The schedule as the program keeps it, without a window: the schedule table, the repeat rules
+// and the repeating entries they belong to, the entries of a day as the list shows them, the
+// changes (add, edit, delete) with their results, and today's pending alarms. The schedule
+// list, the printed day schedule, Find, the alarm tick and the tools all read this one model;
+// nothing here shows a message: results say what happened, and the caller that owns a window
+// shows it (schedule/schedule_messages.h).
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/tables/table_engine.h"
+#include "schedule/calendar_date.h"
+#include "schedule/pending_alarms.h"
+#include "schedule/repeat_book.h"
+#include "schedule/schedule_table.h"
+
+enum class ScheduleOutcome {
+  kOk,
+  kNoStore,    // the store is not open: nothing was done
+  kDuplicate,  // another entry of the day holds that minute: nothing was stored
+  kBusy,       // another program holds the table for the moment: nothing was stored
+  kFailed,     // the table refused, or the entry's record could not be found or read
+};
+
+// What an operation of the model did, and the table failures it met on the way, in the order
+// they happened. An operation may end kOk and still have met failures (a repeat rule that could
+// not be kept, a record of the day that could not be read and was left out).
+struct ScheduleResult {
+  ScheduleOutcome outcome = ScheduleOutcome::kOk;
+  std::vector<TableResult> storeErrors;
+  bool Ok() const { return outcome == ScheduleOutcome::kOk; }
+};
+
+class ScheduleModel {
+ public:
+  explicit ScheduleModel(TableEngine& engine = SharedTableEngine());
+  ScheduleModel(const ScheduleModel&) = delete;
+  ScheduleModel& operator=(const ScheduleModel&) = delete;
+
+  // Opens the schedule table (kFailed when it cannot be) and the repeat table; without the
+  // repeat table the schedule still works, each entry on its own day.
+  ScheduleResult Open();
+  // kNoStore when the store was not open.
+  ScheduleResult Close();
+  bool HasStore() const { return store_.IsOpen(); }
+
+  // The entries of day as the list shows them: its own records and the repeating entries of
+  // other days that fall on it (each carrying its series' first day), in order of their stored
+  // time texts, a day's own records first among equal times. A record that cannot be read is
+  // left out.
+  ScheduleResult EntriesOf(const CalendarDate& day, std::vector<ScheduleEntry>& entries);
+  // The stored record of an entry's key, read afresh: kFailed when it is not there or cannot
+  // be read.
+  ScheduleResult ReadEntry(const EntryKey& key, ScheduleEntry& stored);
+  // The repeat rule of an entry; kNone when it does not repeat.
+  RepeatRule RuleOf(const EntryKey& key) const { return repeats_.RuleOf(key.first, key.second); }
+  // Whether an entry with this rule is one of day's entries.
+  static bool FallsOn(const ScheduleEntry& entry, const RepeatRule& rule, const CalendarDate& day);
+
+  // Stores a new entry and its rule; its pending alarm when it rings on the alarms' day.
+  ScheduleResult Add(const ScheduleEntry& entry, const RepeatRule& rule);
+  // Overwrites the record of stored (as ReadEntry gave it) with edited and its rule; the
+  // pending alarms follow. The rule follows the entry's key, which a new time changes.
+  ScheduleResult Edit(const ScheduleEntry& stored, const ScheduleEntry& edited,
+                      const RepeatRule& rule);
+  // Deletes the entry's record and rule, and its pending alarm when it rings on the alarms'
+  // day. A record the store refuses to delete stays, and so does its alarm.
+  ScheduleResult Delete(const ScheduleEntry& entry);
+
+  // Builds the pending alarms afresh for today by the clock: the alarms of today's records and
+  // of the series that fall on today, those not yet past. The rules and the series are read
+  // again first, as another program may have changed them.
+  ScheduleResult RebuildAlarms();
+  // The day the pending alarms belong to: that of the last rebuild, else today.
+  CalendarDate AlarmDay() const;
+  const PendingAlarmList& PendingAlarms() const { return alarms_; }
+  // The alarm step of the clock tick: the title of the earliest alarm due at (hour, minute),
+  // which leaves the pending alarms, so that no later tick rings it again.
+  std::optional<std::string> TakeDueAlarm(int hour, int minute);
+
+  // The tables, for work on the whole schedule (import, export, search). Changes made to them
+  // directly are seen by the model after RebuildAlarms.
+  ScheduleTable& Store() { return store_; }
+  RepeatBook& Repeats() { return repeats_; }
+  const RepeatBook& Repeats() const { return repeats_; }
+  TableEngine& Engine() { return engine_; }
+
+ private:
+  // Reads every repeating entry into series_, so that a day's repeats need no table reads.
+  void ReadSeries(ScheduleResult& result);
+  // Keeps series_ in step with an entry the model stored.
+  void KeepSeries(const ScheduleEntry& entry, const RepeatRule& rule);
+  void AddAlarm(const ScheduleEntry& entry);
+  void RemoveAlarm(const ScheduleEntry& entry);
+
+  TableEngine& engine_;
+  ScheduleTable store_;
+  RepeatBook repeats_;
+  // The repeating entries as of the last rebuild (opening, a new day) and the model's changes.
+  std::map<EntryKey, ScheduleEntry> series_;
+  PendingAlarmList alarms_;
+  std::optional<CalendarDate> alarmDay_;
+};

@@ -54,6 +54,11 @@ AddressResult Reported(AddressOutcome outcome, TableResult result) {
   return answer;
 }
 
+// done for kOk, else kFailed with the engine's failure as its message.
+AddressResult Checked(TableResult result, AddressOutcome done = AddressOutcome::kDone) {
+  return Reported(result == table_result::kOk ? done : AddressOutcome::kFailed, result);
+}
+
 AddressResult Said(AddressOutcome outcome, std::string text, TableResult result = 0) {
   return {outcome, result, {std::move(text)}, std::nullopt};
 }
@@ -92,7 +97,9 @@ AddressResult AddressStore::OpenAddressStore() {
   if (opening.existsCheck != table_result::kOk) {
     answer.messages.push_back(AddressErrorText(opening.existsCheck));
   }
-  if (!opening.Opened()) return After(std::move(answer), Reported(AddressOutcome::kFailed, opening.result));
+  if (!opening.Opened()) {
+    return After(std::move(answer), Reported(AddressOutcome::kFailed, opening.result));
+  }
   table_ = opening.table;
   record_ = opening.record;
   open_ = true;
@@ -128,15 +135,13 @@ AddressResult AddressStore::GoFirstAddress() {
 AddressResult AddressStore::GoNextAddress() {
   const TableResult result = engine_.GoNext(table_);
   if (IsMoveWithoutResult(result)) return {AddressOutcome::kNoMove, result, {}, std::nullopt};
-  return Reported(result == table_result::kOk ? AddressOutcome::kDone : AddressOutcome::kFailed,
-                  result);
+  return Checked(result);
 }
 
 AddressResult AddressStore::GoPreviousAddress() {
   const TableResult result = engine_.GoPrevious(table_);
   if (IsMoveWithoutResult(result)) return {AddressOutcome::kNoMove, result, {}, std::nullopt};
-  return Reported(result == table_result::kOk ? AddressOutcome::kDone : AddressOutcome::kFailed,
-                  result);
+  return Checked(result);
 }
 
 AddressResult AddressStore::ReadAddressField(AddressField field, std::string& text) {
@@ -149,8 +154,7 @@ AddressResult AddressStore::ReadAddressField(AddressField field, std::string& te
   if (result == table_result::kOk) {
     result = engine_.GetText(record_, FieldNumber(field), kReadBufferSize, text);
   }
-  return Reported(result == table_result::kOk ? AddressOutcome::kDone : AddressOutcome::kFailed,
-                  result);
+  return Checked(result);
 }
 
 TableResult AddressStore::PutField(AddressField field, std::string_view text) {
@@ -162,8 +166,7 @@ TableResult AddressStore::PutField(AddressField field, std::string_view text) {
 
 AddressResult AddressStore::WriteAddressField(AddressField field, std::string_view text) {
   const TableResult result = PutField(field, text);
-  return Reported(result == table_result::kOk ? AddressOutcome::kDone : AddressOutcome::kFailed,
-                  result);
+  return Checked(result);
 }
 
 AddressResult AddressStore::FetchCurrentAddress() {
@@ -229,8 +232,7 @@ AddressResult AddressStore::UpdateCurrentAddress(const AddressRecord& record) {
 
 AddressResult AddressStore::DeleteCurrentAddress() {
   const TableResult result = engine_.DeleteCurrent(table_);
-  return Reported(result == table_result::kOk ? AddressOutcome::kDone : AddressOutcome::kFailed,
-                  result);
+  return Checked(result);
 }
 
 AddressResult AddressStore::FindAddressByName(std::string_view text, SearchStart start) {
@@ -256,16 +258,14 @@ AddressResult AddressStore::FindAddress(std::string_view text, std::span<const i
       table_, fields, contains, afterCurrent ? SearchMode::kNext : SearchMode::kFirst);
   if (result == table_result::kOk) {
     result = engine_.FetchCurrent(table_, record_);
-    return Reported(result == table_result::kOk ? AddressOutcome::kFound : AddressOutcome::kFailed,
-                    result);
+    return Checked(result, AddressOutcome::kFound);
   }
   if (result != table_result::kNoMoreMatches) return Reported(AddressOutcome::kFailed, result);
   if (afterCurrent && engine_.GoNext(table_) != table_result::kOk) {
     return {AddressOutcome::kNoFurtherRecord, result, {}, std::nullopt};
   }
   result = engine_.GoLast(table_);
-  return Reported(result == table_result::kOk ? AddressOutcome::kNotFound : AddressOutcome::kFailed,
-                  result);
+  return Checked(result, AddressOutcome::kNotFound);
 }
 
 AddressResult AddressStore::AddAddressQuietly(const AddressRecord& record) {

@@ -24,7 +24,7 @@ enum class AddressOutcome {
   kNotFound,         // a search matched nothing: the last record is current
   kNoFurtherRecord,  // a search after the last record: it stays current
   kRefused,          // a change the book does not take (the messages say why)
-  kBusy,             // another program holds the table for the moment: the change may be tried again
+  kBusy,             // another program holds the table for now: the change may be tried again
   kFailed,           // the engine failed
 };
 

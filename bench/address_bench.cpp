@@ -53,7 +53,8 @@ struct Book {
     directory = MakeCurrentBenchDirectory("solvenna-address-bench-" + std::to_string(records));
     {
       AddressStore maker;
-      Check(maker.OpenAddressStore().Done() && maker.CloseAddressStore().Done(), "creating the table");
+      Check(maker.OpenAddressStore().Done() && maker.CloseAddressStore().Done(),
+            "creating the table");
     }
     Fill(records);
     std::filesystem::copy_file("rolodex.db", "peer.db");

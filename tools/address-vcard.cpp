@@ -26,7 +26,9 @@ constexpr int kUsage = 2;
 
 // The store's messages are boxes in the program; here they are lines on standard error.
 void PrintMessages(const std::vector<std::string>& messages) {
-  for (const std::string& text : messages) std::fprintf(stderr, "address-vcard: %s\n", text.c_str());
+  for (const std::string& text : messages) {
+    std::fprintf(stderr, "address-vcard: %s\n", text.c_str());
+  }
 }
 
 int Import(AddressStore& store, const std::string& path) {

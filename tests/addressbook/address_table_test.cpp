@@ -41,7 +41,9 @@ class AddressStoreTest : public ::testing::Test {
   }
 
   void Add(std::initializer_list<const char*> names) {
-    for (const char* name : names) ASSERT_EQ(boxes(store.InsertAddress(Person(name))), kDone) << name;
+    for (const char* name : names) {
+      ASSERT_EQ(boxes(store.InsertAddress(Person(name))), kDone) << name;
+    }
   }
 
   ScopedTempCurrentDir dir;

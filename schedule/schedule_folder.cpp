@@ -3,11 +3,11 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <array>
-#include <cstdio>
 #include <fstream>
 #include <map>
 
 #include "schedule/ics_export.h"
+#include "schedule/ics_file_writer.h"
 
 namespace {
 
@@ -285,15 +285,8 @@ IcsImportCounts ImportIcsFile(ScheduleFolder& folder, const std::string& path,
 
 bool ExportIcsFile(ScheduleFolder& folder, const std::string& path, const std::string& stamp,
                    int& written) {
-  const std::string part = path + ".part";
-  bool done = false;
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    done = out && folder.Export(out, stamp, written);
-  }
-  if (done && std::rename(part.c_str(), path.c_str()) == 0) return true;
-  std::remove(part.c_str());
-  return false;
+  ReplacingFile file(path);
+  return file.IsOpen() && folder.Export(file.Stream(), stamp, written) && file.Commit();
 }
 
 std::string ExportReportText(int written, int leftOut, const std::string& path) {

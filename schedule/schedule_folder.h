@@ -87,7 +87,8 @@ class ScheduleFolder {
 };
 
 // The same on files. An import of a file that cannot be opened answers unreadable. An export
-// writes beside the file and renames into place, so a failed export leaves an older file whole.
+// writes a temporary file beside the old one and renames it into place (ReplacingFile), so a
+// failed or killed export leaves an older file whole and no temporary behind.
 IcsImportCounts ImportIcsFile(ScheduleFolder& folder, const std::string& path,
                               const CalendarDate& today);
 bool ExportIcsFile(ScheduleFolder& folder, const std::string& path, const std::string& stamp,

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QByteArrayView>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -16,7 +17,9 @@
 
 #include "platform/dialogs/message_box.h"
 #include "schedule/ics_export.h"
+#include "schedule/ics_file_writer.h"
 #include "schedule/schedule_folder.h"
+#include "schedule/time_text.h"
 #include "tests/schedule/schedule_seed.h"
 #include "tests/support/full_file_system.h"
 #include "tests/support/held_write.h"
@@ -666,6 +669,57 @@ TEST_F(IcsTest, AnImportWhileAnotherProgramWritesTheTablesKeepsNothingAndSaysSo)
   other.Release();
   EXPECT_TRUE(boxes_.Shown().empty());
   EXPECT_EQ(Stored(), before);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(IcsTest, AnExportLeavesNoTemporaryBehindWhetherItIsKilledFailsOrSucceeds) {
+  const std::filesystem::path out = dir_->Path() / "out";
+  std::filesystem::create_directory(out);
+  const std::string path = (out / "old.ics").string();
+  WriteFile(path, "old");
+  // A temporary left by an export that was killed before unnamed files were used.
+  WriteFile(path + ".part", "half an export");
+  {
+    ReplacingFile file(path);
+    ASSERT_TRUE(file.IsOpen());
+    file.Stream() << std::string(1 << 20, 'x');
+    // Killed now, the run would leave only what was there before it.
+    if (file.Unnamed()) {
+      EXPECT_EQ(NamesIn(out), (std::vector<std::string>{"old.ics", "old.ics.part"}));
+    }
+  }
+  EXPECT_EQ(ReadFile(path), "old");
+
+  Seed({"March 1, 2025", "10:00AM", "Mine", "", 0});
+  int written = 0;
+  ASSERT_TRUE(ExportIcsFile(Folder(), path, kStamp, written));
+  EXPECT_EQ(NamesIn(out), std::vector<std::string>{"old.ics"});
+  EXPECT_NE(ReadFile(path).find("SUMMARY:Mine"), std::string::npos);
+
+  const FullFileSystem disk(dir_->Path() / "disk");
+  if (!disk.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+  const std::string onDisk = (disk.Path() / "old.ics").string();
+  WriteFile(onDisk, "old");
+  disk.Fill();
+  for (int i = 0; i < 400; ++i) {
+    Seed({"March 2, 2025", FormatStoredTime(i / 60, i % 60), std::string(70, 't'),
+          std::string(200, 'n'), 0});
+  }
+  EXPECT_FALSE(ExportIcsFile(Folder(), onDisk, kStamp, written));
+  EXPECT_EQ(ReadFile(onDisk), "old");
+  EXPECT_EQ(NamesIn(disk.Path()), (std::vector<std::string>{"filler", "old.ics"}));
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ bool ImportIcsFromFile(QWidget* owner, const std::string& path, const CalendarDa
     WaitCursor wait;
     counts = ImportIcsFile(folder, path, today);
   }
-  MessageBox(owner, ImportReportText(counts), kImportCaption, mb::kOk | mb::kIconInformation);
+  // One answer for the whole file, a failure to write included.
+  MessageBox(owner, ImportReportText(counts), kImportCaption,
+             mb::kOk | (counts.notSaved ? mb::kIconStop : mb::kIconInformation));
   return counts.added > 0;
 }
 

@@ -1,5 +1,6 @@
-// The desktop notice of an alarm: seen by a notification server on a private session bus, and
-// without a server or without any bus the alarm notice still opens at once. These tests run in
+// The desktop notice of an alarm: seen by a notification server on a private session bus, as
+// plain text with the note as its body, and without a server or without any bus the alarm
+// notice still opens at once. These tests run in
 // the bus CTest gives them (SOLVENNA_NOTICE_BUS names it) and skip elsewhere.
 #include "schedule/desktop_notice.h"
 
@@ -29,13 +30,15 @@ class StubNotificationServer : public QObject {
 
  public:
   QStringList summaries;
+  QStringList bodies;
   QStringList apps;
 
  public slots:
-  uint Notify(const QString& app, uint, const QString&, const QString& summary, const QString&,
-              const QStringList&, const QVariantMap&, int) {
+  uint Notify(const QString& app, uint, const QString&, const QString& summary,
+              const QString& body, const QStringList&, const QVariantMap&, int) {
     apps << app;
     summaries << summary;
+    bodies << body;
     return uint(summaries.size());
   }
 };
@@ -113,6 +116,41 @@ TEST_F(DesktopNoticeTest, OnAPrivateBusTheServerSeesTimeAndTitleAndWithoutOneNot
   }
   EXPECT_EQ(server.summaries, QStringList{QStringLiteral("09:00AM : Dentist")});
   EXPECT_EQ(server.apps, QStringList{QStringLiteral("Solvenna")});
+  serverBus.unregisterService(QString::fromUtf8(kNoticeService.data()));
+  QDBusConnection::disconnectFromBus(QStringLiteral("stub-server"));
+}
+
+TEST_F(DesktopNoticeTest, OnAPrivateBusMarkupArrivesAsTextAndTheNoteIsTheBodyCutShort) {
+  if (!BusIs("private")) GTEST_SKIP() << "runs on the private bus CTest starts";
+  QDBusConnection serverBus =
+      QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("stub-server"));
+  ASSERT_TRUE(serverBus.isConnected());
+  StubNotificationServer server;
+  ASSERT_TRUE(serverBus.registerObject(QString::fromUtf8(kNoticePath.data()), &server,
+                                       QDBusConnection::ExportAllSlots));
+  ASSERT_TRUE(serverBus.registerService(QString::fromUtf8(kNoticeService.data())));
+
+  const std::string hostile =
+      "<b>x</b> <a href=\"http://x\">y</a> <img src=\"file:///etc/passwd\"/> & co";
+  std::string longNote;
+  for (int i = 0; i < 150; ++i) longNote += "\xC3\xBC<";  // 300 characters, each "ü" or "<"
+  ASSERT_TRUE(SendDesktopNotice(hostile, "Room <3> & \"B\""));
+  ASSERT_TRUE(SendDesktopNotice("Long", longNote));
+  ASSERT_TRUE(SendDesktopNotice("No note"));
+  QElapsedTimer wait;
+  wait.start();
+  while (server.summaries.size() < 3 && wait.elapsed() < 5000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  ASSERT_EQ(server.summaries.size(), 3);
+  EXPECT_EQ(server.summaries[0].toStdString(),
+            "&lt;b&gt;x&lt;/b&gt; &lt;a href=\"http://x\"&gt;y&lt;/a&gt; "
+            "&lt;img src=\"file:///etc/passwd\"/&gt; &amp; co");
+  EXPECT_EQ(server.bodies[0].toStdString(), "Room &lt;3&gt; &amp; \"B\"");
+  std::string cut;
+  for (int i = 0; i < 199; ++i) cut += i % 2 == 0 ? "\xC3\xBC" : "&lt;";
+  EXPECT_EQ(server.bodies[1].toStdString(), cut + "\u2026");
+  EXPECT_EQ(server.bodies[2].toStdString(), "");
   serverBus.unregisterService(QString::fromUtf8(kNoticeService.data()));
   QDBusConnection::disconnectFromBus(QStringLiteral("stub-server"));
 }

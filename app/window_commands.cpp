@@ -89,7 +89,9 @@ const std::vector<W::WindowCommand>& CalendarWindow::Commands() {
     };
     for (const StyleCommand& c : kStyleCommands) {
       table.push_back({c.command, [style = c.style](W& w) { w.SetStyle(style); },
-                       [style = c.style](const W& w) { return Checked(w.settings.style == style); }});
+                       [style = c.style](const W& w) {
+                         return Checked(w.settings.style == style);
+                       }});
     }
     for (const FormatCommand& c : kFormatCommands) {
       table.push_back({c.command, [format = c.format](W& w) { w.SetFormat(format); },

@@ -19,7 +19,9 @@ TEST(CommandTable, EveryMenuItemAndKeyIsACommandOfTheWindow) {
   AddCommands(MainMenu(), commands);
   for (const CommandKeys& keys : MainWindowKeys()) commands.push_back(keys.command);
   ASSERT_GT(commands.size(), 30u);
-  for (const int command : commands) EXPECT_TRUE(CalendarWindow::HandlesCommand(command)) << command;
+  for (const int command : commands) {
+    EXPECT_TRUE(CalendarWindow::HandlesCommand(command)) << command;
+  }
   EXPECT_FALSE(CalendarWindow::HandlesCommand(0));
   EXPECT_FALSE(CalendarWindow::HandlesCommand(9999));
 }

@@ -57,7 +57,8 @@ TEST(PhotoStatus, NoticeIsDrawnCentredInThePhotoPlaceOfTheStyle) {
   for (int style : {1, 2, 3, 4, 5}) {
     for (const bool listed : {false, true}) {
       RecordingContext dc({640, 400});
-      PaintCalendarWindow(dc, {{640, 400}, LayoutStyleNumbered(style), PhotoFormat::Fit, listed, nullptr, "", "No photos here."});
+      PaintCalendarWindow(dc, {{640, 400}, LayoutStyleNumbered(style), PhotoFormat::Fit, listed,
+                               nullptr, "", "No photos here."});
       std::vector<DrawCall> notices;
       for (const DrawCall& c : dc.CallsNamed("DrawText")) {
         if (c.text == "No photos here." && !(c.args[4] & dt::kCalcRect)) notices.push_back(c);

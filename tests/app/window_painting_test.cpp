@@ -32,7 +32,8 @@ TEST(WindowPainting, FramedStylesDrawWhiteThenGreyLinesBeforeThePhoto) {
   auto photo = LoadedPhoto();
   for (int style : {2, 4}) {
     RecordingContext dc({640, 400});
-    PaintCalendarWindow(dc, {{640, 400}, LayoutStyleNumbered(style), PhotoFormat::Fit, true, photo.get(), "09:30AM"});
+    PaintCalendarWindow(dc, {{640, 400}, LayoutStyleNumbered(style), PhotoFormat::Fit, true,
+                             photo.get(), "09:30AM"});
     const std::vector<DrawCall> lines = Lines(dc);
     ASSERT_GE(lines.size(), 7u);
     const std::vector<DrawCall> expected{
@@ -59,7 +60,8 @@ TEST(WindowPainting, WholeAreaStylesHaveNoFrameAndOtherStylesNoPhoto) {
   auto photo = LoadedPhoto();
   for (int style : {3, 5}) {
     RecordingContext dc({640, 400});
-    PaintCalendarWindow(dc, {{640, 400}, LayoutStyleNumbered(style), PhotoFormat::Original, true, photo.get(), ""});
+    PaintCalendarWindow(dc, {{640, 400}, LayoutStyleNumbered(style), PhotoFormat::Original, true,
+                             photo.get(), ""});
     EXPECT_TRUE(dc.CallsNamed("LineTo").empty());
     const auto blits = dc.CallsNamed("BitBlt");
     ASSERT_EQ(blits.size(), 1u) << style;
@@ -67,17 +69,20 @@ TEST(WindowPainting, WholeAreaStylesHaveNoFrameAndOtherStylesNoPhoto) {
               (std::vector<long long>{0, 0, 640, 400}));
   }
   RecordingContext other({640, 400});
-  PaintCalendarWindow(other, {{640, 400}, LayoutStyleNumbered(7), PhotoFormat::Fit, true, photo.get(), ""});
+  PaintCalendarWindow(other,
+                      {{640, 400}, LayoutStyleNumbered(7), PhotoFormat::Fit, true, photo.get(), ""});
   EXPECT_TRUE(other.Calls().empty());
 }
 
 TEST(WindowPainting, NothingUntilAPhotoWasListedAndTheFrameWithoutAPhoto) {
   RecordingContext unlisted({640, 400});
-  PaintCalendarWindow(unlisted, {{640, 400}, LayoutStyle::ClockAndCalendar, PhotoFormat::Fit, false, nullptr, ""});
+  PaintCalendarWindow(unlisted, {{640, 400}, LayoutStyle::ClockAndCalendar, PhotoFormat::Fit, false,
+                                 nullptr, ""});
   EXPECT_TRUE(unlisted.Calls().empty());
 
   RecordingContext noPhoto({640, 400});
-  PaintCalendarWindow(noPhoto, {{640, 400}, LayoutStyle::CalendarAndSchedule, PhotoFormat::Fit, true, nullptr, "12:00PM"});
+  PaintCalendarWindow(noPhoto, {{640, 400}, LayoutStyle::CalendarAndSchedule, PhotoFormat::Fit, true,
+                                nullptr, "12:00PM"});
   EXPECT_EQ(noPhoto.CallsNamed("LineTo").size(), 4u);
   EXPECT_EQ(noPhoto.CallsNamed("DrawText").size(), 1u);
   EXPECT_TRUE(noPhoto.CallsNamed("StretchDIBits").empty());
@@ -91,7 +96,8 @@ TEST(WindowPainting, FrameLinesCoverEveryPixelFromCornerToCorner) {
   {
     QPainter painter(&image);
     PainterContext dc(painter);
-    PaintCalendarWindow(dc, {{640, 400}, LayoutStyle::ClockAndCalendar, PhotoFormat::Fit, true, nullptr, ""});
+    PaintCalendarWindow(
+        dc, {{640, 400}, LayoutStyle::ClockAndCalendar, PhotoFormat::Fit, true, nullptr, ""});
   }
   const QColor white(255, 255, 255), grey(128, 128, 128), background(192, 192, 192);
   auto at = [&image](int x, int y) { return QColor(image.pixel(x, y)); };

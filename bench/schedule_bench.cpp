@@ -1,6 +1,6 @@
 // The schedule store against direct SQLite queries on a copy of the same file, in the same run:
 // loading a day of 20 entries as the schedule list does, the alarm rebuild of a day, one
-// insert and one edit, on schedules of 1,000 to 100,000 entries over ten years. Each benchmark
+// insert and one edit, and Find's index of every entry, on schedules of 1,000 to 100,000 entries over ten years. Each benchmark
 // times both, interleaved, and reports ours_us, peer_us and ratio (ours / peer).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -17,6 +17,8 @@
 #include "platform/dialogs/message_box.h"
 #include "platform/tables/table_engine_sqlite.h"
 #include "schedule/calendar_date.h"
+#include "schedule/repeat_book.h"
+#include "schedule/schedule_search.h"
 #include "schedule/schedule_table.h"
 #include "bench/paired_timing.h"
 #include "bench/store_bench_support.h"
@@ -260,12 +262,38 @@ void BM_EditEntry(benchmark::State& state) {
       });
 }
 
+// Find's index of every entry, read as the Find command reads it, against one SELECT of the
+// same rows.
+void BM_FindIndex(benchmark::State& state) {
+  Schedule& schedule = ScheduleOf(int(state.range(0)));
+  RepeatBook repeats;
+  Check(repeats.Open() == 0, "opening the repeat rules");
+  SqliteStatement query = Prepare(schedule.peer.get(),
+                                  "SELECT Date, Time, Title, Note, Alarm FROM schedule "
+                                  "ORDER BY Date, Time");
+  ScheduleSearchIndex index;
+  std::vector<ScheduleEntry> peer;
+  TimePairedMicroseconds(
+      state, [&] { index.Load(SharedTableEngine(), repeats, kTheDay); },
+      [&] {
+        peer.clear();
+        while (sqlite3_step(query.get()) == SQLITE_ROW) {
+          peer.push_back({ColumnText(query.get(), 0), ColumnText(query.get(), 1),
+                          ColumnText(query.get(), 2), ColumnText(query.get(), 3),
+                          sqlite3_column_int(query.get(), 4)});
+        }
+        sqlite3_reset(query.get());
+      });
+  Check(index.Size() == peer.size() && index.Size() > 0, "the index's entries");
+}
+
 }  // namespace
 
 BENCHMARK(BM_LoadDay)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AlarmRebuild)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InsertEntry)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditEntry)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindIndex)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   // A failure of the store would show a box; none may, and none is shown here.

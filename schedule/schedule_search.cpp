@@ -3,17 +3,81 @@
 #include <QString>
 #include <algorithm>
 #include <limits>
+#include <numeric>
+#include <optional>
+#include <span>
+#include <tuple>
 
+#include "platform/tables/text_width.h"
 #include "schedule/time_text.h"
 
+namespace {
+
+// Appends the case-folded form of text; ASCII, as most texts are, is folded without Qt.
+void AppendFolded(std::string& out, std::string_view text) {
+  if (std::all_of(text.begin(), text.end(), [](char c) { return (unsigned char)c < 0x80; })) {
+    const std::size_t from = out.size();
+    out += text;
+    for (auto c = out.begin() + std::ptrdiff_t(from); c != out.end(); ++c) {
+      if (*c >= 'A' && *c <= 'Z') *c = char(*c - 'A' + 'a');
+    }
+    return;
+  }
+  const QByteArray folded =
+      QString::fromUtf8(text.data(), qsizetype(text.size())).toCaseFolded().toUtf8();
+  out.append(folded.constData(), std::size_t(folded.size()));
+}
+
+// The rule of the entry, looked up among the sorted keys of the repeating entries first, so an
+// entry that does not repeat (most do not) costs no key of its own.
+RepeatRule RuleIn(const RepeatBook& book, const std::vector<EntryKey>& repeating,
+                  const ScheduleEntry& entry) {
+  const auto before = [](const EntryKey& key, const ScheduleEntry& e) {
+    return std::tie(key.first, key.second) < std::tie(e.date, e.time);
+  };
+  const auto key = std::lower_bound(repeating.begin(), repeating.end(), entry, before);
+  if (key == repeating.end() || key->first != entry.date || key->second != entry.time) return {};
+  return book.RuleOf(entry.date, entry.time);
+}
+
+bool FitsBuffer(const FieldValue& value, std::size_t size) {
+  return value.kind == FieldValue::Kind::kBlank ||
+         (value.kind == FieldValue::Kind::kText && TextWidth(value.text) < size);
+}
+
+// The entry a record of the schedule table holds, read as ReadCurrentEntry reads it: nothing
+// for a record the store's buffers could not take.
+std::optional<ScheduleEntry> EntryOfRecord(std::span<const FieldValue> record) {
+  if (record.size() != 5) return std::nullopt;
+  const FieldValue& date = record[std::size_t(ScheduleField::kDate) - 1];
+  const FieldValue& time = record[std::size_t(ScheduleField::kTime) - 1];
+  const FieldValue& title = record[std::size_t(ScheduleField::kTitle) - 1];
+  const FieldValue& alarm = record[std::size_t(ScheduleField::kAlarm) - 1];
+  const FieldValue& note = record[std::size_t(ScheduleField::kNote) - 1];
+  if (!FitsBuffer(date, kDateTextSize) || !FitsBuffer(time, kTimeTextSize) ||
+      !FitsBuffer(title, kTitleSize) || !FitsBuffer(note, kNoteSize) ||
+      alarm.kind == FieldValue::Kind::kText || alarm.kind == FieldValue::Kind::kInvalid) {
+    return std::nullopt;
+  }
+  return ScheduleEntry{date.text, time.text, title.text, note.text, std::int32_t(alarm.number)};
+}
+
+}  // namespace
+
 std::string FoldedText(std::string_view text) {
-  return QString::fromUtf8(text.data(), qsizetype(text.size())).toCaseFolded().toStdString();
+  std::string folded;
+  AppendFolded(folded, text);
+  return folded;
 }
 
 void ScheduleSearchIndex::Add(const ScheduleEntry& entry, const RepeatRule& rule,
                               const CalendarDate& today) {
+  AddItem(ScheduleEntry(entry), rule, today);
+}
+
+void ScheduleSearchIndex::AddItem(ScheduleEntry&& entry, const RepeatRule& rule,
+                                  const CalendarDate& today) {
   Item item;
-  item.found.entry = entry;
   const std::optional<CalendarDate> start = ReadDateText(entry.date);
   const std::optional<StoredTimeParts> time = ReadStoredTime(entry.time);
   if (start) {
@@ -23,7 +87,11 @@ void ScheduleSearchIndex::Add(const ScheduleEntry& entry, const RepeatRule& rule
     // An entry whose day cannot be read comes last.
     item.order = std::numeric_limits<std::int64_t>::max();
   }
-  item.folded = FoldedText(entry.title) + '\0' + FoldedText(entry.note);
+  item.folded.reserve(entry.title.size() + 1 + entry.note.size());
+  AppendFolded(item.folded, entry.title);
+  item.folded += '\0';
+  AppendFolded(item.folded, entry.note);
+  item.found.entry = std::move(entry);
   items_.push_back(std::move(item));
   sorted_ = false;
 }
@@ -31,17 +99,46 @@ void ScheduleSearchIndex::Add(const ScheduleEntry& entry, const RepeatRule& rule
 void ScheduleSearchIndex::Load(ScheduleTable& table, const RepeatBook& book,
                                const CalendarDate& today) {
   items_.clear();
+  byOrder_.clear();
+  // The keys of the repeating entries, sorted: each entry of the walk looks its rule up here
+  // without making a key of its own.
+  const std::vector<EntryKey> repeating = book.Keys();
   for (TableResult at = table.FirstEntry(); at == table_result::kOk; at = table.NextEntry()) {
     ScheduleEntry entry;
-    if (table.ReadCurrentEntry(entry) == 0) Add(entry, book.RuleOf(entry.date, entry.time), today);
+    if (table.ReadCurrentEntry(entry) != 0) continue;
+    const RepeatRule rule = RuleIn(book, repeating, entry);
+    AddItem(std::move(entry), rule, today);
+  }
+  Sort();
+}
+
+void ScheduleSearchIndex::Load(TableEngine& engine, const RepeatBook& book,
+                               const CalendarDate& today) {
+  items_.clear();
+  byOrder_.clear();
+  TableHandle table = 0;
+  if (engine.OpenTable(kScheduleTableName, table, 0, true) == table_result::kOk) {
+    const std::vector<EntryKey> repeating = book.Keys();
+    engine.ScanRecords(table, [&](std::span<const FieldValue> record) {
+      if (std::optional<ScheduleEntry> entry = EntryOfRecord(record)) {
+        AddItem(std::move(*entry), RuleIn(book, repeating, *entry), today);
+      }
+      return true;
+    });
+    engine.CloseTable(table);
   }
   Sort();
 }
 
 void ScheduleSearchIndex::Sort() const {
   if (sorted_) return;
-  std::stable_sort(items_.begin(), items_.end(),
-                   [](const Item& a, const Item& b) { return a.order < b.order; });
+  // The items stay where they are (their addresses are what Find hands out); their order is
+  // kept apart, so a sort moves numbers rather than entries.
+  byOrder_.resize(items_.size());
+  std::iota(byOrder_.begin(), byOrder_.end(), std::uint32_t(0));
+  std::stable_sort(byOrder_.begin(), byOrder_.end(), [this](std::uint32_t a, std::uint32_t b) {
+    return items_[a].order < items_[b].order;
+  });
   sorted_ = true;
 }
 
@@ -52,8 +149,9 @@ std::vector<const FoundEntry*> ScheduleSearchIndex::Find(std::string_view text,
   // The NUL between title and note is no character a search can hold.
   if (needle.empty() || needle.find('\0') != std::string::npos) return found;
   Sort();
-  for (const Item& item : items_) {
+  for (const std::uint32_t index : byOrder_) {
     if (found.size() >= limit) break;
+    const Item& item = items_[index];
     if (item.folded.find(needle) != std::string::npos) found.push_back(&item.found);
   }
   return found;

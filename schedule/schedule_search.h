@@ -17,9 +17,11 @@ struct FoundEntry {
 
 class ScheduleSearchIndex {
  public:
-  // Every entry of the table (walked in key order); repeats come from book. today places
-  // repeating entries at their next day.
+  // Every entry of the table (walked in key order, one batched query); repeats come from book.
+  // today places repeating entries at their next day.
   void Load(ScheduleTable& table, const RepeatBook& book, const CalendarDate& today);
+  // The same, with the table's records read by one query of the engine.
+  void Load(TableEngine& engine, const RepeatBook& book, const CalendarDate& today);
   void Add(const ScheduleEntry& entry, const RepeatRule& rule, const CalendarDate& today);
 
   // The entries whose title or note holds text, soonest day and time first; at most limit.
@@ -33,9 +35,11 @@ class ScheduleSearchIndex {
     std::int64_t order = 0;  // day number and minute of the day
     std::string folded;      // title, a NUL, note, case-folded
   };
+  void AddItem(ScheduleEntry&& entry, const RepeatRule& rule, const CalendarDate& today);
   void Sort() const;
 
-  mutable std::vector<Item> items_;
+  std::vector<Item> items_;  // in the order added
+  mutable std::vector<std::uint32_t> byOrder_;  // indices of items_, soonest first
   mutable bool sorted_ = true;
 };
 

@@ -364,6 +364,10 @@ TableResult TableEngine::FindByTextTest(TableHandle table, std::span<const int> 
   });
 }
 
+TableResult TableEngine::ScanRecords(TableHandle table, const RecordScan& take) {
+  return state_->WithCursor(table, [&](TableCursor& cursor) { return cursor.Scan(take); });
+}
+
 TableResult TableEngine::BeginChanges(TableHandle table) {
   return state_->WithCursor(table, [](TableCursor& cursor) { return cursor.BeginChanges(); });
 }

@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "platform/tables/table_engine_results.h"
+#include "platform/tables/table_engine_values.h"
 
 using TableHandle = std::uint16_t;
 using RecordHandle = std::uint16_t;
@@ -32,6 +33,9 @@ enum class SearchMode { kFirst = 0, kNext = 1 };
 
 // A test of one field's text for FindByTextTest; a blank field is tested as the empty text.
 using TextTest = std::function<bool(std::string_view text)>;
+
+// One record for ScanRecords: a value per field, in field order.
+using RecordScan = std::function<bool(std::span<const FieldValue> record)>;
 
 class TableEngine {
  public:
@@ -103,6 +107,10 @@ class TableEngine {
   // kNoMoreMatches when there is none, the current record then staying where it was.
   TableResult FindByTextTest(TableHandle table, std::span<const int> fields, const TextTest& test,
                              SearchMode mode);
+
+  // Hands every record in key order to take, read by one query rather than a walk; take
+  // answers false to stop. The current record does not move.
+  TableResult ScanRecords(TableHandle table, const RecordScan& take);
 
   // Groups the changes made through the table's handle until EndChanges into one commit, which
   // a large batch of inserts needs to be fast. EndChanges keeps them all or drops them all;

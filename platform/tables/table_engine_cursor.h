@@ -55,6 +55,8 @@ class TableCursor {
   // The first record (after the current one when afterCurrent) one of whose fields (numbers
   // of text fields, from 1) passes test, by one query; kNoMoreMatches when none.
   TableResult FindByTest(std::span<const int> fields, const TextTest& test, bool afterCurrent);
+  // Every record in key order to take, by one query; the current record does not move.
+  TableResult Scan(const RecordScan& take);
 
   // One transaction around the changes until EndChanges; kBadArgument when one is open already
   // (or, for EndChanges, none is).

@@ -59,10 +59,18 @@ TEST(ScheduleSearch, LoadsTheWholeTableWithItsRepeats) {
   ASSERT_EQ(table.InsertEntry({"March 1, 1996", "10:00AM", "Yoga", "", 0}), 0);
   ASSERT_EQ(table.InsertEntry({"March 20, 1996", "10:00AM", "yoga retreat", "", 0}), 0);
   ASSERT_EQ(book.Set("March 1, 1996", "10:00AM", {RepeatKind::kWeekly, std::nullopt}), 0);
-  ScheduleSearchIndex index;
-  index.Load(table, book, kToday);
-  EXPECT_EQ(Lines(index.Find("YOGA", 10)),
-            (Texts{"March 8, 1996  10:00AM  Yoga", "March 20, 1996  10:00AM  yoga retreat"}));
+  ASSERT_EQ(table.InsertEntry({"March 3, 1996", "11:00AM", "Yoga mats", "", 0}), 0);
+  ASSERT_EQ(book.Set("March 3, 1996", "11:00AM", {RepeatKind::kMonthly, std::nullopt}), 0);
+  const Texts expected{"March 8, 1996  10:00AM  Yoga", "March 20, 1996  10:00AM  yoga retreat",
+                       "April 3, 1996  11:00AM  Yoga mats"};
+  ScheduleSearchIndex walked;
+  walked.Load(table, book, kToday);
+  EXPECT_EQ(Lines(walked.Find("YOGA", 10)), expected);
+  // Read by one query of the engine, the index is the same.
+  ScheduleSearchIndex scanned;
+  scanned.Load(engine, book, kToday);
+  EXPECT_EQ(Lines(scanned.Find("YOGA", 10)), expected);
+  EXPECT_EQ(scanned.Size(), walked.Size());
 }
 
 TEST(FindDialog, ListsWhatIsFoundAndADoubleClickPicksItsDayAndCloses) {

@@ -1,7 +1,8 @@
 // iCalendar in and out: export then import gives the same entries back; files in the shapes
 // other programs write (time zones, all-day, RRULE with COUNT, UNTIL and BYDAY, folded lines,
 // non-ASCII) become local entries; every refusal is counted and leaves the stored entries as
-// they were, hostile and 100 MB files included.
+// they were, hostile and 100 MB files, busy tables and a full disk included; an export leaves
+// no temporary file behind.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <streambuf>
 
@@ -720,6 +722,48 @@ TEST_F(IcsTest, AnExportLeavesNoTemporaryBehindWhetherItIsKilledFailsOrSucceeds)
   EXPECT_FALSE(ExportIcsFile(Folder(), onDisk, kStamp, written));
   EXPECT_EQ(ReadFile(onDisk), "old");
   EXPECT_EQ(NamesIn(disk.Path()), (std::vector<std::string>{"filler", "old.ics"}));
+}
+
+}  // namespace
+
+namespace {
+
+struct KeptInput {
+  int added;
+  int IcsImportCounts::*counted;  // where the file's hostile event is counted
+};
+
+// Hostile inputs kept from earlier faults (they also seed the iCalendar fuzz target). Larger
+// ones are written by the tests above: a zone of 6,000 rules, millions of nested components.
+const std::map<std::string, KeptInput> kKeptInputs = {
+    {"secondly-february-30th.ics", {0, &IcsImportCounts::refusedFrequent}},
+    {"minutely-february-31st.ics", {0, &IcsImportCounts::refusedFrequent}},
+    {"secondly-every-by-part.ics", {0, &IcsImportCounts::refusedFrequent}},
+    {"yearly-february-30th.ics", {0, &IcsImportCounts::refusedOutside}},
+    {"monthly-sixth-monday.ics", {0, &IcsImportCounts::refusedOutside}},
+    {"monthly-fifth-of-one-day.ics", {0, &IcsImportCounts::refusedOutside}},
+    {"nested-twenty-deep.ics", {1, &IcsImportCounts::refusedDeep}},
+    {"bytes-that-are-no-utf8.ics", {1, &IcsImportCounts::repaired}},
+};
+
+TEST_F(IcsTest, EveryKeptHostileInputGetsItsExpectedAnswer) {
+  const std::filesystem::path kept =
+      std::filesystem::path(SOLVENNA_TESTDATA) / "ics_import" / "hostile";
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(kept)) {
+    const std::string name = entry.path().filename().string();
+    const auto expected = kKeptInputs.find(name);
+    ASSERT_NE(expected, kKeptInputs.end()) << name << " has no line in the table";
+    ++files;
+    folder_.reset();
+    dir_.reset();
+    dir_ = std::make_unique<ScopedTempCurrentDir>();
+    const IcsImportCounts counts = ImportIcsFile(Folder(), entry.path().string(), kToday);
+    EXPECT_EQ(counts.added, expected->second.added) << name;
+    EXPECT_GE(counts.*expected->second.counted, 1) << name;
+    for (const std::string& row : Stored()) EXPECT_TRUE(IsUtf8(row)) << name;
+  }
+  EXPECT_EQ(files, kKeptInputs.size());
 }
 
 }  // namespace

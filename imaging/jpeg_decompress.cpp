@@ -27,9 +27,9 @@ constexpr int kMaxScans = 1000;
 struct JumpingErrorManager {
   jpeg_error_mgr standard;
   std::jmp_buf jump;
-  std::FILE* file;
-  std::int64_t endedAt;    // -1 unless the file ended before its end marker
-  std::int64_t damagedAt;  // -1 while the picture's data was whole as far as it was read
+  std::FILE* file = nullptr;
+  std::int64_t endedAt = -1;    // -1 unless the file ended before its end marker
+  std::int64_t damagedAt = -1;  // -1 while the picture's data was whole as far as it was read
 };
 
 void JumpBack(j_common_ptr cinfo) {
@@ -38,7 +38,8 @@ void JumpBack(j_common_ptr cinfo) {
 void IgnoreOutput(j_common_ptr) {}
 
 // How far the library has read into the file: what the source has taken from it, less what it
-// still holds in its buffer.
+// still holds in its buffer (the entropy decoder, which keeps its own count while it works, may
+// be some bytes further on).
 std::int64_t ReadOffset(j_common_ptr common, std::FILE* file) {
   const long taken = std::ftell(file);
   if (taken < 0 || !common->is_decompressor) return -1;
@@ -245,8 +246,6 @@ PhotoReason DecompressJpeg(std::FILE* file, JpegSink& sink, const JpegOutput& ou
   error.standard.emit_message = RecordDamage;
   error.standard.output_message = IgnoreOutput;
   error.file = file;
-  error.endedAt = -1;
-  error.damagedAt = -1;
   ScanCounter counter{};
   counter.progress.progress_monitor = StopAfterTooMuchScanning;
   if (setjmp(error.jump)) {

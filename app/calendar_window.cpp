@@ -1,18 +1,24 @@
 #include "app/calendar_window.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QTimerEvent>
 
+#include <cmath>
+
 #include "addressbook/address_dialog.h"
 #include "app/about_dialog.h"
+#include "app/clock_face.h"
 #include "app/date_gadget_text.h"
 #include "app/layout.h"
 #include "app/photo_order.h"
 #include "app/photo_status.h"
 #include "app/print_commands.h"
+#include "app/window_accessibility.h"
 #include "app/schedule_commands.h"
 #include "app/window_painting.h"
 #include "app/dir_dialog.h"
@@ -56,6 +62,7 @@ CalendarWindow::CalendarWindow(QWidget* parent, TextGadget* dateGadget)
       dateGadget(dateGadget) {
   scheduleList->setGeometry(0, 0, 0, 0);
   setObjectName(QStringLiteral("CustomCalendarClass"));
+  InstallWindowAccessibility();
   today = DateOf(CurrentDateTime());
   selectedDate = today;
 }
@@ -82,6 +89,10 @@ void CalendarWindow::SetUp(int clockInterval) {
   photos.SetOptions(settings.photo);
   photos.UseOrder({settings.desktop.shuffle, settings.desktop.subfolders});
   photos.BuildPhotoList(PhotoFolderOf(settings.photoDirectory));
+  // A photo decoded in the background is shown from the window's own thread.
+  photos.SetOnDecoded([this] {
+    QMetaObject::invokeMethod(this, [this] { OnPhotoDecoded(); }, Qt::QueuedConnection);
+  });
   if (photos.PhotoCount() > 0) photos.ShowListedPhotoSoon();
 
   QPalette background = palette();
@@ -92,9 +103,16 @@ void CalendarWindow::SetUp(int clockInterval) {
   SetUpCalendarProperties(*calendar);
   calendar->SetFirstDayOfWeek(settings.desktop.weekStart);
   clockFace = LoadBitmapResource("clock-face-18");
-  clockPicture = VbxPictureHandle(clockFace);
+  clockPicture = VbxPictureHandle(clockFace, ClockFaceAt);
   SetUpClockProperties(*clock, clockPicture.Get());
   calendar->SetEventSink([this](int child, int index) { OnControlEvent(child, index); });
+  calendar->SetDayNote([this](QDate day) {
+    const CalendarDate listed = scheduleList->Date();
+    const bool shown = listed.year == day.year() && listed.month == day.month() &&
+                       listed.day == day.day();
+    return shown ? EntryCountText(scheduleList->GetEntryCount()) : std::string();
+  });
+  NameScheduleEntries(*scheduleList);
 
   ShowScheduleOf(selectedDate);
   ShowStoreErrors(this, scheduleModel.RebuildAlarms());
@@ -153,6 +171,9 @@ void CalendarWindow::SetDateGadgetText() {
 }
 
 void CalendarWindow::InvalidatePhotoArea() {
+  // A new photo, format or frame starts at the photo's top left again.
+  photoOrigin = {};
+  drag.reset();
   paletteMessageShown = false;
   update(ToQRect(PhotoArea(settings.style, width(), height())));
   emit StatusTextChanged();
@@ -165,6 +186,10 @@ std::string CalendarWindow::StatusText() const {
                          photo && photo->Incomplete());
 }
 
+std::string CalendarWindow::PhotoName() const {
+  return photos.CurrentPhoto() || photos.PhotoPending() ? CurrentName(photos) : PhotoNotice();
+}
+
 std::string CalendarWindow::PhotoNotice() const {
   return ::PhotoNotice(photos.CurrentPhoto() != nullptr, CurrentName(photos), photos.PhotoCount(),
                        ShownFolder(photos.Folder(), startDirectory),
@@ -172,11 +197,17 @@ std::string CalendarWindow::PhotoNotice() const {
 }
 
 void CalendarWindow::NextPhoto() {
-  if (photos.NextPhoto()) InvalidatePhotoArea();
+  if (photos.StepSoon(1)) InvalidatePhotoArea();
 }
 
 void CalendarWindow::PreviousPhoto() {
-  if (photos.PreviousPhoto()) InvalidatePhotoArea();
+  if (photos.StepSoon(-1)) InvalidatePhotoArea();
+}
+
+void CalendarWindow::OnPhotoDecoded() {
+  if (!photos.PendingPhotoSettled()) return;
+  photos.FinishPendingPhoto();
+  InvalidatePhotoArea();
 }
 
 void CalendarWindow::SetStyle(LayoutStyle newStyle) {
@@ -216,7 +247,10 @@ void CalendarWindow::UpdatePhotoFrame() {
   const Rect rect = PhotoRect(settings.style, width(), height());
   // Original form shows the picture's own pixels, so only fitting may read it smaller.
   const bool original = settings.format == PhotoFormat::Original;
-  options.fitFrame = original || rect.IsEmpty() ? Size{} : Size{rect.Width(), rect.Height()};
+  // Read for the screen's own pixels, which may be finer than the window's.
+  const double ratio = devicePixelRatioF();
+  const Size onScreen{int(std::ceil(rect.Width() * ratio)), int(std::ceil(rect.Height() * ratio))};
+  options.fitFrame = original || rect.IsEmpty() ? Size{} : onScreen;
   if (options != photos.Options()) photos.SetOptions(options);
 }
 
@@ -386,7 +420,7 @@ void CalendarWindow::paintEvent(QPaintEvent*) {
   const PhotoDrawing drawn = PaintCalendarWindow(
       dc, {{width(), height()}, settings.style, settings.format, photos.PhotoListed(),
            photos.CurrentPhoto(), HasTimeText(settings.style) ? CurrentTimeText() : std::string(),
-           PhotoNotice()});
+           PhotoNotice(), photoOrigin});
   // A message box cannot open inside a paint; it follows it.
   if (drawn == PhotoDrawing::kNoPaletteMemory && !paletteMessageShown) {
     paletteMessageShown = true;
@@ -395,14 +429,59 @@ void CalendarWindow::paintEvent(QPaintEvent*) {
     });
   }
   photos.PreloadNeighbours();
-  // A large first photo follows the window's first paint, decoded meanwhile.
-  if (photos.PhotoPending()) {
-    QTimer::singleShot(0, this, [this] {
-      if (!photos.PhotoPending()) return;
-      photos.FinishPendingPhoto();
-      InvalidatePhotoArea();
-    });
-  }
 }
 
 void CalendarWindow::timerEvent(QTimerEvent* event) { OnTimer(event->timerId()); }
+
+bool CalendarWindow::PanPhotoTo(Point wanted) {
+  const TPhoto* photo = photos.CurrentPhoto();
+  if (!photo || settings.format != PhotoFormat::Original) return false;
+  const Rect frame = PhotoRect(settings.style, width(), height());
+  const Point origin =
+      PanOrigin(wanted, {photo->Width(), photo->Height()}, {frame.Width(), frame.Height()});
+  if (origin == photoOrigin) return true;
+  photoOrigin = origin;
+  update(ToQRect(frame));
+  return true;
+}
+
+void CalendarWindow::mousePressEvent(QMouseEvent* event) {
+  QWidget::mousePressEvent(event);
+  const QPoint at = event->position().toPoint();
+  if (event->button() == Qt::LeftButton && settings.format == PhotoFormat::Original &&
+      ToQRect(PhotoRect(settings.style, width(), height())).contains(at)) {
+    drag = Drag{at, photoOrigin};
+  }
+}
+
+void CalendarWindow::mouseMoveEvent(QMouseEvent* event) {
+  if (!drag || !(event->buttons() & Qt::LeftButton)) return;
+  const QPoint moved = event->position().toPoint() - drag->start;
+  if (PanPhotoTo({drag->origin.x - moved.x(), drag->origin.y - moved.y()})) {
+    setCursor(Qt::ClosedHandCursor);
+  }
+}
+
+void CalendarWindow::mouseReleaseEvent(QMouseEvent* event) {
+  QWidget::mouseReleaseEvent(event);
+  drag.reset();
+  unsetCursor();
+}
+
+void CalendarWindow::keyPressEvent(QKeyEvent* event) {
+  // Shift with an arrow moves a photo shown in its original form by an eighth of its frame.
+  const Rect frame = PhotoRect(settings.style, width(), height());
+  const int dx = std::max(16, frame.Width() / 8);
+  const int dy = std::max(16, frame.Height() / 8);
+  Point wanted = photoOrigin;
+  switch (event->key()) {
+    case Qt::Key_Left: wanted.x -= dx; break;
+    case Qt::Key_Right: wanted.x += dx; break;
+    case Qt::Key_Up: wanted.y -= dy; break;
+    case Qt::Key_Down: wanted.y += dy; break;
+    default: QWidget::keyPressEvent(event); return;
+  }
+  if (event->modifiers() != Qt::ShiftModifier || !PanPhotoTo(wanted)) {
+    QWidget::keyPressEvent(event);
+  }
+}

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ class CalendarWindow : public QWidget, public CommandTarget {
   void OnControlEvent(int childId, int eventIndex);
 
   void LayOut();
+  // Step to the next or previous photo. A large one not decoded yet follows in the background,
+  // the window painting on meanwhile; steps taken before it comes go on from it without
+  // waiting, so quick presses end at the photo the last one asked for.
   void NextPhoto();
   void PreviousPhoto();
 
@@ -65,6 +69,8 @@ class CalendarWindow : public QWidget, public CommandTarget {
   // The status-bar text of the photo on show, and the notice shown in the photo's place.
   std::string StatusText() const;
   std::string PhotoNotice() const;
+  // The photo's file name as assistive technologies read it, or the notice in its place.
+  std::string PhotoName() const;
   TVbxMh3dCalendar& Calendar() { return *calendar; }
   TVbxMhClock& Clock() { return *clock; }
   TScheduleListBox& ScheduleList() { return *scheduleList; }
@@ -85,6 +91,12 @@ class CalendarWindow : public QWidget, public CommandTarget {
   void timerEvent(QTimerEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  // A photo in its original form that is larger than its frame is moved by dragging it and by
+  // Shift with the arrow keys.
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void SetDateGadgetText();
@@ -109,6 +121,11 @@ class CalendarWindow : public QWidget, public CommandTarget {
   void PrintCalendar();
   PrintSources PrintSourcesOf();
   void InvalidatePhotoArea();
+  // The preloader ended a decoding: the pending photo is shown if it was the one.
+  void OnPhotoDecoded();
+  // Shows the photo in its original form from wanted on, as far as the photo reaches; false
+  // when no photo is shown in its original form.
+  bool PanPhotoTo(Point wanted);
   void SetStyle(LayoutStyle newStyle);
   void SetFormat(PhotoFormat newFormat);
   void TogglePhotoOption(bool PhotoOptions::*option);
@@ -149,4 +166,11 @@ class CalendarWindow : public QWidget, public CommandTarget {
   // The photo's memory message was shown for the photo on show; it is shown again only after the
   // photo area changes, so closing it does not bring it back with the repaint.
   bool paletteMessageShown = false;
+  // The photo's pixel at its frame's top left in original form, and the drag moving it.
+  Point photoOrigin;
+  struct Drag {
+    QPoint start;
+    Point origin;
+  };
+  std::optional<Drag> drag;
 };

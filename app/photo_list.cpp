@@ -77,6 +77,7 @@ void PhotoList::ShowListedPhoto(bool markListed) {
   photoKind = std::int16_t(PhotoKindOf(photoPath));
   photoPending = false;
   failure = {};
+  pendingRequest.reset();
   std::unique_ptr<TPhoto> previous = std::move(currentPhoto);
   const std::optional<PreloadRequest> previousRequest = std::move(currentRequest);
   currentRequest.reset();
@@ -111,7 +112,8 @@ void PhotoList::SetOptions(const PhotoOptions& newOptions) {
   const bool reread = NeedsReading(currentPhoto.get(), options, newOptions);
   options = newOptions;
   if (photoPending) {
-    preloader.Want({RequestFor(photoPath, photoKind, options)});
+    pendingRequest = RequestFor(pendingRequest->path, pendingRequest->kind, options);
+    preloader.Want({*pendingRequest});
     return;
   }
   if (reread && photoListed && photoCount > 0) {
@@ -149,11 +151,41 @@ void PhotoList::ShowListedPhotoSoon() {
   photoKind = std::int16_t(kind);
   photoListed = 1;
   photoPending = true;
-  preloader.Want({RequestFor(path, kind, options)});
+  pendingRequest = RequestFor(path, kind, options);
+  preloader.Want({*pendingRequest});
 }
 
 void PhotoList::FinishPendingPhoto() {
   if (photoPending) ShowListedPhoto(false);
+}
+
+bool PhotoList::PendingPhotoSettled() const {
+  return photoPending && pendingRequest && preloader.Settled(*pendingRequest);
+}
+
+bool PhotoList::StepSoon(int delta) {
+  if (photoCount == 0) return false;
+  const int before = photoIndex;
+  photoIndex = int(((std::int64_t(photoIndex) + delta) % photoCount + photoCount) % photoCount);
+  // Every pass of a shuffled list has an order of its own.
+  if (delta > 0 && photoIndex < before && order.shuffle) {
+    ShufflePass(fileList, random, fileList.back());
+  }
+  const std::string& name = fileList[std::size_t(photoIndex)];
+  const std::string path = folder + name;
+  const int kind = PhotoKindOf(path);
+  const std::optional<FileStamp> stamp = StampOf(path);
+  PreloadRequest request = RequestFor(path, kind, options);
+  // A small file is read at once, and one decoded already is taken at once.
+  if (kind == kPhotoNone || !FitsPathBuffer(name, path) || !stamp ||
+      stamp->size < kLaterFileBytes || preloader.Holds(request)) {
+    ShowListedPhoto(false);
+    return true;
+  }
+  photoPending = true;
+  pendingRequest = std::move(request);
+  preloader.Want({*pendingRequest});
+  return true;
 }
 
 void PhotoList::PreloadNeighbours() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -53,6 +54,15 @@ class PhotoList {
   void ShowListedPhotoSoon();
   void FinishPendingPhoto();
   bool PhotoPending() const { return photoPending; }
+  // Whether FinishPendingPhoto would show the pending photo without waiting for its decoding.
+  bool PendingPhotoSettled() const;
+  // Steps as NextPhoto (delta 1) or PreviousPhoto (-1) do, except that a large file
+  // (kLaterFileBytes or more) not decoded yet is decoded in the background while the photo on
+  // show stays: the new one is pending until FinishPendingPhoto, and a further step meanwhile
+  // goes on from it without waiting. False when the list is empty.
+  bool StepSoon(int delta);
+  // Called on the preloader's thread whenever a background decoding ends.
+  void SetOnDecoded(std::function<void()> decoded) { preloader.SetOnDecoded(std::move(decoded)); }
   // Steps forward or back with wrap-around and loads; false when the list is empty.
   bool NextPhoto();
   bool PreviousPhoto();
@@ -111,6 +121,8 @@ class PhotoList {
   std::optional<PreloadRequest> currentRequest;
   std::optional<FileStamp> currentStamp;
   bool photoPending = false;
+  // What the pending photo is decoded from; the photo on show stays until it is taken.
+  std::optional<PreloadRequest> pendingRequest;
   PhotoOptions options;
   PhotoPreloader preloader;
 };

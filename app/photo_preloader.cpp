@@ -113,6 +113,21 @@ void PhotoPreloader::WaitUntilIdle() const {
   });
 }
 
+bool PhotoPreloader::Holds(const PreloadRequest& request) const {
+  const std::lock_guard lock(mutex_);
+  return busy_ != request && IsHeld(request);
+}
+
+bool PhotoPreloader::Settled(const PreloadRequest& request) const {
+  const std::lock_guard lock(mutex_);
+  return busy_ != request && (IsHeld(request) || !IsWanted(request));
+}
+
+void PhotoPreloader::SetOnDecoded(std::function<void()> decoded) {
+  const std::lock_guard lock(mutex_);
+  onDecoded_ = std::move(decoded);
+}
+
 void PhotoPreloader::Run() {
   std::unique_lock lock(mutex_);
   while (true) {
@@ -128,6 +143,7 @@ void PhotoPreloader::Run() {
       wanted_.clear();
       held_.clear();
       done_.notify_all();
+      NotifyDecoded(lock);
       continue;
     }
     const std::uint64_t generation = generation_;
@@ -151,5 +167,14 @@ void PhotoPreloader::Run() {
     else if (generation == generation_ && IsWanted(request))
       held_.push_back({request, *stamp, std::move(photo)});
     done_.notify_all();
+    NotifyDecoded(lock);
   }
+}
+
+void PhotoPreloader::NotifyDecoded(std::unique_lock<std::mutex>& lock) {
+  const std::function<void()> decoded = onDecoded_;
+  if (!decoded) return;
+  lock.unlock();
+  decoded();
+  lock.lock();
 }

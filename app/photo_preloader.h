@@ -68,6 +68,15 @@ class PhotoPreloader {
   std::uint64_t TakenCount() const;
   // Returns once nothing wanted is left to decode.
   void WaitUntilIdle() const;
+  // Whether the photo of request is decoded and held, so that Take hands it out at once.
+  bool Holds(const PreloadRequest& request) const;
+  // Whether Take(request) would not wait: the request is not being decoded, and is held or no
+  // longer wanted (its decoding failed, or it was dropped).
+  bool Settled(const PreloadRequest& request) const;
+  // Called on the worker thread each time a decoding ends (or wanted photos are dropped for
+  // want of memory), so that the owner can take the photo on its own thread; it must not call
+  // back into the preloader there.
+  void SetOnDecoded(std::function<void()> decoded);
 
  private:
   struct Held {
@@ -77,10 +86,13 @@ class PhotoPreloader {
   };
 
   void Run();
+  // Calls onDecoded_ with the lock released for the call.
+  void NotifyDecoded(std::unique_lock<std::mutex>& lock);
   bool IsWanted(const PreloadRequest& request) const;
   bool IsHeld(const PreloadRequest& request) const;
 
   std::function<bool()> memoryShort_;
+  std::function<void()> onDecoded_;  // set under mutex_, called without it
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   mutable std::condition_variable done_;

@@ -27,6 +27,11 @@ void DrawNotice(DrawingContext& dc, const std::string& notice, const Rect& photo
 
 }  // namespace
 
+Point PanOrigin(Point wanted, Size photo, Size frame) {
+  return {std::clamp(wanted.x, 0, std::max(0, photo.cx - frame.cx)),
+          std::clamp(wanted.y, 0, std::max(0, photo.cy - frame.cy))};
+}
+
 PhotoDrawing PaintCalendarWindow(DrawingContext& dc, const WindowPaintState& s) {
   const int w = s.client.cx;
   const int h = s.client.cy;
@@ -56,8 +61,10 @@ PhotoDrawing PaintCalendarWindow(DrawingContext& dc, const WindowPaintState& s) 
 
   if (s.photo && !photoRect.IsEmpty()) {
     WaitCursor wait;
-    return s.photo->Draw(dc, 0, 0, photoRect.left, photoRect.top, photoRect.right,
-                         photoRect.bottom, NumberOf(s.format), rop::kSrcCopy);
+    const bool original = s.format == PhotoFormat::Original;
+    return s.photo->Draw(dc, original ? s.origin.x : 0, original ? s.origin.y : 0, photoRect.left,
+                         photoRect.top, photoRect.right, photoRect.bottom, NumberOf(s.format),
+                         rop::kSrcCopy);
   }
   if (!s.photo) DrawNotice(dc, s.notice, photoRect);
   return PhotoDrawing::kDrawn;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/clock_face.h"
 #include "tests/support/bmp_fixture.h"
 
 namespace {
@@ -201,35 +202,8 @@ QImage Button(int kind) {
   return image;
 }
 
-// The analogue clock face, 128 x 128: a white dial with hour marks on the grey background.
-QImage ClockFace() {
-  QImage image = Canvas(128, 128);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QPointF c(63.5, 63.5);
-  p.setPen(QPen(QColor(0, 0, 128), 3));
-  p.setBrush(QColor(255, 255, 255));
-  p.drawEllipse(c, 60, 60);
-  p.setPen(QPen(QColor(128, 128, 128), 1));
-  p.setBrush(Qt::NoBrush);
-  p.drawEllipse(c, 55, 55);
-  for (int i = 0; i < 60; ++i) {
-    const double a = i * M_PI / 30.0;
-    const bool hour = i % 5 == 0;
-    const double r0 = hour ? 44 : 50;
-    p.setPen(QPen(hour ? QColor(0, 0, 128) : QColor(0, 0, 0), hour ? 3 : 1));
-    p.drawLine(QPointF(c.x() + r0 * std::sin(a), c.y() - r0 * std::cos(a)),
-               QPointF(c.x() + 53 * std::sin(a), c.y() - 53 * std::cos(a)));
-  }
-  p.setPen(QColor(0, 0, 128));
-  p.setFont(QFont(QStringLiteral("DejaVu Sans"), 9, QFont::Bold));
-  for (int h = 1; h <= 12; ++h) {
-    const double a = h * M_PI / 6.0;
-    const QPointF at(c.x() + 35 * std::sin(a), c.y() - 35 * std::cos(a));
-    p.drawText(QRectF(at.x() - 10, at.y() - 8, 20, 16), Qt::AlignCenter, QString::number(h));
-  }
-  return image;
-}
+// The analogue clock face, 128 x 128, as the clock control draws it finer at higher scales.
+QImage ClockFace() { return ClockFaceAt(1).toImage().convertToFormat(QImage::Format_RGB32); }
 
 // The program icon, 32 x 32: a framed photo over a calendar page.
 QImage Icon() {

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <cstdio>
 
 #include "platform/system/system_clock.h"
 #include "platform/controls/vbx_picture.h"
@@ -31,10 +32,18 @@ AnalogClockControl::Hands AnalogClockControl::HandsAt(int hour, int minute, int 
   return {c, at(hourTurns, r * 0.5), at(minuteTurns, r * 0.75), at(second / 60.0, r * 0.8)};
 }
 
+std::string AnalogClockControl::SpokenTime(int hour, int minute) {
+  const int shown = hour % 12 == 0 ? 12 : hour % 12;
+  char text[16];
+  std::snprintf(text, sizeof text, "%d:%02d %s", shown, minute, hour < 12 ? "AM" : "PM");
+  return text;
+}
+
 void AnalogClockControl::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const int side = std::min(width(), height());
-  if (const QPixmap* face = VbxPicture(GetProp(clockctl::kPicture))) {
+  // The face at the screen's own resolution where it can be drawn so.
+  if (const QPixmap* face = VbxPictureFor(GetProp(clockctl::kPicture), devicePixelRatioF())) {
     if (GetProp(clockctl::kBestFit)) {
       p.drawPixmap(QRect(0, 0, side, side), *face);
     } else {

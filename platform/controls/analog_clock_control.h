@@ -3,6 +3,8 @@
 
 #include <QTimer>
 
+#include <string>
+
 #include "platform/controls/vbx_control.h"
 
 namespace clockctl {
@@ -27,6 +29,8 @@ class AnalogClockControl : public VbxControl {
     QPointF centre, hour, minute, second;
   };
   static Hands HandsAt(int hour, int minute, int second, int side);
+  // The time as assistive technologies read it: "11:22 AM", "12:05 AM", "3:07 PM".
+  static std::string SpokenTime(int hour, int minute);
 
  protected:
   PlacementProperties Placement() const override;

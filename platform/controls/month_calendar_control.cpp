@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
@@ -14,6 +15,9 @@ constexpr int kWeekRows = 6;
 const char* const kDayLetters[] = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
 
 const QColor kTodayColor(220, 0, 0);
+// The keyboard's frame: neither blue nor the red of today, thick enough to see at a glance.
+const QColor kFocusColor(255, 140, 0);
+constexpr int kFocusWidth = 3;
 
 QColor FromColorRef(long c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 }  // namespace
@@ -31,7 +35,9 @@ MonthCalendarControl::MonthCalendarControl(QWidget* parent, int childId)
   StoreProp(monthcal::kHeadingColor, blue);
   StoreProp(monthcal::kSelectionColor, blue);
   StoreProp(monthcal::kGridColor, blue);
-  setFocusPolicy(Qt::ClickFocus);
+  // A click picks a day and leaves the keys where they were (with the photos); the keyboard
+  // reaches the calendar by Tab, and the calendar then shows that it has it.
+  setFocusPolicy(Qt::TabFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -56,6 +62,7 @@ void MonthCalendarControl::PropertyChanged(int property, long value) {
     const QDate first(year, month, 1);
     if (first.isValid()) {
       date_ = QDate(year, month, std::clamp(int(GetProp(monthcal::kDay)), 1, first.daysInMonth()));
+      AnnounceDate();
     }
   }
   update();
@@ -72,6 +79,22 @@ void MonthCalendarControl::ChangeTo(QDate date) {
   if (date.year() != old.year()) FireEvent(monthcal::kYearChanged);
   if (date.month() != old.month()) FireEvent(monthcal::kMonthChanged);
   if (date.day() != old.day()) FireEvent(monthcal::kDayChanged);
+  AnnounceDate();
+}
+
+std::string MonthCalendarControl::SpokenDate() const {
+  std::string text = QLocale::c().toString(date_, QStringLiteral("dddd, MMMM d, yyyy")).toStdString();
+  if (dayNote_) {
+    const std::string note = dayNote_(date_);
+    if (!note.empty()) text += ", " + note;
+  }
+  return text;
+}
+
+void MonthCalendarControl::AnnounceDate() {
+  if (!QAccessible::isActive()) return;
+  QAccessibleValueChangeEvent changed(this, QString::fromStdString(SpokenDate()));
+  QAccessible::updateAccessibility(&changed);
 }
 
 void MonthCalendarControl::SetFirstDayOfWeek(int weekday) {
@@ -176,6 +199,23 @@ void MonthCalendarControl::paintEvent(QPaintEvent*) {
       p.drawRect(cell.adjusted(1, 1, -2, -2));
     }
   }
+
+  if (hasFocus()) {
+    p.setPen(QPen(kFocusColor, kFocusWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(rect()).adjusted(kFocusWidth / 2.0, kFocusWidth / 2.0, -kFocusWidth / 2.0,
+                                       -kFocusWidth / 2.0));
+  }
+}
+
+void MonthCalendarControl::focusInEvent(QFocusEvent* event) {
+  VbxControl::focusInEvent(event);
+  update();
+}
+
+void MonthCalendarControl::focusOutEvent(QFocusEvent* event) {
+  VbxControl::focusOutEvent(event);
+  update();
 }
 
 void MonthCalendarControl::mousePressEvent(QMouseEvent* event) {
@@ -223,6 +263,10 @@ void MonthCalendarControl::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Down: ChangeTo(date_.addDays(7)); break;
     case Qt::Key_PageUp: StepMonth(-1); break;
     case Qt::Key_PageDown: StepMonth(1); break;
+    // Escape hands the keys back to the window around the calendar.
+    case Qt::Key_Escape:
+      if (QWidget* window = parentWidget()) window->setFocus(Qt::OtherFocusReason);
+      break;
     default: VbxControl::keyPressEvent(event); break;
   }
 }

@@ -1,8 +1,12 @@
 // A month calendar control: shows one month in blue, lets the user pick a day or step through
-// months and years, and reports each change as an event. It can be set to a date.
+// months and years, and reports each change as an event. It can be set to a date. It takes the
+// keyboard by Tab only, framed while it has it, and Escape gives the keys back to its parent.
 #pragma once
 
 #include <QDate>
+
+#include <functional>
+#include <string>
 
 #include "platform/controls/vbx_control.h"
 
@@ -40,6 +44,12 @@ class MonthCalendarControl : public VbxControl {
   // Steps the shown month by delta months as the arrows do, firing the events of the parts
   // that changed.
   void StepMonth(int delta);
+  // What assistive technologies read as the calendar's value: the day shown, in words
+  // ("Friday, December 25, 2026"), and the owner's note on that day after a comma when the
+  // note is not empty.
+  using DayNote = std::function<std::string(QDate)>;
+  void SetDayNote(DayNote note) { dayNote_ = std::move(note); }
+  std::string SpokenDate() const;
 
  protected:
   PlacementProperties Placement() const override;
@@ -47,6 +57,8 @@ class MonthCalendarControl : public VbxControl {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   bool event(QEvent* event) override;
 
  private:
@@ -61,6 +73,10 @@ class MonthCalendarControl : public VbxControl {
   // The column of the first day of the shown month.
   int FirstColumn() const;
 
+  // Tells assistive technologies that the value changed.
+  void AnnounceDate();
+
   QDate date_;
   int weekStart_ = 0;
+  DayNote dayNote_;
 };

@@ -1,5 +1,6 @@
 #include "platform/system/frame_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
 #include <QMenuBar>
@@ -150,6 +151,18 @@ void FrameWindow::AddButtonGadget(int command, const QPixmap& bitmap) {
   }
 }
 
+void FrameWindow::DropButtonHint() {
+  const QString shown = statusBar()->currentMessage();
+  // A menu's item hints stay while the menu is open.
+  if (shown.isEmpty() || QApplication::activePopupWidget()) return;
+  for (const auto& [command, action] : actions_) {
+    if (action->statusTip() == shown && controlBar_->widgetForAction(action)) {
+      statusBar()->clearMessage();
+      return;
+    }
+  }
+}
+
 void FrameWindow::AddSeparatorGadget(int size) {
   auto* gap = new QWidget(controlBar_);
   gap->setFixedWidth(size);
@@ -165,7 +178,11 @@ void FrameWindow::SetCommandKeys(int command, const QList<QKeySequence>& keys) {
   addAction(action);
 }
 
-void FrameWindow::SetStatusText(const QString& text) { statusText_->setText(text); }
+void FrameWindow::SetStatusText(const QString& text) {
+  if (text == statusText_->text()) return;
+  statusText_->setText(text);
+  DropButtonHint();
+}
 
 void FrameWindow::ShowMaximizedOnScreen() {
   // Without a window manager a maximise request does nothing; take the whole screen first.

@@ -59,7 +59,9 @@ class FrameWindow : public QMainWindow {
   // modal dialog is open.
   void SetCommandKeys(int command, const QList<QKeySequence>& keys);
 
-  // The status bar's own text, shown whenever no hint is.
+  // The status bar's own text, shown whenever no hint is. A button's hint shows while the pointer
+  // is on the button, until it leaves or this text changes (a new photo's name is news the
+  // hint must not hide); a menu item's hint stays while its menu is open.
   void SetStatusText(const QString& text);
   QString StatusText() const { return statusText_->text(); }
 
@@ -86,6 +88,8 @@ class FrameWindow : public QMainWindow {
 
  private:
   QAction* ActionOf(int command, const QString& text);
+  // Clears the hint shown if it is a button's.
+  void DropButtonHint();
   void BuildMenu(QMenu* parent, const std::vector<MenuEntry>& items);
 
   std::function<const char*(int)> hintOf_;

@@ -38,6 +38,7 @@ class DesktopKeysTest : public ::testing::Test {
     app.Show();
     Frame().activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Window().Photos().PhotoPending(); }));
   }
 
   FrameWindow& Frame() { return app.Frame(); }
@@ -113,6 +114,63 @@ TEST_F(DesktopKeysTest, WithTheFocusInTheCalendarItsArrowsMoveTheDay) {
   Press(QKeySequence(Qt::Key_Right));
   EXPECT_EQ(Window().Photos().PhotoIndex(), 0);
   EXPECT_EQ(Window().SelectedDate().day, 23);
+}
+
+// The point of the calendar's cell for a day of the month it shows.
+QPoint CellOf(const MonthCalendarControl& calendar, int day) {
+  for (int y = 0; y < calendar.height(); y += 2) {
+    for (int x = 0; x < calendar.width(); x += 2) {
+      const QDate at = calendar.DayAt({x, y});
+      if (at.isValid() && at.day() == day) return {x + 2, y + 2};
+    }
+  }
+  return {-1, -1};
+}
+
+TEST_F(DesktopKeysTest, AClickOnADayLeavesThePhotoKeysWithThePhotos) {
+  TVbxMh3dCalendar& calendar = Window().Calendar();
+  const QPoint cell = CellOf(calendar, 25);
+  ASSERT_NE(cell, QPoint(-1, -1));
+  QTest::mouseClick(&calendar, Qt::LeftButton, Qt::NoModifier, cell);
+  ASSERT_EQ(Window().SelectedDate().day, 25);
+  EXPECT_FALSE(calendar.hasFocus());
+
+  for (const auto key : {Qt::Key_Right, Qt::Key_PageDown}) Press(QKeySequence(key));
+  EXPECT_EQ(Window().Photos().PhotoIndex(), 2);
+  Press(QKeySequence(Qt::Key_Left));
+  EXPECT_EQ(Window().Photos().PhotoIndex(), 1);
+  EXPECT_EQ(Window().SelectedDate().day, 25);
+  EXPECT_EQ(calendar.Date(), QDate(2026, 12, 25));
+}
+
+TEST_F(DesktopKeysTest, TabGivesTheCalendarTheKeysFramedAndEscapeOrAClickOnThePhotoGivesThemBack) {
+  TVbxMh3dCalendar& calendar = Window().Calendar();
+  const QColor corner = calendar.grab().toImage().pixelColor(1, 1);
+  auto tabIntoCalendar = [&] {
+    for (int i = 0; i < 8 && !calendar.hasFocus(); ++i) Press(QKeySequence(Qt::Key_Tab));
+    ASSERT_TRUE(calendar.hasFocus());
+  };
+  tabIntoCalendar();
+  // The frame shows which control has the keys.
+  const QColor framed = calendar.grab().toImage().pixelColor(1, 1);
+  EXPECT_NE(framed, corner);
+  EXPECT_NE(framed, QColor(0, 0, 255));
+  Press(QKeySequence(Qt::Key_Right));
+  EXPECT_EQ(Window().SelectedDate().day, 23);
+  EXPECT_EQ(Window().Photos().PhotoIndex(), 0);
+
+  Press(QKeySequence(Qt::Key_Escape));
+  EXPECT_FALSE(calendar.hasFocus());
+  EXPECT_EQ(calendar.grab().toImage().pixelColor(1, 1), corner);
+  Press(QKeySequence(Qt::Key_Right));
+  EXPECT_EQ(Window().Photos().PhotoIndex(), 1);
+  EXPECT_EQ(Window().SelectedDate().day, 23);
+
+  tabIntoCalendar();
+  QTest::mouseClick(&Window(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+  EXPECT_FALSE(calendar.hasFocus());
+  Press(QKeySequence(Qt::Key_Right));
+  EXPECT_EQ(Window().Photos().PhotoIndex(), 2);
 }
 
 TEST_F(DesktopKeysTest, PrintAndHelpKeysOpenTheirWindows) {

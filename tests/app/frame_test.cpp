@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTest>
 #include <QToolButton>
 
 #include "app/calendar_window.h"
@@ -227,6 +228,42 @@ TEST_F(FrameTest, StatusBarShowsHintsOfItemsAndButtons) {
   EXPECT_EQ(HintShownFor(frame, frame.ButtonFor(cmd::kNextPhoto)), QStringLiteral("Next Photo"));
   EXPECT_EQ(HintShownFor(frame, frame.ButtonFor(cmd::kPreviousPhoto)),
             QStringLiteral("Previous Photo"));
+}
+
+// The pointer on a button shows its hint; leaving it, or a new photo coming (as the slide show
+// brings one), shows the name of the photo on show again.
+TEST(FrameHints, AButtonsHintGoesWhenThePointerLeavesOrANewPhotoComes) {
+  ScopedTempCurrentDir dir;
+  for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) {
+    std::filesystem::copy_file(std::filesystem::path(SOLVENNA_TESTDATA) / "bmp/bmpsuite/g/rgb24.bmp",
+                               name);
+  }
+  CalendarApp app;
+  app.InitMainWindow();
+  app.Show();
+  FrameWindow& frame = app.Frame();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  CalendarWindow& window = app.Window();
+  QStatusBar& bar = *frame.statusBar();
+  QWidget* next = frame.ButtonFor(cmd::kNextPhoto);
+  auto nameShown = [&] {
+    return bar.currentMessage().isEmpty() && frame.StatusText().startsWith(QStringLiteral("b.bmp"));
+  };
+
+  QTest::mouseMove(next, next->rect().center());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bar.currentMessage() == QStringLiteral("Next Photo"); }));
+  window.OnCommand(cmd::kSlide5);
+  window.OnTimer(window.SlideTimerId());
+  EXPECT_TRUE(nameShown()) << bar.currentMessage().toStdString();
+
+  QTest::mouseMove(&window, QPoint(100, 100));
+  QTest::mouseMove(next, next->rect().center() + QPoint(1, 0));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bar.currentMessage() == QStringLiteral("Next Photo"); }));
+  QTest::mouseMove(&window, QPoint(120, 100));
+  EXPECT_TRUE(QTest::qWaitFor(nameShown)) << bar.currentMessage().toStdString();
+  window.OnTimer(window.SlideTimerId());
+  EXPECT_TRUE(bar.currentMessage().isEmpty());
+  EXPECT_TRUE(frame.StatusText().startsWith(QStringLiteral("c.bmp")));
 }
 
 TEST_F(FrameTest, ClosingTheFrameWritesTheSettingsAsExitDoes) {

@@ -1,17 +1,21 @@
 // The window at 200% (QT_SCALE_FACTOR=2, run in a process of its own since the factor holds for
-// the whole application): laid out as at 100%, its bitmaps doubled pixel for pixel (sharp, not
-// smoothed), the clock's hands and the calendar's text drawn at the full resolution.
+// the whole application; in the suite's own process those tests skip, and the last test runs
+// them): laid out as at 100%, its button bitmaps doubled pixel for pixel (sharp, not smoothed),
+// the clock's face and hands, the calendar's text and the fitted photo at the full resolution.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QProcess>
+#include <QTest>
 
 #include <algorithm>
 #include <map>
 
 #include "app/calendar_app.h"
 #include "app/calendar_window.h"
+#include "app/clock_face.h"
+#include "app/layout.h"
 #include "platform/drawing/bitmap_resource.h"
 #include "platform/system/system_clock.h"
 #include "resources/commands.h"
@@ -79,13 +83,26 @@ TEST(HighResolutionAt200, LaidOutAsAt100AndDrawnSharpAtTwiceTheSize) {
   EXPECT_EQ(nextShown.size(), next->size() * 2);
   EXPECT_EQ(FindDoubled(Bitmap("button-next-1"), nextShown).doubled, 1.0);
 
-  // The clock: placed and sized as at 100%, its face doubled, the hands drawn finer.
+  // The clock: placed and sized as at 100%, its face and hands drawn at the screen's own
+  // resolution, not the bitmap doubled.
   TVbxMhClock& clockControl = window.Clock();
   EXPECT_EQ(clockControl.geometry(),
             QRect(window.width() / 2 + 5 + (window.width() / 2 - 25) / 4 + 5, 20, 128, 128));
-  const Comparison face = CompareAt(Bitmap("clock-face-18"), Grab(clockControl), {0, 0});
-  EXPECT_GT(face.doubled, 0.8);
-  EXPECT_LT(face.uniform, 0.99);
+  const QImage clockShown = Grab(clockControl);
+  const QImage doubled = Bitmap("clock-face-18").scaled(256, 256);
+  const QImage finer = ClockFaceAt(2).toImage().convertToFormat(QImage::Format_RGB32);
+  // Where the finer face and the doubled bitmap differ (edges, marks, numerals), the finer
+  // one shows, but for the hands over it.
+  int differing = 0, finerShown = 0;
+  for (int y = 0; y < finer.height(); ++y) {
+    for (int x = 0; x < finer.width(); ++x) {
+      if (finer.pixel(x, y) == doubled.pixel(x, y)) continue;
+      ++differing;
+      finerShown += finer.pixel(x, y) == clockShown.pixel(x, y);
+    }
+  }
+  ASSERT_GT(differing, 1000);
+  EXPECT_GT(finerShown, differing * 9 / 10);
 
   // The calendar: at the place of 100%, the selected day filled over the same logical cell,
   // the text at full resolution.
@@ -113,6 +130,32 @@ TEST(HighResolutionAt200, LaidOutAsAt100AndDrawnSharpAtTwiceTheSize) {
   EXPECT_LT(CompareAt(logical, shown, {0, 0}).uniform, 0.99);
 }
 
+// A fitted JPEG is read for the frame's device pixels, twice its size in the window's, so the
+// photo shows as much detail as the screen has.
+TEST(HighResolutionAt200, AFittedPhotoIsReadForTheScreensOwnPixels) {
+  if (qApp->devicePixelRatio() != 2) GTEST_SKIP() << "runs at QT_SCALE_FACTOR=2 only";
+  ScopedTempCurrentDir dir;
+  QImage detail(1600, 1200, QImage::Format_RGB32);
+  for (int y = 0; y < detail.height(); ++y) {
+    for (int x = 0; x < detail.width(); ++x) {
+      detail.setPixel(x, y, ((x / 4 + y / 4) % 2) ? qRgb(230, 200, 40) : qRgb(20, 40, 120));
+    }
+  }
+  ASSERT_TRUE(detail.save(QStringLiteral("detail.jpg"), "JPEG", 90));
+  CalendarApp app;
+  app.InitMainWindow();
+  app.Frame().resize(800, 560);
+  app.Frame().show();
+  CalendarWindow& window = app.Window();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window.Photos().PhotoPending(); }));
+  QApplication::processEvents();
+  ASSERT_NE(window.Photos().CurrentPhoto(), nullptr);
+  const Rect frame = PhotoRect(window.Style(), window.width(), window.height());
+  const TPhoto& photo = *window.Photos().CurrentPhoto();
+  EXPECT_GE(photo.Width(), 2 * frame.Width());
+  EXPECT_GE(photo.Height(), 2 * frame.Height());
+}
+
 TEST(HighResolution, TheWindowPassesItsChecksAt200Percent) {
   QProcess child;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -125,7 +168,7 @@ TEST(HighResolution, TheWindowPassesItsChecksAt200Percent) {
   ASSERT_TRUE(child.waitForFinished(60000));
   const QString output = QString::fromUtf8(child.readAll());
   EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-  EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+  EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 2 tests"))) << output.toStdString();
   EXPECT_FALSE(output.contains(QStringLiteral("SKIPPED"))) << output.toStdString();
 }
 

@@ -2,9 +2,10 @@
 // in 256 colours against libjpeg's own quantised decoding with the same parameters (the cost of
 // the library itself), against libjpeg decoding to full colour (what a reader that keeps full
 // colour pays), and against Qt's QImageReader, plain and scaled to 1280 x 1024 as it is read
-// (what a Qt program shows a photo with; ours then fitted to the same frame); and our JPEG Load
-// in full colour against the same peers, like with like. Our BMP Load against reading the file
-// into memory. Each benchmark times both, interleaved, and reports the ratio (ours / peer).
+// (what a Qt program shows a photo with; ours then fitted to the same frame), and fitted against
+// libjpeg's quantised decoding at the same reduction; and our JPEG Load in full colour against
+// the same peers, like with like. Our BMP Load against reading the file into memory. Each
+// benchmark times both, interleaved, and reports the ratio (ours / peer).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -28,6 +29,7 @@
 #include "bench/offscreen_main.h"
 #include "bench/paired_timing.h"
 #include "imaging/bmp_photo.h"
+#include "imaging/jpeg_decompress.h"
 #include "imaging/jpeg_photo.h"
 #include "tests/imaging/jpeg_fixture.h"
 
@@ -114,7 +116,7 @@ struct Jumping {
 void Jump(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<Jumping*>(cinfo->err)->jump, 1); }
 void Quiet(j_common_ptr, int) {}
 
-int LibjpegDecode(std::FILE* file, bool quantise, unsigned char** pixels) {
+int LibjpegDecode(std::FILE* file, bool quantise, unsigned char** pixels, unsigned reduction) {
   jpeg_decompress_struct cinfo{};
   Jumping error{};
   cinfo.err = jpeg_std_error(&error.standard);
@@ -128,6 +130,8 @@ int LibjpegDecode(std::FILE* file, bool quantise, unsigned char** pixels) {
   jpeg_stdio_src(&cinfo, file);
   jpeg_read_header(&cinfo, TRUE);
   cinfo.quantize_colors = quantise ? TRUE : FALSE;
+  cinfo.scale_num = 1;
+  cinfo.scale_denom = reduction;
   jpeg_start_decompress(&cinfo);
   const std::size_t stride = std::size_t(cinfo.output_width) * cinfo.output_components;
   *pixels = static_cast<unsigned char*>(std::malloc(stride * cinfo.output_height));
@@ -140,11 +144,11 @@ int LibjpegDecode(std::FILE* file, bool quantise, unsigned char** pixels) {
   return 1;
 }
 
-bool LibjpegDecodeFile(const char* path, bool quantise) {
+bool LibjpegDecodeFile(const char* path, bool quantise, unsigned reduction = 1) {
   std::FILE* file = std::fopen(path, "rb");
   if (!file) return false;
   unsigned char* pixels = nullptr;
-  const int decoded = LibjpegDecode(file, quantise, &pixels);
+  const int decoded = LibjpegDecode(file, quantise, &pixels, reduction);
   benchmark::DoNotOptimize(pixels);
   std::free(pixels);
   std::fclose(file);
@@ -221,6 +225,13 @@ void BM_JpegLoadVsQImageReaderScaled1280x1024(benchmark::State& state) {
              "QImageReader could not read the JPEG file scaled to 1280 x 1024", kFitted);
 }
 
+// Fitted: libjpeg's quantised decoding at the reduction our Load chooses for the frame.
+void BM_JpegLoadFittedVsLibjpegReduced(benchmark::State& state) {
+  const unsigned reduction = unsigned(JpegReductionFor(4000, 3000, 1280, 1024));
+  JpegLoadVs(state, [=](const char* path) { return LibjpegDecodeFile(path, true, reduction); },
+             "libjpeg's reduced quantised decoding failed", kFitted);
+}
+
 void BM_JpegLoadFullColourVsLibjpegFullColour(benchmark::State& state) {
   JpegLoadVs(state, [](const char* path) { return LibjpegDecodeFile(path, false); },
              "libjpeg's full-colour decoding failed", kFullColour);
@@ -268,6 +279,7 @@ BENCHMARK(BM_JpegLoadVsLibjpeg)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 BENCHMARK(BM_JpegLoadVsLibjpegFullColour)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 BENCHMARK(BM_JpegLoadVsQImageReader)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 BENCHMARK(BM_JpegLoadVsQImageReaderScaled1280x1024)->Unit(benchmark::kMillisecond)->MinTime(4.0);
+BENCHMARK(BM_JpegLoadFittedVsLibjpegReduced)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 BENCHMARK(BM_JpegLoadFullColourVsLibjpegFullColour)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 BENCHMARK(BM_JpegLoadFullColourVsQImageReader)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 BENCHMARK(BM_JpegLoadFullColourVsQImageReaderScaled1280x1024)

@@ -218,7 +218,12 @@ MappedCard AddressOfCard(const VCard& card) {
   for (std::string& phone : untypedPhones) fields.Take(AddressField::kHomePhone, std::move(phone));
   fields.Take(AddressField::kNotes, JoinedNonEmpty(notes, "\n"));
   if (!hasAdr) fields.Take(AddressField::kAddress, label);
-  fields.Take(AddressField::kName, fullName.empty() ? nameOfN : fullName);
+  // A firm's card may name only its company (ORG, perhaps KIND:org): that is its Name.
+  std::string name = fullName.empty() ? nameOfN : fullName;
+  if (name.find_first_not_of(" \t") == std::string::npos) {
+    name = mapped.record[AddressField::kCompany];
+  }
+  fields.Take(AddressField::kName, std::move(name));
 
   for (int number = 1; number <= kAddressFieldCount; ++number) {
     const AddressField field = AddressField(number);
@@ -226,8 +231,8 @@ MappedCard AddressOfCard(const VCard& card) {
     text = CleanText(text, IsMultiLine(field));
     if (CutToCharacters(text, AddressFieldLimit(field))) mapped.cut = true;
   }
-  const std::string& name = mapped.record[AddressField::kName];
-  mapped.hasName = name.find_first_not_of(" \t") != std::string::npos;
+  mapped.hasName =
+      mapped.record[AddressField::kName].find_first_not_of(" \t") != std::string::npos;
   return mapped;
 }
 

@@ -50,7 +50,8 @@ std::string FileText(std::string_view bytes, bool& decoded) {
   return std::string(bytes);
 }
 
-// Physical lines, ended by CR LF, LF or a lone CR.
+// Physical lines, ended by CR LF, LF or CR. A run of CRs (with the LF after it) is one end, as
+// some phones write CR CR LF: read as an empty line, it would break folded lines apart.
 class LineSplitter {
  public:
   explicit LineSplitter(std::string_view text) : text_(text) {}
@@ -64,7 +65,9 @@ class LineSplitter {
       return true;
     }
     line = text_.substr(at_, end - at_);
-    at_ = end + ((text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n') ? 2 : 1);
+    std::size_t after = end;
+    while (after < text_.size() && text_[after] == '\r') ++after;
+    at_ = (after < text_.size() && text_[after] == '\n') ? after + 1 : after;
     return true;
   }
 

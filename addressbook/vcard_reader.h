@@ -1,5 +1,5 @@
 // Reading vCard files as phones, mail programs and online address books write them: versions
-// 2.1, 3.0 and 4.0 (RFC 6350), several cards a file, CR LF or LF lines, folded lines,
+// 2.1, 3.0 and 4.0 (RFC 6350), several cards a file, CR LF, CR CR LF or LF lines, folded lines,
 // quoted-printable values with soft line breaks, charsets, UTF-8 or UTF-16 files with a byte
 // order mark. Reading never fails as a whole: a card that cannot be read is handed on marked
 // broken, and the cards after it are read as usual.

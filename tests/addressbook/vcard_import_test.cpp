@@ -162,6 +162,36 @@ TEST_F(VCardImportTest, SoftBreaksInsideACharacterAndNamesFromNReadRight) {
   EXPECT_EQ(book[1], Record({{kName, "山田太郎"}}));
 }
 
+// Some phones end their lines with CR CR LF; read as an empty line between, the second part
+// of a folded line or of a quoted-printable soft break would stand alone and break the card.
+TEST_F(VCardImportTest, CrCrLfLineEndsReadAsOneLineEnd) {
+  const VCardImportResult result = ImportVCards(
+      store,
+      "BEGIN:VCARD\r\r\nVERSION:3.0\r\r\nFN:Ana Lopez\r\r\nNOTE:folded \r\r\n line\r\r\n"
+      "END:VCARD\r\r\n"
+      "BEGIN:VCARD\r\r\nVERSION:2.1\r\r\nFN;ENCODING=QUOTED-PRINTABLE:Bj=C3=B6rn =\r\r\nBerg\r\r\n"
+      "TEL;WORK:555\r\r\nEND:VCARD\r\r\n");
+  EXPECT_EQ(result.added, 2);
+  EXPECT_EQ(result.refused, 0);
+  EXPECT_EQ(Book(), (std::vector<AddressRecord>{
+                        Record({{kName, "Ana Lopez"}, {kNotes, "folded line"}}),
+                        Record({{kName, "Björn Berg"}, {kWorkPhone, "555"}})}));
+}
+
+// A firm's card often has neither N nor FN: the company is its name.
+TEST_F(VCardImportTest, ACardWithOnlyACompanyTakesItAsItsName) {
+  const VCardImportResult result = ImportVCards(
+      store,
+      "BEGIN:VCARD\nVERSION:4.0\nKIND:org\nORG:Acme\\, Inc.;Sales\nTEL;TYPE=work:555\nEND:VCARD\n"
+      "BEGIN:VCARD\nVERSION:3.0\nN:;;;;\nFN:\nORG:Bolt Ltd\nEND:VCARD\n");
+  EXPECT_EQ(result.added, 2);
+  EXPECT_EQ(Book(), (std::vector<AddressRecord>{
+                        Record({{kName, "Acme, Inc., Sales"},
+                                {kCompany, "Acme, Inc., Sales"},
+                                {kWorkPhone, "555"}}),
+                        Record({{kName, "Bolt Ltd"}, {kCompany, "Bolt Ltd"}})}));
+}
+
 TEST_F(VCardImportTest, BrokenCardsAmongGoodOnesAreRefusedAndTheRestAdded) {
   const std::string file =
       "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Good One\r\nEND:VCARD\r\n"

@@ -28,12 +28,9 @@
 #include "platform/dialogs/message_box.h"
 #include "platform/drawing/painter_context.h"
 #include "platform/system/system_clock.h"
-#include "printing/calendar_printout.h"
-#include "printing/schedule_list_entries.h"
 #include "schedule/alarm_ring.h"
 #include "schedule/schedule_messages.h"
 #include "schedule/time_text.h"
-#include "printing/photo_select_dlg.h"
 #include "resources/commands.h"
 
 namespace {
@@ -264,7 +261,7 @@ CommandState CalendarWindow::QueryCommandState(int command) {
 }
 
 void CalendarWindow::OpenAddressBook() { RunAddressBook(this); }
-void CalendarWindow::PreviewCalendar() { PreviewCalendarPage(PrintSourcesOf()); }
+void CalendarWindow::PreviewCalendar() { PrintCalendarPage(PrintSourcesOf(), PrintMode::kPreview); }
 void CalendarWindow::PrintYear() { PrintCalendarYear(PrintSourcesOf()); }
 void CalendarWindow::AddSchedule() { scheduleList->AddScheduleEntry(); }
 void CalendarWindow::DeleteSchedule() { scheduleList->DeleteScheduleEntry(); }
@@ -309,19 +306,7 @@ void CalendarWindow::ChangePhotoDirectory() {
   InvalidatePhotoArea();
 }
 
-void CalendarWindow::PrintCalendar() {
-  if (!photos.CurrentPhoto()) return;
-  std::int16_t printStyle = 0;
-  PhotoSelectDlg(this, printStyle).Execute();
-  if (printStyle == 0) return;
-  printer->Setup(this);
-  const ScheduleListEntries schedule(*scheduleList);
-  const PhotoList::PrintedPhoto photo(photos);
-  CalendarPrintout printout(photos.PhotoPath(), selectedDate, printStyle, photo.Get(), *printer,
-                            &schedule);
-  printout.SetWeekStart(settings.desktop.weekStart);
-  printer->Print(this, printout, true);
-}
+void CalendarWindow::PrintCalendar() { PrintCalendarPage(PrintSourcesOf(), PrintMode::kPrint); }
 
 PrintSources CalendarWindow::PrintSourcesOf() {
   return {this,         *printer,      photos, photos.Folder(), selectedDate,

@@ -1,5 +1,6 @@
-// The print commands beside Print Calendar: the print preview of a calendar page and a year of
-// month pages. Both print through the main window's printer, with its paper and orientation.
+// The print commands: Print Calendar and Print Preview of a calendar page, and Print Year's
+// twelve month pages. All print through the main window's printer, with its paper and
+// orientation.
 #pragma once
 
 #include <string>
@@ -22,12 +23,18 @@ struct PrintSources {
   int weekStart = 0;  // the first day of the printed weeks: 0 Sunday, 1 Monday
 };
 
-// Asks for the page style as Print Calendar does and shows the page in the print preview,
-// from where it can be printed. Nothing without a photo on show.
-void PreviewCalendarPage(const PrintSources& sources);
+// Print prints through the printer's set-up and print dialogs; Preview shows the pages in the
+// print preview, from where they can be printed.
+enum class PrintMode { kPrint, kPreview };
+
+// Print Calendar (kPrint) and Print Preview: asks for the page style in the print style
+// dialog, which names a photo that would print below print resolution; then, to print, the
+// printer's set-up (whose Cancel does not stop the print) and the print dialog, or the
+// preview. Nothing without a photo on show, or when the style dialog is cancelled.
+void PrintCalendarPage(const PrintSources& sources, PrintMode mode);
 
 // Asks for the year, the month style and the photos in the Print Year dialog (the calendar's
-// year first), then prints twelve pages, January to December, through the print dialog. With a
-// photo per month, January takes the photo on show and each later month the next photo of the
-// folder, wrapping round. Nothing without a photo on show.
+// year first), then shows the twelve pages, January to December, in the print preview, from
+// where they are printed. With a photo per month, January takes the photo on show and each
+// later month the next photo of the folder, wrapping round. Nothing without a photo on show.
 void PrintCalendarYear(const PrintSources& sources);

@@ -87,7 +87,7 @@ void PrintYear(const PhotoFolder& folder, const std::string& out) {
   printer.PrintToFile(out);
   UseLetter(printer.Device());
   FolderPhotoPerMonth photos(folder.Paths(), 0);
-  YearPrintout printout("year", 2027, 1, photos, printer);
+  YearPrintout printout("year", 2027, PrintStyle::kMonthBelow, photos, printer);
   if (printer.Print(nullptr, printout, false) != kPrintDone) std::abort();
 }
 
@@ -99,7 +99,8 @@ void DrawPhotosWithQt(const PhotoFolder& folder, const std::string& out) {
   UseLetter(printer);
   QPainter painter(&printer);
   const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-  const PageLayout layout = LayoutCalendarPage(1, {int(page.width()), int(page.height()), 0, 0});
+  const PageLayout layout =
+      LayoutCalendarPage(PrintStyle::kMonthBelow, {int(page.width()), int(page.height()), 0, 0});
   const Rect& r = *layout.photo;
   bool first = true;
   for (const auto& path : folder.Paths()) {

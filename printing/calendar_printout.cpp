@@ -1,9 +1,10 @@
 #include "printing/calendar_printout.h"
 
 #include "printing/calendar_page.h"
+#include "printing/print_document.h"
 
-CalendarPrintout::CalendarPrintout(std::string title, CalendarDate date, int style, TPhoto* photo,
-                                   TPrinter& printer, const DaySchedule* schedule)
+CalendarPrintout::CalendarPrintout(std::string title, CalendarDate date, PrintStyle style,
+                                   TPhoto* photo, TPrinter& printer, const DaySchedule* schedule)
     : TPrintout(std::move(title)),
       date_(date),
       style_(style),
@@ -19,6 +20,13 @@ void CalendarPrintout::MeasurePage(int& firstPage, int& lastPage, int& firstSele
   firstPage = lastPage = firstSelected = lastSelected = 1;
 }
 
+std::string CalendarPrintout::DocumentName() const { return CalendarDocumentName(style_, date_); }
+
+std::string CalendarPrintout::Creator() const { return PrintCreator(); }
+
 void CalendarPrintout::DrawCalendarPage(DrawingContext& dc) {
-  ::DrawCalendarPage(dc, {pageWidth_, pageHeight_}, {date_, style_, photo_, schedule_, weekStart_});
+  CalendarPage page{date_, style_, photo_, schedule_, weekStart_};
+  page.weekNumbers = weekNumbers_;
+  page.markedDays = markedDays_;
+  ::DrawCalendarPage(dc, {pageWidth_, pageHeight_}, page);
 }

@@ -44,6 +44,34 @@ MonthCalendar SetCalendarMonth(std::int16_t year, int month, int weekStart) {
   return c;
 }
 
+namespace {
+
+int DaysInYear(std::int16_t year) {
+  const MonthCalendar c = SetCalendarMonth(year, 1);
+  int days = 0;
+  for (int m = 1; m <= 12; ++m) days += c.monthLength[m];
+  return days;
+}
+
+// A year has 53 ISO weeks when it starts on a Thursday, or on a Wednesday in a leap year.
+int IsoWeeksInYear(std::int16_t year) {
+  const int first = FirstWeekdayOfYear(year);
+  return (first == 4 || (first == 3 && DaysInYear(year) == 366)) ? 53 : 52;
+}
+
+}  // namespace
+
+int IsoWeekOfMonthRow(const MonthCalendar& calendar, int firstDay, int column) {
+  const int mondayColumn = (1 - calendar.weekStart + 7) % 7;
+  int dayOfYear = firstDay + (mondayColumn - column);
+  for (int m = 1; m < calendar.month; ++m) dayOfYear += calendar.monthLength[m];
+  // A Monday's week is the week of the Thursday three days later.
+  const int week = (dayOfYear + 9) / 7;
+  if (week < 1) return IsoWeeksInYear(Wrap16(calendar.year - 1));
+  if (week > IsoWeeksInYear(calendar.year)) return 1;
+  return week;
+}
+
 const char* WeekdayName(int weekday) {
   return (weekday >= 0 && weekday <= 6) ? kWeekdayNames[weekday] : "";
 }

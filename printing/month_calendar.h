@@ -37,5 +37,10 @@ int FirstWeekdayOfYear(std::int16_t year);
 // with weeks starting on weekStart (0 Sunday, 1 Monday; other values are taken as Sunday).
 MonthCalendar SetCalendarMonth(std::int16_t year, int month, int weekStart = 0);
 
+// The ISO 8601 week number (1 to 53) of the week row whose drawn day firstDay stands in column:
+// the week of the row's Monday, which may lie in the month before or after. Meaningful from
+// 1753, when the Gregorian reckoning holds.
+int IsoWeekOfMonthRow(const MonthCalendar& calendar, int firstDay, int column);
+
 // "Sun", "Mon", "Tues", "Wed", "Thu", "Fri", "Sat" for 0 to 6; "" otherwise.
 const char* WeekdayName(int weekday);

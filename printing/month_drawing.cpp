@@ -48,6 +48,16 @@ std::vector<int> DaysOf(const MonthCalendar& calendar) {
 }
 
 constexpr unsigned kTitleFormat = dt::kCenter | dt::kSingleLine | dt::kNoPrefix;
+constexpr unsigned kWeekFormat = dt::kRight | dt::kTop | dt::kSingleLine | dt::kNoPrefix;
+
+// The week numbers take a column half as wide as a day's at the left of the grid, each number
+// beside its week's first line.
+int WeekColumnWidth(const Rect& rect, bool weekNumbers) {
+  return weekNumbers ? rect.Width() / 15 : 0;
+}
+int GridWidth(const Rect& rect, bool weekNumbers) {
+  return rect.Width() - WeekColumnWidth(rect, weekNumbers);
+}
 constexpr unsigned kCellFormat = dt::kLeft | dt::kTop | dt::kSingleLine | dt::kNoPrefix;
 
 // The month's small lengths, designed in pixels at 300 dpi, on the device.
@@ -70,11 +80,6 @@ MonthLengths LengthsFor(Size dpi) {
   return m;
 }
 
-struct MonthFonts {
-  int title = 0;
-  int cell = 0;
-};
-
 // Widest and tallest extent of texts in the current font.
 Size LargestExtent(DrawingContext& dc, const std::vector<std::string>& texts) {
   Size largest;
@@ -92,12 +97,13 @@ Size LargestExtent(DrawingContext& dc, const std::vector<std::string>& texts) {
 class MonthFit {
  public:
   MonthFit(DrawingContext& dc, const MonthCalendar& calendar, const Rect& rect, bool small,
-           const MonthLengths& lengths)
+           const MonthLengths& lengths, bool weekNumbers)
       : dc_(dc), rect_(rect), lengths_(lengths), rows_(calendar.Rows()) {
     title_ = TitleText(calendar, small);
     for (int i = 0; i < 7; ++i) headings_.push_back(HeadingText(calendar.WeekdayOfColumn(i), small));
     for (int day : DaysOf(calendar)) days_.push_back(DayText(day));
-    cellW_ = rect.Width() / 7;
+    weekW_ = WeekColumnWidth(rect, weekNumbers);
+    cellW_ = GridWidth(rect, weekNumbers) / 7;
   }
 
   bool TitleFits(int height) {
@@ -118,8 +124,9 @@ class MonthFit {
     const int rowH = (rect_.bottom - gridTop) / rows_;
     const int roomW = cellW_ - lengths_.pen / 2 - lengths_.dayLeft - overhang;
     const int roomH = rowH - lengths_.pen / 2 - lengths_.dayTop;
+    const bool weekFits = weekW_ == 0 || dc_.GetTextExtent("53").cx + overhang <= weekW_ - lengths_.penInside;
     return heading.cx + overhang <= cellW_ - 2 * lengths_.penInside && day.cx <= roomW &&
-           day.cy <= roomH;
+           day.cy <= roomH && weekFits;
   }
 
  private:
@@ -128,6 +135,7 @@ class MonthFit {
   MonthLengths lengths_;
   int rows_;
   int cellW_;
+  int weekW_ = 0;
   std::string title_;
   std::vector<std::string> headings_;
   std::vector<std::string> days_;
@@ -154,12 +162,12 @@ int LargestFitting(int high, Fits fits) {
 // to the frame's width, and the cell font, with the title in proportion, to the columns and
 // rows of the grid.
 MonthFonts FitFonts(DrawingContext& dc, const MonthCalendar& calendar, const Rect& rect, int tmH,
-                    bool small, const MonthLengths& lengths) {
+                    bool small, const MonthLengths& lengths, bool weekNumbers) {
   const int titleSpec = TitleHeight(tmH, small);
   const int cellSpec = CellHeight(tmH, small);
   // Measuring selects fonts; the one in use is put back afterwards.
   const FontSpec current = dc.SelectFont(TitleFont(titleSpec));
-  MonthFit fit(dc, calendar, rect, small, lengths);
+  MonthFit fit(dc, calendar, rect, small, lengths, weekNumbers);
   const int titleWide = LargestFitting(titleSpec, [&](int h) { return fit.TitleFits(h); });
   auto fontsFor = [&](int cell) {
     const int proportional = AtLeastOne(int(static_cast<long long>(titleSpec) * cell / cellSpec));
@@ -172,11 +180,32 @@ MonthFonts FitFonts(DrawingContext& dc, const MonthCalendar& calendar, const Rec
 
 }  // namespace
 
+int MonthPenWidth(Size dpi) { return LengthsFor(dpi).pen; }
+
+Rect MonthWithinPage(const Rect& rect, Size pageSize, Size dpi) {
+  // A line covers pen / 2 pixels before its edge pixel and the rest from it on; the grid's
+  // right and bottom lines lie one pixel past the rectangle when its width or height is a
+  // multiple of the columns or rows.
+  const int pen = MonthPenWidth(dpi);
+  const int before = pen / 2;
+  const int after = pen - before;
+  return {std::max(rect.left, before), std::max(rect.top, before),
+          std::min(rect.right, pageSize.cx - after), std::min(rect.bottom, pageSize.cy - after)};
+}
+
+MonthFonts FitMonthFonts(DrawingContext& dc, const MonthCalendar& calendar, const Rect& rect,
+                         bool small, bool weekNumbers) {
+  const int tmH = dc.GetTextMetrics().height;
+  return FitFonts(dc, calendar, rect, tmH, small, LengthsFor(dc.DevicePixelsPerInch()), weekNumbers);
+}
+
 void DrawMonth(DrawingContext& dc, const MonthCalendar& calendar, const Rect& rect, int highlight,
-               bool small) {
+               bool small, const MonthOptions& options) {
   const int tmH = dc.GetTextMetrics().height;
   const MonthLengths lengths = LengthsFor(dc.DevicePixelsPerInch());
-  const MonthFonts fonts = FitFonts(dc, calendar, rect, tmH, small, lengths);
+  const MonthFonts fonts =
+      options.fonts ? *options.fonts
+                    : FitFonts(dc, calendar, rect, tmH, small, lengths, options.weekNumbers);
   const FontSpec oldFont = dc.SelectFont(TitleFont(fonts.title));
   const Pen oldPen = dc.SelectPen({PenStyle::Solid, lengths.pen, kMonthPenColor});
 
@@ -190,7 +219,9 @@ void DrawMonth(DrawingContext& dc, const MonthCalendar& calendar, const Rect& re
   titleRect.top += lengths.gap;
   dc.DrawText(title, titleRect, kTitleFormat);
 
+  const int weekW = WeekColumnWidth(rect, options.weekNumbers);
   Rect grid = rect;
+  grid.left = rect.left + weekW;
   grid.top = rect.top + dc.GetTextExtent(title).cy + lengths.gap;
   const int cellW = (grid.right - grid.left) / 7;
 
@@ -210,22 +241,39 @@ void DrawMonth(DrawingContext& dc, const MonthCalendar& calendar, const Rect& re
   grid.bottom = grid.top + rows * rowH + 1;
   dc.Rectangle(grid);
 
+  // A line covers pen / 2 pixels before its edge pixel and the rest from it on.
+  const int half = lengths.pen / 2;
   const std::vector<int> days = DaysOf(calendar);
   std::size_t next = 0;
   for (int row = 0; row < rows && next < days.size(); ++row) {
+    if (weekW > 0) {
+      Rect week{rect.left, grid.top + row * rowH + lengths.dayTop, grid.left - lengths.penInside,
+                grid.top + (row + 1) * rowH};
+      const int column = row == 0 ? start : 0;
+      dc.DrawText(std::to_string(IsoWeekOfMonthRow(calendar, days[next], column)), week,
+                  kWeekFormat);
+    }
     for (int column = row == 0 ? start : 0; column < 7 && next < days.size(); ++column) {
       const int day = days[next++];
       Rect cell{grid.left + column * cellW, grid.top + row * rowH, 0, 0};
       cell.right = cell.left + cellW + 1;  // neighbours share their border lines
       cell.bottom = cell.top + rowH + 1;
-      if (day == highlight) {
-        dc.FillRect(cell, kMonthHighlight);
-      } else {
-        dc.Rectangle(cell);
+      dc.Rectangle(cell);
+      const Rect inside{cell.left - half + lengths.pen, cell.top - half + lengths.pen,
+                        cell.right - 1 - half, cell.bottom - 1 - half};
+      const bool grey = day == highlight;
+      if (grey) dc.FillRect(inside, kMonthHighlight);
+      if (options.markedDays.count(day) != 0) {
+        const int mark = std::max(1, std::min(inside.Width(), inside.Height()) / 5);
+        dc.FillRect({inside.right - mark, inside.top, inside.right, inside.top + mark},
+                    kMonthPenColor);
       }
       cell.left += lengths.dayLeft;
       cell.top += lengths.dayTop;
+      // On the grey the number is drawn without its background box.
+      const BkMode oldMode = grey ? dc.SetBkMode(BkMode::Transparent) : BkMode::Opaque;
       dc.DrawText(DayText(day), cell, kCellFormat);
+      if (grey) dc.SetBkMode(oldMode);
     }
   }
 

@@ -16,6 +16,9 @@ class MonthPhotos {
   virtual ~MonthPhotos() = default;
   // The photo of month (1 to 12), valid until the next call; null when there is none.
   virtual TPhoto* PhotoFor(int month) = 0;
+  // The photos will be printed into frame device pixels: photos read from now on need cover
+  // no more than that.
+  virtual void PrintInto(Size frame) {}
 };
 
 // The same borrowed photo on every page.
@@ -31,13 +34,15 @@ class SamePhotoEveryMonth : public MonthPhotos {
 // January takes paths[first], each later month the next path, wrapping round. Each photo is
 // loaded when its page is drawn and given up for the next, so one photo is held at a time. A
 // file that does not load, or an empty path, leaves its month without a photo. Photos are read
-// with options (upright, full colour), at their full size.
+// with options (upright, full colour), at their full size unless told the frame they are
+// printed into, and then at the smallest size that still covers it.
 class FolderPhotoPerMonth : public MonthPhotos {
  public:
   FolderPhotoPerMonth(std::vector<std::string> paths, std::size_t first,
                       const PhotoOptions& options = {});
   ~FolderPhotoPerMonth() override;
   TPhoto* PhotoFor(int month) override;
+  void PrintInto(Size frame) override { options_.fitFrame = frame; }
 
   // The path the month's photo comes from; empty without paths.
   std::string PathFor(int month) const;

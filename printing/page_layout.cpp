@@ -1,8 +1,9 @@
 #include "printing/page_layout.h"
 
-#include "printing/print_style.h"
+#include <algorithm>
 
-PageLayout LayoutCalendarPage(int style, const PageMetrics& page) {
+PageLayout LayoutCalendarPage(PrintStyle style, const PageMetrics& page, bool dayPage) {
+  using enum PrintStyle;
   const int w = page.width;
   const int h = page.height;
   PageLayout layout;
@@ -18,6 +19,10 @@ PageLayout LayoutCalendarPage(int style, const PageMetrics& page) {
       break;
     case kMonthAndSchedule:
       layout.photo = Rect{10, 0, w / 2 - 10, h - 10};
+      if (!dayPage) {
+        layout.month = Rect{w / 2 + 10, 0, w, h - 10};
+        break;
+      }
       layout.month = Rect{w / 2 + 10, 0, w, h / 2 - 10};
       layout.highlightDay = true;
       layout.schedule = true;
@@ -38,10 +43,10 @@ PageLayout LayoutCalendarPage(int style, const PageMetrics& page) {
   return layout;
 }
 
-YearLayout LayoutYear(int style, const PageMetrics& page, int tm2H) {
+YearLayout LayoutYear(PrintStyle style, const PageMetrics& page, int tm2H) {
   const int w = page.width;
   const int h = page.height;
-  const bool lowerHalf = style == kPhotoAndYear;
+  const bool lowerHalf = style == PrintStyle::kPhotoAndYear;
   const int top = lowerHalf ? h / 2 : 0;
   const int blockHeight = lowerHalf ? h / 2 : h;
 
@@ -56,11 +61,17 @@ YearLayout LayoutYear(int style, const PageMetrics& page, int tm2H) {
   const int cellW = w / year.columns;
   const int margin = w - cellW * year.columns;
   const int cellH = (h - b) / year.rows;
+  const int gapX = std::min(page.tmMax * 3 / 2, cellW / 12);
+  const int gapY = std::min(page.tmH, cellH / 12);
+  // A month's grid is 7 day columns and one pixel wide; a width of that form is filled whole.
+  const int monthW = std::max(1, (cellW - gapX - 1) / 7 * 7 + 1);
+  const int inset = margin / 2 + (cellW - monthW) / 2;
   for (int row = 0; row < year.rows; ++row) {
     for (int column = 0; column < year.columns; ++column) {
+      const int left = column * cellW + inset;
+      const int monthTop = row * cellH + b;
       year.months[row * year.columns + column] =
-          Rect{column * cellW + margin + page.tmMax / 2, row * cellH + b,
-               (column + 1) * cellW - page.tmMax, (row + 1) * cellH + b - page.tmH};
+          Rect{left, monthTop, left + monthW, monthTop + cellH - gapY};
     }
   }
   return year;

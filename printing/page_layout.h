@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/drawing/geometry.h"
+#include "printing/print_style.h"
 
 struct PageMetrics {
   int width = 0;   // W, device pixels
@@ -23,10 +24,14 @@ struct PageLayout {
   bool year = false;          // the year block is printed
 };
 
-PageLayout LayoutCalendarPage(int style, const PageMetrics& page);
+// The page of style. A day's page (dayPage) carries that day; a month's page of a printed year
+// has no day, so in style 4 its month takes the right half that the day's schedule would share.
+PageLayout LayoutCalendarPage(PrintStyle style, const PageMetrics& page, bool dayPage = true);
 
 // The twelve small months of the year styles under the year's title. tm2H is the text height
-// of the year title's font.
+// of the year title's font. The months are centred on the page, each in the middle of its
+// share of it: the gaps between them are those of the printer font's measures where the page
+// is large, and a twelfth of a month's share at most where it is small.
 struct YearLayout {
   int columns = 0;
   int rows = 0;
@@ -35,7 +40,7 @@ struct YearLayout {
   std::array<Rect, 12> months{};  // January to December
 };
 
-YearLayout LayoutYear(int style, const PageMetrics& page, int tm2H);
+YearLayout LayoutYear(PrintStyle style, const PageMetrics& page, int tm2H);
 
 // Rectangles of the schedule block for entryCount entries: the heading first, then one per
 // entry line that is printed. Lines stop once the next one would end below the page. An empty

@@ -1,11 +1,15 @@
 #include "printing/photo_select_dlg.h"
 
+#include <QKeyEvent>
+
 #include <algorithm>
 
+#include "platform/system/help.h"
+#include "printing/print_help.h"
 #include "resources/dialog_templates.h"
 
-PhotoSelectDlg::PhotoSelectDlg(QWidget* parent, std::int16_t& style)
-    : TemplateDialog(parent, PrintStyleTemplate()), style_(style) {}
+PhotoSelectDlg::PhotoSelectDlg(QWidget* parent, std::int16_t& style, ResolutionNote note)
+    : TemplateDialog(parent, PrintStyleTemplate()), style_(style), note_(std::move(note)) {}
 
 void PhotoSelectDlg::Command(int id) {
   const auto box = std::find_if(kStyleBoxes.begin(), kStyleBoxes.end(),
@@ -13,7 +17,8 @@ void PhotoSelectDlg::Command(int id) {
   if (box != kStyleBoxes.end()) {
     for (const StyleBox& other : kStyleBoxes) SetChecked(other.id, false);
     SetChecked(id, true);
-    style_ = box->code;
+    style_ = PrintStyleCode(box->style);
+    if (note_) SetControlText(kResolutionNoteId, note_(box->style));
     return;
   }
   switch (id) {
@@ -21,10 +26,21 @@ void PhotoSelectDlg::Command(int id) {
       EndDialog(dlg_id::kOk);
       break;
     case dlg_id::kCancel:
-      style_ = kNoPrint;
+      style_ = PrintStyleCode(PrintStyle::kNoPrint);
       EndDialog(dlg_id::kCancel);
       break;
+    case dlg_id::kHelp:
+      ShowHelpTopic(this, kPrintingHelpTopic);
+      break;
     default:
-      break;  // Help has nothing to show
+      break;
   }
+}
+
+void PhotoSelectDlg::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+    Command(dlg_id::kHelp);
+    return;
+  }
+  TemplateDialog::keyPressEvent(event);
 }

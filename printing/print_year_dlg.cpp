@@ -1,11 +1,15 @@
 #include "printing/print_year_dlg.h"
 
+#include <QKeyEvent>
+
 #include <algorithm>
 #include <charconv>
 #include <string>
 
 #include "platform/dialogs/dialog_controls.h"
 #include "platform/dialogs/message_box.h"
+#include "platform/system/help.h"
+#include "printing/print_help.h"
 #include "resources/dialog_templates.h"
 
 std::optional<std::int16_t> ParseYearText(std::string_view text) {
@@ -19,8 +23,34 @@ std::optional<std::int16_t> ParseYearText(std::string_view text) {
   return std::int16_t(year);
 }
 
-PrintYearDlg::PrintYearDlg(QWidget* parent, YearChoice& choice)
-    : TemplateDialog(parent, PrintYearTemplate()), choice_(choice) {}
+PrintYearDlg::PrintYearDlg(QWidget* parent, YearChoice& choice, ResolutionNote note)
+    : TemplateDialog(parent, PrintYearTemplate()), choice_(choice), note_(std::move(note)) {}
+
+YearChoice PrintYearDlg::Shown() const {
+  const int index = ControlAs<ComboBox>(print_year_id::kMonthStyle)->currentIndex();
+  YearChoice shown = choice_;
+  shown.style = kMonthStyleItems[std::size_t(std::clamp(index, 0, int(kMonthStyleItems.size()) - 1))].style;
+  shown.photoPerMonth = IsChecked(print_year_id::kPhotoPerMonth);
+  return shown;
+}
+
+void PrintYearDlg::UpdateNote() {
+  if (note_) SetControlText(print_year_id::kResolutionNote, note_(Shown()));
+}
+
+void PrintYearDlg::Notify(int id, ControlNotification what) {
+  if (id == print_year_id::kMonthStyle && what == ControlNotification::kSelectionChanged) {
+    UpdateNote();
+  }
+}
+
+void PrintYearDlg::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+    Command(dlg_id::kHelp);
+    return;
+  }
+  TemplateDialog::keyPressEvent(event);
+}
 
 void PrintYearDlg::SetupWindow() {
   SetControlText(print_year_id::kYear, std::to_string(choice_.year));
@@ -32,6 +62,7 @@ void PrintYearDlg::SetupWindow() {
   }
   styles->setCurrentIndex(selected);
   SetChecked(print_year_id::kPhotoPerMonth, choice_.photoPerMonth);
+  UpdateNote();
 }
 
 void PrintYearDlg::Command(int id) {
@@ -42,16 +73,22 @@ void PrintYearDlg::Command(int id) {
         MessageBox(this, kYearRangeMessage, "", mb::kOk | mb::kIconExclamation);
         return;
       }
-      const int index = ControlAs<ComboBox>(print_year_id::kMonthStyle)->currentIndex();
+      const YearChoice shown = Shown();
       choice_.year = *year;
-      choice_.style = kMonthStyleItems[std::size_t(std::max(0, index))].style;
-      choice_.photoPerMonth = IsChecked(print_year_id::kPhotoPerMonth);
+      choice_.style = shown.style;
+      choice_.photoPerMonth = shown.photoPerMonth;
       EndDialog(dlg_id::kOk);
       break;
     }
     case dlg_id::kCancel:
-      choice_.style = kNoPrint;
+      choice_.style = PrintStyle::kNoPrint;
       EndDialog(dlg_id::kCancel);
+      break;
+    case print_year_id::kPhotoPerMonth:
+      UpdateNote();
+      break;
+    case dlg_id::kHelp:
+      ShowHelpTopic(this, kPrintingHelpTopic);
       break;
     default:
       break;

@@ -146,11 +146,12 @@ DialogTemplate MakePrintStyle() {
   using namespace dlg_class;
   constexpr int kNone = dlg_id::kNone;
   constexpr std::uint32_t kStyleBox = kTabStop | bs::kCheckBox;
-  return {dlg::kPrintStyle, kGrayDialog, "", {25, 16, 250, 121}, kDialogFont, 8,
-          ws::kPopup | ws::kDlgFrame,
+  // Given a title bar, and grown at the foot for the note on photos below print resolution.
+  return {dlg::kPrintStyle, kGrayDialog, "Print Style", {25, 16, 250, 145}, kDialogFont, 8,
+          ws::kPopup | ws::kVisible | ws::kCaption | ws::kSysMenu | ds::kModalFrame,
           {
               Row(kNone, kBorShade, "Solvenna Style", 5, 5, 194, 103, kGroupShade),
-              Row(kNone, kBorShade, "", 203, 0, 4, 121, kVerticalShade),
+              Row(kNone, kBorShade, "", 203, 0, 4, 145, kVerticalShade),
               // In the tab order OK, Cancel, Help, then the boxes 102 to 107.
               Row(dlg_id::kOk, kBorButton, "", 209, 14, 37, 25, kDefaultButton),
               Row(dlg_id::kCancel, kBorButton, "", 209, 49, 37, 25, kPushButton),
@@ -164,25 +165,29 @@ DialogTemplate MakePrintStyle() {
                   kStyleBox),
               Row(106, kBorCheck, "Photo with Year Calendar.", 11, 66, 155, 10, kStyleBox),
               Row(107, kBorCheck, "Year Calendar Only", 11, 78, 155, 10, kStyleBox),
+              Row(108, kBorStatic, "", 5, 112, 194, 30, kLabel),
           }};
 }
 
 DialogTemplate MakePrintYear() {
   using namespace dlg_class;
   constexpr int kNone = dlg_id::kNone;
-  return {dlg::kPrintYear, kGrayDialog, "Print Year", {25, 16, 220, 92}, kDialogFont, 8,
+  return {dlg::kPrintYear, kGrayDialog, "Print Year", {25, 16, 280, 116}, kDialogFont, 8,
           ws::kPopup | ws::kVisible | ws::kCaption | ws::kSysMenu | ds::kModalFrame,
           {
-              Row(kNone, kBorStatic, "&Year:", 8, 10, 50, 8, kLabel),
+              // Labels show their text as written: no mnemonics.
+              Row(kNone, kBorStatic, "Year:", 8, 10, 50, 8, kLabel),
               Row(print_year_id::kYear, kEdit, "", 62, 8, 40, 12, kLineEdit),
-              Row(kNone, kBorStatic, "Month &style:", 8, 28, 50, 8, kLabel),
-              Row(print_year_id::kMonthStyle, kComboBox, "", 62, 26, 150, 80,
+              Row(kNone, kBorStatic, "Month style:", 8, 28, 50, 8, kLabel),
+              Row(print_year_id::kMonthStyle, kComboBox, "", 62, 26, 210, 80,
                   kTabStop | ws::kVScroll | cbs::kDropDownList),
               Row(print_year_id::kPhotoPerMonth, kBorCheck,
                   "A &new photo from the folder each month", 8, 46, 204, 10,
                   kTabStop | bs::kAutoCheckBox),
               Row(dlg_id::kOk, kBorButton, "", 62, 62, 37, 25, kDefaultButton),
               Row(dlg_id::kCancel, kBorButton, "", 112, 62, 37, 25, kPushButton),
+              Row(dlg_id::kHelp, kBorButton, "", 162, 62, 37, 25, kPushButton),
+              Row(print_year_id::kResolutionNote, kBorStatic, "", 8, 92, 264, 20, kLabel),
           }};
 }
 

@@ -19,6 +19,7 @@ namespace print_year_id {
 inline constexpr int kYear = 3011;        // edit: the year
 inline constexpr int kMonthStyle = 3012;  // drop-down list: the month styles 1 to 5
 inline constexpr int kPhotoPerMonth = 3013;  // check box: a new photo from the folder each month
+inline constexpr int kResolutionNote = 3014;  // label: photos that print below print resolution
 }  // namespace print_year_id
 
 // The template with this resource number, or null when there is none.

@@ -52,7 +52,7 @@ struct Options {
   bool landscape = false;
   bool fullPage = false;
   std::optional<std::int16_t> year;  // a year of pages instead of one page
-  int style = 0;
+  PrintStyle style = PrintStyle::kNoPrint;
   std::string photo;  // the photo, or the folder of a year's photos
   CalendarDate date;
   std::string output;
@@ -123,9 +123,11 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
   const std::size_t wanted = options.year ? 3 : 4;
   if (positional.size() != wanted) return std::nullopt;
   const auto style = ParseInt(positional[0]);
-  const int lastStyle = options.year ? kPhotoOnly : kYearOnly;
-  if (!style || *style < kMonthBelow || *style > lastStyle) return std::nullopt;
-  options.style = *style;
+  const PrintStyle lastStyle = options.year ? PrintStyle::kPhotoOnly : PrintStyle::kYearOnly;
+  if (!style || *style < PrintStyleCode(PrintStyle::kMonthBelow) ||
+      *style > PrintStyleCode(lastStyle))
+    return std::nullopt;
+  options.style = PrintStyleOf(*style);
   options.photo = positional[1];
   options.output = positional.back();
   if (!options.year) {
@@ -194,7 +196,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "printpage: cannot load the photo %s\n", options->photo.c_str());
       return kExitNoPhoto;
     }
-    const ScheduleListEntries day(options->style == kMonthAndSchedule
+    const ScheduleListEntries day(options->style == PrintStyle::kMonthAndSchedule
                                       ? FolderDaySchedule(options->date)
                                       : ScheduleListEntries());
     CalendarPrintout printout(options->photo, options->date, options->style, photo.get(),

@@ -94,7 +94,7 @@ void TPrintout::MeasurePage(int& firstPage, int& lastPage, int& firstSelected, i
 
 TPrinter::TPrinter() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
   if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-    UsePdf(*printer_, QDir::home().filePath("calendar.pdf"));
+    UsePdf(*printer_, QDir::current().absoluteFilePath("calendar.pdf"));
   }
 }
 
@@ -115,6 +115,8 @@ void TPrinter::PrintToFile(const std::string& path) { UsePdf(*printer_, QString:
 int TPrinter::Print(QWidget* parent, TPrintout& printout, bool prompt) {
   int first = 1, last = 1, firstSelected = 1, lastSelected = 1;
   printout.MeasurePage(first, last, firstSelected, lastSelected);
+  // The print dialog proposes a file name from the document's name.
+  NameDocument(printout);
   if (prompt) {
     QPrintDialog dialog(printer_.get(), parent);
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
@@ -136,8 +138,13 @@ int TPrinter::Print(QWidget* parent, TPrintout& printout, bool prompt) {
   return RunJob(parent, printout, firstSelected, lastSelected);
 }
 
+void TPrinter::NameDocument(const TPrintout& printout) {
+  printer_->setDocName(QString::fromStdString(printout.DocumentName()));
+  printer_->setCreator(QString::fromStdString(printout.Creator()));
+}
+
 int TPrinter::RunJob(QWidget* parent, TPrintout& printout, int firstPage, int lastPage) {
-  printer_->setDocName(QString::fromStdString(printout.Title()));
+  NameDocument(printout);
   const std::string port = PortName(*printer_);
   PdfJobFile jobFile(*printer_);
   QPainter painter;

@@ -20,8 +20,13 @@ class TPrintout {
   TPrintout(const TPrintout&) = delete;
   TPrintout& operator=(const TPrintout&) = delete;
 
-  // Names the print job.
+  // Names the printout to the user in the progress dialog and in the report of a failure.
   const std::string& Title() const { return title_; }
+  // The document's title, as a print queue and a PDF file's Title show it; the title above
+  // unless the printout has a name of its own.
+  virtual std::string DocumentName() const { return title_; }
+  // The program named as a PDF file's creator; none unless the printout says.
+  virtual std::string Creator() const { return {}; }
 
   // Run before the print dialog, and again once a printer and paper are chosen: the pages that
   // exist and the range first offered for printing.
@@ -40,7 +45,8 @@ inline constexpr int kPrintDialogCancelled = 0;
 
 class TPrinter {
  public:
-  // The system's default printer, or a PDF file where no printer is installed.
+  // The system's default printer, or, where no printer is installed, the PDF file
+  // calendar.pdf in the current folder (the folder the program started in).
   TPrinter();
   ~TPrinter();
   TPrinter(const TPrinter&) = delete;
@@ -59,6 +65,11 @@ class TPrinter {
   // user may print them. Answers kPrintDone when printed from there, else
   // kPrintDialogCancelled.
   int Preview(QWidget* parent, TPrintout& printout);
+  // Draws the printout's pages on target as the preview asks for them: shown in the preview,
+  // every line is at least one screen pixel wide at any zoom; printed from there, the pages
+  // are those a job prints. False, with a message owned by owner, when a page could not be
+  // drawn or written.
+  bool DrawRequestedPages(QWidget* owner, QPrinter* target, TPrintout& printout);
 
   // The printable area of the current printer and paper, in device pixels.
   Size PageSize() const;
@@ -78,6 +89,8 @@ class TPrinter {
   // new sheet can be started.
   bool DrawPage(QPainter& painter, TPrintout& printout, int page, bool first);
   void Report(QWidget* parent, const TPrintout& printout, int code) const;
+  // Names the document the printer is about to receive.
+  void NameDocument(const TPrintout& printout);
 
   std::unique_ptr<QPrinter> printer_;
   bool showProgress_ = true;

@@ -1,9 +1,11 @@
 // The Print Preview and Print Year commands of the main window: their enabling, the dialogs
-// they run in order, and the twelve pages a year prints to a PDF file.
+// they run in order, the note on photos below print resolution, and the twelve pages a year
+// previews and prints to a PDF file.
 #include "app/print_commands.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -66,36 +68,61 @@ TEST_F(PrintCommandsTest, BothNeedAListedPhoto) {
   }
 }
 
-TEST_F(PrintCommandsTest, YearDialogThenPrintDialogPrintTwelvePages) {
+TEST_F(PrintCommandsTest, YearDialogThenPreviewOfTwelvePagesFromWhereTheyPrint) {
   WritePhotos();
   CalendarWindow& w = Window();
   EXPECT_TRUE(w.QueryCommandState(cmd::kPrintYear).enabled);
   ModalDriver driver;
-  driver.Then([](QWidget* modal) {
+  std::string note;
+  driver.Then([&](QWidget* modal) {
     auto* dialog = dynamic_cast<PrintYearDlg*>(modal);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->ControlText(print_year_id::kYear), "2026");  // the calendar's year
     EXPECT_FALSE(dialog->IsChecked(print_year_id::kPhotoPerMonth));
     dialog->SetControlText(print_year_id::kYear, "2027");
-    dialog->SetChecked(print_year_id::kPhotoPerMonth, true);
+    dialog->ControlAs<QAbstractButton>(print_year_id::kPhotoPerMonth)->click();
+    note = dialog->ControlText(print_year_id::kResolutionNote);
     dialog->Command(dlg_id::kOk);
   });
-  int minPage = 0, maxPage = 0;
   driver.Then([&](QWidget* modal) {
-    auto* print = dynamic_cast<QPrintDialog*>(modal);
-    ASSERT_NE(print, nullptr);
-    minPage = print->minPage();
-    maxPage = print->maxPage();
-    print->accept();
+    auto* preview = dynamic_cast<QPrintPreviewDialog*>(modal);
+    ASSERT_NE(preview, nullptr);
+    // Printed from the preview, as its print button does once the file is chosen.
+    emit preview->paintRequested(&w.Printer().Device());
+    preview->accept();
   });
   w.OnCommand(cmd::kPrintYear);
   EXPECT_TRUE(driver.Done());
-  EXPECT_EQ(minPage, 1);
-  EXPECT_EQ(maxPage, 12);
+  // Both 8-pixel photos of the folder are named.
+  EXPECT_NE(note.find("a.bmp ("), std::string::npos) << note;
+  EXPECT_NE(note.find("b.bmp ("), std::string::npos) << note;
   ASSERT_EQ(PdfPageCount("out.pdf"), 12);
   EXPECT_NE(PdfText("out.pdf", 1).find("January 2027"), std::string::npos);
   EXPECT_NE(PdfText("out.pdf", 12).find("December 2027"), std::string::npos);
+  EXPECT_EQ(PdfInfoField("out.pdf", "Title"), "Calendar 2027");
+  EXPECT_EQ(PdfInfoField("out.pdf", "Creator"), "Corvi Solvenna 1.4");
   EXPECT_TRUE(messages.Shown().empty());
+}
+
+TEST_F(PrintCommandsTest, TheStyleDialogNamesThePhotoOnShowWhenItPrintsBelow150Ppi) {
+  WritePhotos();
+  CalendarWindow& w = Window();
+  ModalDriver driver;
+  std::string photoOnly, yearOnly;
+  driver.Then([&](QWidget* modal) {
+    auto* dialog = dynamic_cast<PhotoSelectDlg*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    dialog->Command(102);
+    photoOnly = dialog->ControlText(kResolutionNoteId);
+    dialog->Command(107);
+    yearOnly = dialog->ControlText(kResolutionNoteId);
+    dialog->Command(dlg_id::kCancel);
+  });
+  w.OnCommand(cmd::kPrintPreview);
+  EXPECT_TRUE(driver.Done());
+  // 8 pixels across a page some 8 inches wide.
+  EXPECT_EQ(photoOnly.rfind("a.bmp prints at 1 ppi, below 150 ppi", 0), 0u) << photoOnly;
+  EXPECT_EQ(yearOnly, "");  // no photo on that page
 }
 
 TEST_F(PrintCommandsTest, CancelInTheYearDialogPrintsNothing) {

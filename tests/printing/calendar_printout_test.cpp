@@ -67,7 +67,7 @@ struct PageFixture {
   }
   void Draw(int style, const DaySchedule* schedule = nullptr, TPhoto* which = nullptr,
             bool withPhoto = true) {
-    CalendarPrintout printout("/photos/lake.bmp", CalendarDate{1996, 15, 2}, style,
+    CalendarPrintout printout("/photos/lake.bmp", CalendarDate{1996, 15, 2}, PrintStyleOf(style),
                               withPhoto ? (which ? which : &photo) : nullptr, printer, schedule);
     int first = 0, last = 0, firstSelected = 0, lastSelected = 0;
     printout.MeasurePage(first, last, firstSelected, lastSelected);
@@ -102,6 +102,33 @@ struct PageFixture {
   }
 };
 
+TEST(CalendarPrintout, ThePdfIsTitledByItsMonthOrYearAndNamesTheProgram) {
+  ScopedTempCurrentDir dir;
+  TestPhoto photo(64, 48, Rgb(255, 0, 0), Rgb(0, 160, 0));
+  const struct {
+    int style;
+    CalendarDate date;
+    const char* title;
+  } cases[] = {
+      {1, {2026, 25, 12}, "Calendar December 2026"},
+      {4, {2027, 1, 1}, "Calendar January 2027"},
+      {7, {2027, 1, 1}, "Calendar 2027"},
+  };
+  for (const auto& c : cases) {
+    TPrinter printer;
+    printer.ShowProgress(false);
+    printer.PrintToFile("page.pdf");
+    printer.Device().setResolution(100);
+    CalendarPrintout printout("/photos/lake.bmp", c.date, PrintStyleOf(c.style), &photo, printer,
+                              nullptr);
+    ASSERT_EQ(printer.Print(nullptr, printout, false), kPrintDone);
+    EXPECT_EQ(PdfInfoField("page.pdf", "Title"), c.title);
+    EXPECT_EQ(PdfInfoField("page.pdf", "Creator"), "Corvi Solvenna 1.4");
+    // The job is still named to the user by the photo it prints.
+    EXPECT_EQ(printout.Title(), "/photos/lake.bmp");
+  }
+}
+
 TEST(CalendarPrintout, PhotoAndMonthOfTheSingleMonthStyles) {
   struct Case {
     int style;
@@ -109,9 +136,11 @@ TEST(CalendarPrintout, PhotoAndMonthOfTheSingleMonthStyles) {
     Rect month;
   };
   const Case cases[] = {
-      {1, {0, 10, 2400, 1575}, {0, 1585, 2400, 3150}},
-      {2, {0, 10, 2400, 1575}, {0, 1585, 2400, 3150}},
-      {3, {0, 0, 2400, 3150}, {1500, 2363, 2400, 3150}},
+      // A month at an edge of the page moves in by the part of its 2-pixel line that would
+      // lie beyond it.
+      {1, {0, 10, 2400, 1575}, {1, 1585, 2399, 3149}},
+      {2, {0, 10, 2400, 1575}, {1, 1585, 2399, 3149}},
+      {3, {0, 0, 2400, 3150}, {1500, 2363, 2399, 3149}},
   };
   for (const auto& c : cases) {
     PageFixture f;
@@ -147,15 +176,16 @@ TEST(CalendarPrintout, YearOnlyPage) {
   PageFixture f;
   f.Draw(7, nullptr, nullptr, false);
   EXPECT_TRUE(f.dc.CallsNamed("StretchDIBits").empty());
-  // Year font 54 high: title at 54..108, months from 162 in 4 rows of (3150 - 162) / 4.
+  // Year font 54 high: title at 54..108, months from 162 in 4 rows of (3150 - 162) / 4, each
+  // 7 columns of 104 wide centred in its third of the page.
   const int title = f.IndexOf("DrawText", "1996");
   ASSERT_GE(title, 0);
   EXPECT_EQ(RectOf(f.dc.Calls()[std::size_t(title)]), (Rect{0, 54, 2400, 108}));
   const auto months = f.WhiteFills();
   ASSERT_EQ(months.size(), 12u);
-  EXPECT_EQ(months[0], (Rect{25, 162, 750, 859}));
-  EXPECT_EQ(months[1], (Rect{825, 162, 1550, 859}));
-  EXPECT_EQ(months[11], (Rect{1625, 2403, 2350, 3100}));
+  EXPECT_EQ(months[0], (Rect{35, 162, 764, 859}));
+  EXPECT_EQ(months[1], (Rect{835, 162, 1564, 859}));
+  EXPECT_EQ(months[11], (Rect{1635, 2403, 2364, 3100}));
   EXPECT_GE(f.IndexOf("DrawText", "January"), 0);
   EXPECT_GE(f.IndexOf("DrawText", "December"), 0);
   EXPECT_EQ(f.IndexOf("DrawText", "February 1996"), -1);
@@ -170,7 +200,7 @@ TEST(CalendarPrintout, PhotoAndYearPageDrawsTheYearBeforeThePhoto) {
   const auto months = f.WhiteFills();
   ASSERT_EQ(months.size(), 12u);
   // Four columns of 600 below the title at 1575 + 54.
-  EXPECT_EQ(months[0], (Rect{25, 1737, 550, 2158}));
+  EXPECT_EQ(months[0], (Rect{26, 1737, 573, 2169}));
   EXPECT_EQ(RectOf(f.dc.CallsNamed("StretchDIBits")[0]), (Rect{0, 10, 2400, 1575}));
   EXPECT_LT(f.IndexOf("DrawText", "1996"), f.IndexOf("StretchDIBits"));
   EXPECT_LT(f.IndexOf("FillRect"), f.IndexOf("StretchDIBits"));
@@ -192,8 +222,38 @@ TEST(CalendarPrintout, ScheduleStyleDrawsScheduleThenPhotoThenMonth) {
   EXPECT_LT(f.IndexOf("DrawText", "14:30PM Dentist"), f.IndexOf("StretchDIBits"));
   EXPECT_EQ(RectOf(f.dc.CallsNamed("StretchDIBits")[0]), (Rect{10, 0, 1190, 3140}));
   EXPECT_LT(f.IndexOf("StretchDIBits"), f.IndexOf("FillRect"));
-  EXPECT_EQ(f.WhiteFills(), std::vector<Rect>{(Rect{1210, 0, 2400, 1565})});
+  EXPECT_EQ(f.WhiteFills(), std::vector<Rect>{(Rect{1210, 1, 2399, 1565})});
   EXPECT_EQ(f.GreyFills(), 1);  // the 15th
+}
+
+TEST(CalendarPrintout, AScheduleLineTooWideForThePageEndsInAnEllipsisOnIt) {
+  // The recording context measures a character as half its cell height: 25 pixels of the
+  // 50-pixel font, so that 47 fit the 1190 pixels from the middle of the page to its edge.
+  struct Case {
+    PrintedEntry entry;
+    std::string printed;
+  };
+  const std::string accents = "\xC3\xA9\xC3\xA8";  // two characters of two bytes each
+  const Case cases[] = {
+      {{"14:30PM", "Dentist"}, "14:30PM Dentist"},
+      // 47 characters fit whole.
+      {{"14:30PM", std::string(39, 'x')}, "14:30PM " + std::string(39, 'x')},
+      // Cut before the blank that would end the shown part.
+      {{"09:00AM", "Dentist & check-up at the clinic on the corner of Main Street"},
+       "09:00AM Dentist & check-up at the clinic on..."},
+      // Cut between characters, never inside one.
+      {{"09:00AM", std::string(33, 'a') + accents + accents},
+       "09:00AM " + std::string(33, 'a') + "\xC3\xA9..."},
+  };
+  for (const auto& c : cases) {
+    PageFixture f;
+    const FakeSchedule schedule({c.entry});
+    f.Draw(4, &schedule);
+    const auto texts = f.dc.CallsNamed("DrawText");
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[1].text, c.printed);
+    EXPECT_LE(f.dc.GetTextExtent(texts[1].text).cx, RectOf(texts[1]).Width()) << c.printed;
+  }
 }
 
 TEST(CalendarPrintout, ScheduleStyleWithAnEmptyDayOrWithoutAList) {
@@ -299,7 +359,7 @@ TEST(CalendarPrintoutPdf, EveryStylePrintsOnePageWithPhotoAndCalendarInPlace) {
     printer.ShowProgress(false);
     printer.PrintToFile(path);
     UsePage(printer, {8.5, 11});
-    CalendarPrintout printout("/photos/lake.bmp", CalendarDate{1996, 15, 2}, c.style, &photo, printer,
+    CalendarPrintout printout("/photos/lake.bmp", CalendarDate{1996, 15, 2}, PrintStyleOf(c.style), &photo, printer,
                               &schedule);
     ASSERT_EQ(printer.Print(nullptr, printout, false), kPrintDone) << c.style;
     EXPECT_EQ(PdfPageCount(path), 1) << c.style;

@@ -145,7 +145,7 @@ TEST(DrawMonth, RowsOfTheGridFollowTheMonth) {
   }
 }
 
-TEST(DrawMonth, HighlightFillsOnlyThatDayGrey) {
+TEST(DrawMonth, HighlightFillsOnlyThatDayGreyInsideItsLines) {
   struct Case {
     int year, month, highlight;
     bool grey;
@@ -162,15 +162,83 @@ TEST(DrawMonth, HighlightFillsOnlyThatDayGrey) {
       if (call.args[4] == kGrey) grey.push_back(call);
     }
     const auto length = SetCalendarMonth(std::int16_t(c.year), c.month).Length();
-    const std::size_t outlined = 1 + length - (c.grey ? 1 : 0);
     EXPECT_EQ(grey.size(), c.grey ? 1u : 0u) << c.year << "-" << c.month << " " << c.highlight;
-    EXPECT_EQ(f.dc.CallsNamed("Rectangle").size(), outlined) << c.highlight;
+    // Every cell is outlined, the grey one too, so that no line of the grid is painted over.
+    EXPECT_EQ(f.dc.CallsNamed("Rectangle").size(), std::size_t(1 + length)) << c.highlight;
   }
-  // The 15th of February 1996 is in row 2, column 4 (rows of 178 from 310).
+  // The 15th of February 1996 is in row 2, column 4 (rows of 178 from 310): the grey fills its
+  // cell inside the 2-pixel lines, which cover one pixel before each edge pixel and the edge.
   MonthFixture f;
   f.Draw(1996, 2, {100, 200, 1500, 1200}, 15);
-  const auto fills = f.dc.CallsNamed("FillRect");
-  EXPECT_EQ(fills.back().args, (Args{900, 666, 1101, 845, kGrey}));
+  const auto& calls = f.dc.Calls();
+  const auto fill = std::find_if(calls.begin(), calls.end(), [](const DrawCall& c) {
+    return c.op == "FillRect" && c.args[4] == kGrey;
+  });
+  ASSERT_NE(fill, calls.end());
+  EXPECT_EQ((fill - 1)->op, "Rectangle");
+  EXPECT_EQ((fill - 1)->args, (Args{900, 666, 1101, 845}));
+  EXPECT_EQ(fill->args, (Args{901, 667, 1099, 843, kGrey}));
+  // Its number is drawn without a background box, and the mode is put back after it.
+  ASSERT_GE(calls.end() - fill, 4);
+  EXPECT_EQ((fill + 1)->op, "SetBkMode");
+  EXPECT_EQ((fill + 1)->args, (Args{static_cast<long long>(BkMode::Transparent)}));
+  EXPECT_EQ((fill + 2)->text, "15");
+  EXPECT_EQ((fill + 3)->op, "SetBkMode");
+  EXPECT_NE((fill + 3)->args, (Args{static_cast<long long>(BkMode::Transparent)}));
+}
+
+void ExpectTextsFit(const MonthFixture& f, const std::string& what);
+
+TEST(DrawMonth, IsoWeekNumbersLeadTheWeekRows) {
+  struct Case {
+    int year, month, weekStart;
+    std::vector<std::string> weeks;
+  };
+  const Case cases[] = {
+      // January 1, 2027 is a Friday; 2026 has 53 weeks.
+      {2027, 1, 1, {"53", "1", "2", "3", "4"}},
+      // Weeks from Sunday take the week of their Monday: January 31 leads February 1's week.
+      {2027, 1, 0, {"53", "1", "2", "3", "4", "5"}},
+      // December 30, 2024 is a Monday of the first week of 2025.
+      {2024, 12, 1, {"48", "49", "50", "51", "52", "1"}},
+      // January 1, 2021 is a Friday of the last week of 2020, which has 53.
+      {2021, 1, 1, {"53", "1", "2", "3", "4"}},
+  };
+  constexpr unsigned kWeekFormat = dt::kRight | dt::kTop | dt::kSingleLine | dt::kNoPrefix;
+  for (const auto& c : cases) {
+    MonthFixture f;
+    MonthOptions options;
+    options.weekNumbers = true;
+    const Rect rect{0, 0, 1500, 1200};
+    DrawMonth(f.dc, SetCalendarMonth(std::int16_t(c.year), c.month, c.weekStart), rect, 0, false,
+              options);
+    std::vector<std::string> weeks;
+    for (const auto& t : f.TextsWithFormat(kWeekFormat)) {
+      weeks.push_back(t.text);
+      EXPECT_LT(t.args[2], f.dc.CallsNamed("Rectangle")[0].args[0]);  // left of the grid
+    }
+    EXPECT_EQ(weeks, c.weeks) << c.year << "-" << c.month << " from " << c.weekStart;
+    ExpectTextsFit(f, "with week numbers");
+  }
+}
+
+TEST(DrawMonth, MarkedDaysCarryAMarkInTheirTopRightCorner) {
+  MonthFixture f;
+  MonthOptions options;
+  options.markedDays = {3, 15, 40};
+  DrawMonth(f.dc, SetCalendarMonth(1996, 2), {100, 200, 1500, 1200}, 15, false, options);
+  std::vector<Rect> marks;
+  for (const auto& c : f.dc.CallsNamed("FillRect")) {
+    if (c.args[4] == kBlue) marks.push_back(RectOfCall(c));
+  }
+  // Day 3 is in row 0, column 6; day 15 (grey too) in row 2, column 4.
+  ASSERT_EQ(marks.size(), 2u);
+  EXPECT_EQ(marks[0].right, 1499);
+  EXPECT_EQ(marks[0].top, 311);
+  EXPECT_GT(marks[0].Width(), 10);
+  EXPECT_EQ(marks[0].Width(), marks[0].Height());
+  EXPECT_EQ(marks[1].right, 1099);
+  EXPECT_EQ(marks[1].top, 667);
 }
 
 TEST(DrawMonth, SmallFormHasNameOnlyAndOneLetterWeekdays) {
@@ -232,7 +300,6 @@ void ExpectTextsFit(const MonthFixture& f, const std::string& what) {
   for (const auto& c : f.Drawing()) {
     if (c.op == "SelectFont") height = int(c.args[0]);
     if (c.op == "SelectPen") pen = int(c.args[1]);
-    if (c.op == "FillRect" && c.args[4] == kGrey) cell = RectOfCall(c);
     if (c.op == "FillRect" && c.args[4] == kWhite) frame = RectOfCall(c);
     if (c.op == "Rectangle") {
       cell = RectOfCall(c);

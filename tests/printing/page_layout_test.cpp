@@ -34,12 +34,28 @@ TEST(PageLayout, RectanglesOfEachStyle) {
       {-1, std::nullopt, std::nullopt, false, false, false},
   };
   for (const auto& c : cases) {
-    const PageLayout layout = LayoutCalendarPage(c.style, kPortrait);
+    const PageLayout layout = LayoutCalendarPage(PrintStyleOf(c.style), kPortrait);
     EXPECT_EQ(layout.photo, c.photo) << "style " << c.style;
     EXPECT_EQ(layout.month, c.month) << "style " << c.style;
     EXPECT_EQ(layout.highlightDay, c.highlight) << "style " << c.style;
     EXPECT_EQ(layout.schedule, c.schedule) << "style " << c.style;
     EXPECT_EQ(layout.year, c.year) << "style " << c.style;
+  }
+}
+
+TEST(PageLayout, AMonthPageOfAYearGivesStyle4sMonthTheWholeRightHalf) {
+  const PageLayout layout = LayoutCalendarPage(PrintStyle::kMonthAndSchedule, kPortrait, false);
+  EXPECT_EQ(layout.photo, (Rect{10, 0, 1190, 3140}));
+  EXPECT_EQ(layout.month, (Rect{1210, 0, 2400, 3140}));
+  EXPECT_FALSE(layout.highlightDay);
+  EXPECT_FALSE(layout.schedule);
+  // Other styles are the same with or without a day.
+  for (int style = 0; style <= 7; ++style) {
+    if (style == 4) continue;
+    const PageLayout day = LayoutCalendarPage(PrintStyleOf(style), kPortrait, true);
+    const PageLayout month = LayoutCalendarPage(PrintStyleOf(style), kPortrait, false);
+    EXPECT_EQ(day.photo, month.photo) << style;
+    EXPECT_EQ(day.month, month.month) << style;
   }
 }
 
@@ -53,22 +69,26 @@ TEST(PageLayout, YearGrid) {
     int gridTop;
     Rect january, december;
   };
+  // The grid's shape, title and top are those of the classic page; each month is centred in
+  // its share of the page, 7 columns and a pixel wide, with gaps of 1.5 widest characters
+  // across and a text line down where the page has room for them.
   const Case cases[] = {
       {"style 7 portrait", 7, kPortrait, 3, 4, {0, 60, 2400, 120}, 180,
-       {15, 180, 770, 872}, {1615, 2406, 2370, 3098}},
+       {25, 180, 775, 872}, {1625, 2406, 2375, 3098}},
       {"style 6 portrait", 6, kPortrait, 4, 3, {0, 1635, 2400, 1695}, 1755,
-       {15, 1755, 570, 2170}, {1815, 2685, 2370, 3100}},
-      // 3150 / 4 leaves a margin of 2 that shifts every month right.
+       {23, 1755, 577, 2182}, {1823, 2685, 2377, 3112}},
+      // 3150 / 4 leaves a margin of 2, split between the page's two sides.
       {"style 6 landscape", 6, kLandscape, 4, 3, {0, 1260, 3150, 1320}, 1380,
-       {17, 1380, 757, 1670}, {2378, 2060, 3118, 2350}},
+       {26, 1380, 762, 1692}, {2387, 2060, 3123, 2372}},
       {"style 7 landscape", 7, kLandscape, 4, 3, {0, 60, 3150, 120}, 180,
-       {17, 180, 757, 870}, {2378, 1660, 3118, 2350}},
-      // A page whose lower half is taller than wide puts style 6 in 3 columns.
+       {26, 180, 762, 870}, {2387, 1660, 3123, 2350}},
+      // A page whose lower half is taller than wide puts style 6 in 3 columns; on so small a
+      // page the gaps shrink to a twelfth of a month's share.
       {"style 6 tall", 6, {1000, 2400, 50, 30}, 3, 4, {0, 1260, 1000, 1320}, 1380,
-       {16, 1380, 303, 1585}, {682, 2145, 969, 2350}},
+       {15, 1380, 317, 1614}, {681, 2145, 983, 2379}},
   };
   for (const auto& c : cases) {
-    const YearLayout year = LayoutYear(c.style, c.page, 60);
+    const YearLayout year = LayoutYear(PrintStyleOf(c.style), c.page, 60);
     EXPECT_EQ(year.columns, c.columns) << c.name;
     EXPECT_EQ(year.rows, c.rows) << c.name;
     EXPECT_EQ(year.title, c.title) << c.name;
@@ -79,10 +99,10 @@ TEST(PageLayout, YearGrid) {
 }
 
 TEST(PageLayout, YearMonthsRunAcrossThenDown) {
-  const YearLayout year = LayoutYear(7, kPortrait, 60);
-  EXPECT_EQ(year.months[1].left, 815);   // February beside January
+  const YearLayout year = LayoutYear(PrintStyle::kYearOnly, kPortrait, 60);
+  EXPECT_EQ(year.months[1].left, 825);   // February beside January
   EXPECT_EQ(year.months[3].top, 922);    // April starts the second row
-  EXPECT_EQ(year.months[3].left, 15);
+  EXPECT_EQ(year.months[3].left, 25);
 }
 
 TEST(PageLayout, ScheduleLinesStopBeforeThePageEnds) {

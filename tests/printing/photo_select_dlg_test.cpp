@@ -10,9 +10,16 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QTimer>
+#include <QUrl>
 
+#include <string>
 #include <vector>
+
+#include "platform/system/help.h"
+#include "printing/print_help.h"
+#include "tests/support/window_system_title.h"
 
 namespace {
 
@@ -90,15 +97,55 @@ TEST(PhotoSelectDlg, CancelAndEscapeWriteZero) {
   }
 }
 
-TEST(PhotoSelectDlg, HelpDoesNothing) {
+TEST(PhotoSelectDlg, HelpAndF1OpenThePrintingTopicAndKeepTheDialog) {
+  for (const bool key : {false, true}) {
+    std::int16_t style = 0;
+    PhotoSelectDlg dialog(nullptr, style);
+    dialog.Setup();
+    Click(dialog, 103);
+    if (key) {
+      PressKey(&dialog, Qt::Key_F1);
+    } else {
+      Click(dialog, dlg_id::kHelp);
+    }
+    ASSERT_NE(HelpWindow(), nullptr) << key;
+    auto* help = qobject_cast<QTextBrowser*>(HelpWindow());
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->source(), QUrl(HelpTopicUrl(kPrintingHelpTopic))) << key;
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_FALSE(dialog.Ended());
+    EXPECT_EQ(style, 1);
+    EXPECT_EQ(CheckedBoxes(dialog), std::vector<int>{103});
+    delete HelpWindow();
+  }
+}
+
+TEST(PhotoSelectDlg, HasATitleBarWithItsOwnCaption) {
   std::int16_t style = 0;
   PhotoSelectDlg dialog(nullptr, style);
+  EXPECT_EQ(WindowSystemTitle(dialog), "Print Style");
+  EXPECT_TRUE(dialog.windowFlags() & Qt::WindowTitleHint);
+}
+
+TEST(PhotoSelectDlg, NamesThePhotosOfTheChosenStyleThatPrintBelowPrintResolution) {
+  std::int16_t style = 0;
+  std::vector<PrintStyle> asked;
+  PhotoSelectDlg dialog(nullptr, style, [&](PrintStyle chosen) {
+    asked.push_back(chosen);
+    return chosen == PrintStyle::kYearOnly ? std::string() : "lake.jpg prints at 45 ppi";
+  });
   dialog.Setup();
-  Click(dialog, 103);
-  Click(dialog, dlg_id::kHelp);
-  EXPECT_FALSE(dialog.Ended());
-  EXPECT_EQ(style, 1);
-  EXPECT_EQ(CheckedBoxes(dialog), std::vector<int>{103});
+  EXPECT_EQ(dialog.ControlText(kResolutionNoteId), "");
+  Click(dialog, 102);
+  EXPECT_EQ(dialog.ControlText(kResolutionNoteId), "lake.jpg prints at 45 ppi");
+  Click(dialog, 107);
+  EXPECT_EQ(dialog.ControlText(kResolutionNoteId), "");
+  EXPECT_EQ(asked, (std::vector<PrintStyle>{PrintStyle::kPhotoOnly, PrintStyle::kYearOnly}));
+  // The user goes on all the same.
+  Click(dialog, 102);
+  Click(dialog, dlg_id::kOk);
+  EXPECT_TRUE(dialog.Ended());
+  EXPECT_EQ(style, 5);
 }
 
 TEST(PhotoSelectDlg, OkWithNoBoxClickedLeavesTheCallersValue) {

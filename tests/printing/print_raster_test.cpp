@@ -41,11 +41,16 @@ struct Paper {
 constexpr Paper kPapers[] = {{"Letter", QPageSize::Letter}, {"A4", QPageSize::A4},
                              {"A6", QPageSize::A6}};
 
-class TwoEntries : public DaySchedule {
+// Two short entries and one as long as a title may be, too wide for any page.
+class ThreeEntries : public DaySchedule {
  public:
-  int EntryCount() const override { return 2; }
+  int EntryCount() const override { return 3; }
   PrintedEntry Entry(int index) const override {
-    return index == 0 ? PrintedEntry{"09:05AM", "Breakfast"} : PrintedEntry{"14:30PM", "Dentist"};
+    switch (index) {
+      case 0: return {"09:05AM", "Breakfast"};
+      case 1: return {"14:30PM", "Dentist & check-up at the clinic on the corner of Main Street"};
+      default: return {"18:00PM", "Shopping: bread, milk, eggs, apples, cheese, coffee and tea"};
+    }
   }
 };
 
@@ -65,8 +70,6 @@ bool Contains(const Rect& outer, const Rect& inner) {
          inner.bottom <= outer.bottom;
 }
 
-bool Overlaps(const Rect& a, const Rect& b) { return !Intersection(a, b).IsEmpty(); }
-
 struct DayCell {
   Rect cell;
   Rect text;
@@ -82,7 +85,8 @@ struct MonthDrawn {
 };
 
 // The month grids of a page as its calls drew them: each starts with the blue pen and its grid
-// rectangle, then a cell (outlined, or filled grey) and its day number per day.
+// rectangle, then a cell (outlined, and the highlighted one filled grey) and its day number per
+// day.
 std::vector<MonthDrawn> MonthsOf(const std::vector<DrawCall>& calls) {
   std::vector<MonthDrawn> months;
   FontSpec font;
@@ -101,7 +105,7 @@ std::vector<MonthDrawn> MonthsOf(const std::vector<DrawCall>& calls) {
         cell = {RectOf(c), {}, {}, {}, false};
       }
     } else if (inMonth && c.op == "FillRect" && c.args[4] == kGrey) {
-      cell = {RectOf(c), {}, {}, {}, true};
+      cell.grey = true;  // filled inside the lines just drawn
     } else if (inMonth && c.op == "DrawText" && c.args[4] == kDayFormat) {
       cell.text = RectOf(c);
       cell.day = c.text;
@@ -146,7 +150,7 @@ class PrintedPage {
   PrintedPage(int style, QPageSize::PageSizeId paper, bool landscape, int dpi)
       : dpi_(dpi),
         photo_(64, 48, Rgb(255, 0, 0), Rgb(0, 160, 0)),
-        printout_("/photos/lake.bmp", CalendarDate{1996, 15, 3}, style, &photo_, printer_,
+        printout_("/photos/lake.bmp", CalendarDate{1996, 15, 3}, PrintStyleOf(style), &photo_, printer_,
                   &schedule_) {
     printer_.PrintToFile("unused.pdf");
     QPrinter& device = printer_.Device();
@@ -170,6 +174,18 @@ class PrintedPage {
     return tee.Calls();
   }
 
+  // The whole sheet around the page, border pixels beyond each side of the printable area, as
+  // the page draws it when nothing clips it.
+  Tile DrawUnclipped(int border) {
+    const Rect area{-border, -border, page_.right + border, page_.bottom + border};
+    Tile tile{area, PageImage(area.Width(), area.Height(), dpi_)};
+    QPainter painter(&tile.image);
+    painter.translate(border, border);
+    PainterContext dc(painter, {page_.right, page_.bottom});
+    printout_.DrawCalendarPage(dc);
+    return tile;
+  }
+
   Tile Draw(const Rect& area) {
     Tile tile{area, PageImage(area.Width(), area.Height(), dpi_)};
     QPainter painter(&tile.image);
@@ -190,14 +206,17 @@ class PrintedPage {
     return printer_.Device().pageRect(QPrinter::DevicePixel).topLeft().toPoint();
   }
 
-  // Ink pixels of a day number drawn on its own, with nothing to clip it.
+  // Ink pixels of a day number drawn on its own, with nothing to clip it, on the white of a
+  // cell or the grey of the highlighted one.
   int InkAlone(const DayCell& day) {
-    const auto key = std::make_pair(day.font.height, day.day);
+    const auto key = std::make_tuple(day.font.height, day.day, day.grey);
     if (auto it = inkAlone_.find(key); it != inkAlone_.end()) return it->second;
     QImage image = PageImage(day.font.height * 4 + 40, day.font.height * 2 + 40, dpi_);
+    if (day.grey) image.fill(QColor(RedOf(kGrey), GreenOf(kGrey), BlueOf(kGrey)));
     QPainter painter(&image);
     PainterContext dc(painter);
     dc.SelectFont(day.font);
+    dc.SetBkMode(BkMode::Transparent);
     Rect box{20, 20, image.width(), image.height()};
     dc.DrawText(day.day, box, kDayFormat);
     painter.end();
@@ -209,10 +228,10 @@ class PrintedPage {
   int dpi_;
   TPrinter printer_;
   TestPhoto photo_;
-  TwoEntries schedule_;
+  ThreeEntries schedule_;
   CalendarPrintout printout_;
   Rect page_;
-  std::map<std::pair<int, std::string>, int> inkAlone_;
+  std::map<std::tuple<int, std::string, bool>, int> inkAlone_;
 };
 
 // The four bands a cell's outline covers with a pen of width w centred on its edge pixels.
@@ -272,10 +291,6 @@ TEST_P(PrintRaster, GridLinesDayNumbersAndBorders) {
     ASSERT_FALSE(month.grid.IsEmpty());
     ASSERT_GE(month.days.size(), 28u);
     EXPECT_LE(std::abs(month.pen - designed), 1.0) << "month " << m + 1;
-    std::vector<Rect> greys;
-    for (const auto& d : month.days) {
-      if (d.grey) greys.push_back(d.cell);
-    }
 
     // Whole grid at once where it is small enough, else its first, a middle and its last week row.
     const Rect whole = Intersection(Grown(month.grid, month.pen), page.Page());
@@ -302,12 +317,22 @@ TEST_P(PrintRaster, GridLinesDayNumbersAndBorders) {
         const int shown = tile.InkIn({d.text.left, d.text.top, d.cell.right, d.cell.bottom});
         EXPECT_GT(alone, 0) << where;
         EXPECT_NEAR(shown, alone, 2 + alone / 50) << where;
-        if (d.grey) continue;
+        if (d.grey) {
+          // The number stands on the grey: nothing white inside the cell's lines.
+          const int half = month.pen / 2;
+          const Rect inside{d.cell.left - half + month.pen, d.cell.top - half + month.pen,
+                            d.cell.right - 1 - half, d.cell.bottom - 1 - half};
+          int white = 0;
+          for (int y = inside.top; y < inside.bottom; ++y) {
+            for (int x = inside.left; x < inside.right; ++x) {
+              const QRgb p = tile.At(x, y);
+              white += (qRed(p) > 230 && qGreen(p) > 230 && qBlue(p) > 230) ? 1 : 0;
+            }
+          }
+          EXPECT_EQ(white, 0) << where;
+        }
 
         for (const Rect& band : OutlineBands(d.cell, month.pen)) {
-          const bool sharedWithGrey =
-              std::any_of(greys.begin(), greys.end(), [&](const Rect& g) { return Overlaps(g, band); });
-          if (sharedWithGrey) continue;  // the grey cell is filled over its neighbours' lines
           const Rect onPage = Intersection(band, page.Page());
           int broken = 0;
           for (int y = onPage.top; y < onPage.bottom; ++y) {
@@ -327,6 +352,46 @@ TEST_P(PrintRaster, GridLinesDayNumbersAndBorders) {
   }
   // At least a first and a last week row of every month looked at.
   EXPECT_GE(cellsChecked, int(checked.size()) * 8);
+
+  // The months of a year page share one size of day numbers.
+  for (const MonthDrawn& month : months) {
+    EXPECT_EQ(month.days.front().font, months.front().days.front().font);
+  }
+}
+
+// Ink of the page outside its printable area, drawn with nothing to clip it, for every style
+// on every paper: the lowest resolution shows a line or text that reaches past the edge, and
+// one page at 1200 dpi the lines as wide as they are at that resolution.
+TEST(PrintRasterInk, NothingIsPrintedOutsideThePrintableArea) {
+  struct Sheet {
+    int paper;
+    bool landscape;
+    int dpi;
+  };
+  std::vector<std::pair<int, Sheet>> pages;
+  for (int style = 1; style <= 7; ++style) {
+    for (int paper = 0; paper < 3; ++paper) {
+      for (bool landscape : {false, true}) pages.push_back({style, {paper, landscape, 150}});
+    }
+  }
+  pages.push_back({4, {2, true, 1200}});
+  pages.push_back({1, {1, false, 300}});
+  constexpr int kBorder = 40;
+  for (const auto& [style, sheet] : pages) {
+    PrintedPage page(style, kPapers[sheet.paper].id, sheet.landscape, sheet.dpi);
+    const Tile tile = page.DrawUnclipped(kBorder);
+    int outside = 0;
+    for (int y = tile.area.top; y < tile.area.bottom; ++y) {
+      const auto* line = reinterpret_cast<const QRgb*>(tile.image.constScanLine(y - tile.area.top));
+      for (int x = tile.area.left; x < tile.area.right; ++x) {
+        if (Contains(page.Page(), {x, y, x + 1, y + 1})) continue;
+        const QRgb p = line[x - tile.area.left];
+        outside += (qRed(p) < 250 || qGreen(p) < 250 || qBlue(p) < 250) ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(outside, 0) << "style " << style << " " << kPapers[sheet.paper].name
+                          << (sheet.landscape ? " landscape " : " portrait ") << sheet.dpi << " dpi";
+  }
 }
 
 std::vector<Case> AllCases() {

@@ -5,9 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStyleOptionComboBox>
+#include <QTextBrowser>
+#include <QUrl>
+
+#include <string>
+#include <vector>
 
 #include "platform/dialogs/dialog_controls.h"
 #include "platform/dialogs/message_box.h"
+#include "platform/system/help.h"
+#include "printing/print_help.h"
 #include "resources/dialog_templates.h"
 #include "resources/resource_init.h"
 
@@ -29,7 +40,7 @@ TEST(PrintYearDlg, YearTexts) {
 
 TEST(PrintYearDlg, OpensWithTheChoiceAndOkWritesWhatWasChosen) {
   InitResources();
-  YearChoice choice{1996, kMonthInCorner, true};
+  YearChoice choice{1996, PrintStyle::kMonthInCorner, true};
   PrintYearDlg dialog(nullptr, choice);
   dialog.Setup();
   EXPECT_EQ(dialog.ControlText(print_year_id::kYear), "1996");
@@ -45,14 +56,14 @@ TEST(PrintYearDlg, OpensWithTheChoiceAndOkWritesWhatWasChosen) {
   dialog.Command(dlg_id::kOk);
   EXPECT_TRUE(dialog.Ended());
   EXPECT_EQ(choice.year, 2027);
-  EXPECT_EQ(choice.style, kPhotoOnly);
+  EXPECT_EQ(choice.style, PrintStyle::kPhotoOnly);
   EXPECT_FALSE(choice.photoPerMonth);
 }
 
 TEST(PrintYearDlg, AYearOutOfRangeKeepsTheDialogOpenAndCancelWritesNoPrint) {
   InitResources();
   MessageBoxRecorder messages;
-  YearChoice choice{1996, kMonthBelow, false};
+  YearChoice choice{1996, PrintStyle::kMonthBelow, false};
   PrintYearDlg dialog(nullptr, choice);
   dialog.Setup();
   dialog.SetControlText(print_year_id::kYear, "0");
@@ -63,7 +74,74 @@ TEST(PrintYearDlg, AYearOutOfRangeKeepsTheDialogOpenAndCancelWritesNoPrint) {
   EXPECT_EQ(choice.year, 1996);
   dialog.Command(dlg_id::kCancel);
   EXPECT_TRUE(dialog.Ended());
-  EXPECT_EQ(choice.style, kNoPrint);
+  EXPECT_EQ(choice.style, PrintStyle::kNoPrint);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PrintYearDlg, LabelsShowNoAmpersandsAndEveryStyleTextFitsItsBox) {
+  InitResources();
+  YearChoice choice{1996, PrintStyle::kMonthBelow, false};
+  PrintYearDlg dialog(nullptr, choice);
+  dialog.Setup();
+  std::vector<std::string> labels;
+  for (auto* label : dialog.findChildren<QLabel*>()) {
+    if (!label->text().isEmpty()) labels.push_back(label->text().toStdString());
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"Year:", "Month style:"}));
+  auto* styles = dialog.ControlAs<ComboBox>(print_year_id::kMonthStyle);
+  QStyleOptionComboBox option;
+  option.initFrom(styles);
+  option.rect = styles->rect();
+  const QRect field =
+      styles->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, styles);
+  for (const auto& item : kMonthStyleItems) {
+    EXPECT_LE(styles->fontMetrics().horizontalAdvance(QString::fromUtf8(item.text)), field.width())
+        << item.text;
+  }
+}
+
+TEST(PrintYearDlg, HelpAndF1OpenThePrintingTopic) {
+  InitResources();
+  for (const bool key : {false, true}) {
+    YearChoice choice{1996, PrintStyle::kMonthBelow, false};
+    PrintYearDlg dialog(nullptr, choice);
+    dialog.Setup();
+    ASSERT_NE(dialog.Control(dlg_id::kHelp), nullptr);
+    if (key) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+      QApplication::sendEvent(&dialog, &press);
+    } else {
+      dialog.ControlAs<QAbstractButton>(dlg_id::kHelp)->click();
+    }
+    auto* help = qobject_cast<QTextBrowser*>(HelpWindow());
+    ASSERT_NE(help, nullptr) << key;
+    EXPECT_EQ(help->source(), QUrl(HelpTopicUrl(kPrintingHelpTopic))) << key;
+    EXPECT_FALSE(dialog.Ended());
+    delete HelpWindow();
+  }
+}
+
+TEST(PrintYearDlg, TheNoteFollowsTheStyleAndThePhotosChosen) {
+  InitResources();
+  YearChoice choice{1996, PrintStyle::kMonthBelow, false};
+  std::vector<std::pair<PrintStyle, bool>> asked;
+  PrintYearDlg dialog(nullptr, choice, [&](const YearChoice& shown) {
+    asked.push_back({shown.style, shown.photoPerMonth});
+    return shown.photoPerMonth ? std::string("tiny.gif prints at 39 ppi") : std::string();
+  });
+  dialog.Setup();
+  EXPECT_EQ(dialog.ControlText(print_year_id::kResolutionNote), "");
+  dialog.ControlAs<QCheckBox>(print_year_id::kPhotoPerMonth)->click();
+  EXPECT_EQ(dialog.ControlText(print_year_id::kResolutionNote), "tiny.gif prints at 39 ppi");
+  dialog.ControlAs<ComboBox>(print_year_id::kMonthStyle)->setCurrentIndex(2);
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back(), std::make_pair(PrintStyle::kMonthAndSchedule, true));
+  dialog.Command(dlg_id::kOk);  // the user may print them all the same
+  EXPECT_EQ(choice.style, PrintStyle::kMonthAndSchedule);
+  EXPECT_TRUE(choice.photoPerMonth);
 }
 
 }  // namespace

@@ -101,8 +101,8 @@ TEST(WeekStart, EveryPrintoutDrawsItsMonthsFromTheFirstDayItIsGiven) {
   TPrinter printer;
   SamePhotoEveryMonth noPhoto(nullptr);
   for (const int style : {1, 6, 0}) {  // a month page, a year page, a page of a printed year
-    CalendarPrintout page("page", {2026, 22, 3}, style == 0 ? 1 : style, nullptr, printer, nullptr);
-    YearPrintout year("year", 2026, 1, noPhoto, printer);
+    CalendarPrintout page("page", {2026, 22, 3}, PrintStyleOf(style == 0 ? 1 : style), nullptr, printer, nullptr);
+    YearPrintout year("year", 2026, PrintStyle::kMonthBelow, noPhoto, printer);
     page.SetWeekStart(1);
     year.SetWeekStart(1);
     const RecordingContext dc = style == 0 ? PrintMarch(year) : PrintMarch(page);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPageSize>
 #include <QPrinter>
 #include <QPushButton>
 
@@ -69,7 +70,7 @@ TEST(YearPrintout, TwelveMonthsInOrderWithTheFolderPhotosInListOrder) {
   TPrinter printer;
   printer.PrintToFile("unused.pdf");
   FolderPhotoPerMonth photos(paths, 3);  // January takes d.bmp
-  YearPrintout printout("photos/d.bmp", 1996, 1, photos, printer);
+  YearPrintout printout("photos/d.bmp", 1996, PrintStyle::kMonthBelow, photos, printer);
   int first = 0, last = 0, firstSelected = 0, lastSelected = 0;
   printout.MeasurePage(first, last, firstSelected, lastSelected);
   EXPECT_EQ((std::vector<int>{first, last, firstSelected, lastSelected}),
@@ -101,6 +102,34 @@ TEST(YearPrintout, FolderPhotosAreReadWithTheProgramsOptions) {
   EXPECT_EQ(upright.PhotoFor(1)->Height(), 8);
 }
 
+TEST(YearPrintout, AMonthsPhotosAreReadToCoverTheirPlaceOnThePage) {
+  struct Probe : MonthPhotos {
+    TPhoto* PhotoFor(int) override { return nullptr; }
+    void PrintInto(Size frame) override { frames.push_back(frame); }
+    std::vector<Size> frames;
+  };
+  TPrinter printer;
+  printer.PrintToFile("unused.pdf");
+  printer.Device().setResolution(300);
+  printer.Device().setFullPage(true);
+  printer.Device().setPageSize(QPageSize(QPageSize::Letter));
+  const struct {
+    PrintStyle style;
+    std::vector<Size> frames;
+  } cases[] = {
+      {PrintStyle::kMonthBelow, {{2550, 1640}}},
+      {PrintStyle::kMonthAndSchedule, {{1255, 3290}}},
+      {PrintStyle::kPhotoOnly, {{2550, 3300}}},
+  };
+  for (const auto& c : cases) {
+    Probe photos;
+    YearPrintout printout("year", 2027, c.style, photos, printer);
+    int first = 0, last = 0, firstSelected = 0, lastSelected = 0;
+    printout.MeasurePage(first, last, firstSelected, lastSelected);
+    EXPECT_EQ(photos.frames, c.frames) << PrintStyleCode(c.style);
+  }
+}
+
 TEST(YearPrintout, PrintsTwelvePagesToAPdfFileWithThePhotoOnShow) {
   ScopedTempCurrentDir dir;
   TestPhoto photo(64, 48, Rgb(255, 0, 0), Rgb(0, 160, 0));
@@ -109,9 +138,11 @@ TEST(YearPrintout, PrintsTwelvePagesToAPdfFileWithThePhotoOnShow) {
   printer.ShowProgress(false);
   printer.PrintToFile("year.pdf");
   printer.Device().setResolution(150);
-  YearPrintout printout("lake.bmp", 2027, 3, photos, printer);
+  YearPrintout printout("lake.bmp", 2027, PrintStyle::kMonthInCorner, photos, printer);
   ASSERT_EQ(printer.Print(nullptr, printout, false), kPrintDone);
   ASSERT_EQ(PdfPageCount("year.pdf"), 12);
+  EXPECT_EQ(PdfInfoField("year.pdf", "Title"), "Calendar 2027");
+  EXPECT_EQ(PdfInfoField("year.pdf", "Creator"), "Corvi Solvenna 1.4");
   for (int page : {1, 2, 7, 12}) {
     const std::string text = PdfText("year.pdf", page);
     EXPECT_NE(text.find(std::string(MonthName(page)) + " 2027"), std::string::npos) << page;
@@ -151,7 +182,7 @@ TEST(YearPrintout, CancelInTheProgressDialogRemovesThePdfFile) {
   TPrinter printer;
   printer.PrintToFile("year.pdf");
   printer.Device().setResolution(72);
-  YearPrintout printout("year", 2027, 1, photos, printer);
+  YearPrintout printout("year", 2027, PrintStyle::kMonthBelow, photos, printer);
   EXPECT_EQ(printer.Print(nullptr, printout, false), sp::kAppAbort);
   EXPECT_EQ(photos.asked, (std::vector<int>{1, 2, 3}));
   EXPECT_FALSE(std::filesystem::exists("year.pdf"));

@@ -58,11 +58,12 @@ TEST(DialogTemplates, CaptionsAndFrames) {
   EXPECT_EQ(AboutTemplate().caption, "Corvi Solvenna");
   EXPECT_EQ(PhotoDirectoryTemplate().caption, "Photo Directory");
   EXPECT_EQ(ScheduleInputTemplate().caption, "Schedule Input");
-  // The photo directory dialog has no system menu; the alarm and print style dialogs have no
-  // title bar, and only the alarm notice has a sizing border.
+  // The photo directory dialog has no system menu; the alarm dialog has no title bar, and only
+  // the alarm notice has a sizing border. The print style dialog has a title bar of its own.
   EXPECT_FALSE(PhotoDirectoryTemplate().style & ws::kSysMenu);
   EXPECT_NE(AlarmTemplate().style & ws::kCaption, ws::kCaption);
-  EXPECT_NE(PrintStyleTemplate().style & ws::kCaption, ws::kCaption);
+  EXPECT_EQ(PrintStyleTemplate().caption, "Print Style");
+  EXPECT_EQ(PrintStyleTemplate().style & ws::kCaption, ws::kCaption);
   EXPECT_TRUE(AlarmTemplate().style & ws::kThickFrame);
   EXPECT_FALSE(PrintStyleTemplate().style & ws::kThickFrame);
 }

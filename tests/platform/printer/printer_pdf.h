@@ -40,3 +40,15 @@ inline std::string PdfText(const std::string& path, int page = 1) {
   if (!text.waitForFinished(30000) || text.exitCode() != 0) return {};
   return text.readAllStandardOutput().toStdString();
 }
+
+// A field of the document information pdfinfo reports ("Title", "Creator"), or "" when the
+// file has none or cannot be read.
+inline std::string PdfInfoField(const std::string& path, const std::string& field) {
+  QProcess info;
+  info.start("pdfinfo", {QString::fromStdString(path)});
+  if (!info.waitForFinished(30000) || info.exitCode() != 0) return {};
+  const auto match = QRegularExpression(QString("^%1:\\s+(.*)$").arg(QString::fromStdString(field)),
+                                        QRegularExpression::MultilineOption)
+                         .match(QString::fromUtf8(info.readAllStandardOutput()));
+  return match.hasMatch() ? match.captured(1).trimmed().toStdString() : std::string();
+}

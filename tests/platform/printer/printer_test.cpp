@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QTimer>
 
 #include <filesystem>
@@ -102,6 +103,15 @@ TEST(Printer, PrintsOnePageToAPdfFileWithoutDialogs) {
   EXPECT_EQ(page.size(), QSize(255, 330));
   EXPECT_EQ(QColor(page.pixel(25, 20)), QColor(Qt::black));  // inside the box at 100..400
   EXPECT_EQ(QColor(page.pixel(50, 50)), QColor(Qt::white));
+}
+
+TEST(Printer, WithoutPrintersItPrintsToAFileInTheFolderItWasMadeIn) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is installed";
+  ScopedTempCurrentDir dir;
+  TPrinter printer;
+  EXPECT_EQ(printer.Device().outputFormat(), QPrinter::PdfFormat);
+  EXPECT_EQ(std::filesystem::path(printer.Device().outputFileName().toStdString()),
+            std::filesystem::current_path() / "calendar.pdf");
 }
 
 TEST(Printer, PageSizeIsThePrintableAreaInDevicePixels) {

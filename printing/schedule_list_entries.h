@@ -4,11 +4,10 @@
 
 #include <vector>
 
-#include "platform/tables/table_engine.h"
 #include "printing/day_schedule.h"
 #include "schedule/calendar_date.h"
+#include "schedule/schedule_model.h"
 
-class ScheduleModel;
 class TScheduleListBox;
 
 class ScheduleListEntries : public DaySchedule {

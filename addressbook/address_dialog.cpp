@@ -121,7 +121,7 @@ void AddressDlg::Command(int id) {
       if (browse) Step(id == kNext);
       break;
     case kDelete:
-      if (browse) ShowRecordOf(book_.DeleteCurrent());
+      if (browse) DeleteAfterAsking();
       break;
     case kNewOk:
       NewOrInsert();
@@ -182,6 +182,16 @@ void AddressDlg::Step(bool forward) {
   }
 }
 
+// A contact deleted is gone for good: the user says yes to its name first.
+void AddressDlg::DeleteAfterAsking() {
+  const AddressResult current = book_.Current();
+  if (current.record) {
+    const std::string question = "Delete " + (*current.record)[AddressField::kName] + "?";
+    if (MessageBox(this, question, "", mb::kYesNo) != kIdYes) return;
+  }
+  ShowRecordOf(book_.DeleteCurrent());
+}
+
 void AddressDlg::EnterMode(AddressMode mode, bool clearBoxes) {
   mode_ = mode;
   SetModeButtons();
@@ -205,9 +215,11 @@ void AddressDlg::NewOrInsert() {
   if (AnyBoxChanged()) {
     const AddressResult added = book_.Add(CollectBoxes());
     Tell(added);
-    if (added.outcome == AddressOutcome::kBusy) {
-      // Another program holds the table (its error is shown): the boxes stay as typed, for
-      // another "Ok" once it lets go.
+    // Another program holds the table (its error is shown), or the Name is in the book already:
+    // the boxes stay as typed, for another "Ok" once it lets go or the Name is changed.
+    if (added.outcome == AddressOutcome::kBusy ||
+        (added.outcome == AddressOutcome::kRefused &&
+         added.engineResult == table_result::kKeyExists)) {
       EnterMode(AddressMode::kNew, false);
       return;
     }

@@ -65,6 +65,7 @@ class AddressDlg : public TemplateDialog {
   void ShowCurrentAddress();
 
   void Step(bool forward);
+  void DeleteAfterAsking();
   void NewOrInsert();
   void UpdateOrSave();
   void CloseOrEndMode();

@@ -263,7 +263,8 @@ TEST_F(AddressDlgTest, NewWithNothingTypedStoresNothing) {
   EXPECT_EQ(Book(), Texts{});
 }
 
-TEST_F(AddressDlgTest, ANameAlreadyInTheBookIsRefused) {
+// The typed card is not thrown away: it stays in New mode, so a changed Name can be saved.
+TEST_F(AddressDlgTest, ANameAlreadyInTheBookIsRefusedAndTheTypedCardStaysForAnotherTry) {
   Fill({Person("Smith", "1")});
   auto dialog = Open();
   Click(*dialog, kNewOk);
@@ -271,8 +272,19 @@ TEST_F(AddressDlgTest, ANameAlreadyInTheBookIsRefused) {
   Type(Box(*dialog, kWorkPhone), "2");
   Click(*dialog, kNewOk);
   EXPECT_EQ(boxes.Texts(), Texts{"Duplicate records in the database"});
-  EXPECT_EQ(dialog->ControlText(kWorkPhone), "1");
+  EXPECT_EQ(dialog->Mode(), AddressMode::kNew);
+  EXPECT_EQ(Caption(*dialog, kNewOk), "Ok");
+  EXPECT_FALSE(dialog->Edit(kName)->IsReadOnly());
+  EXPECT_EQ(dialog->ControlText(kName), "Smith");
+  EXPECT_EQ(dialog->ControlText(kWorkPhone), "2");
   EXPECT_EQ(Book(), Texts{"Smith"});
+
+  Type(Box(*dialog, kName), " Jr");
+  Click(*dialog, kNewOk);
+  EXPECT_EQ(dialog->Mode(), AddressMode::kBrowse);
+  EXPECT_EQ(Book(), (Texts{"Smith", "Smith Jr"}));
+  EXPECT_EQ(dialog->ControlText(kName), "Smith Jr");
+  EXPECT_EQ(dialog->ControlText(kWorkPhone), "2");
 }
 
 TEST_F(AddressDlgTest, UpdateSavesChangesAndCancelDropsThem) {
@@ -388,15 +400,25 @@ TEST_F(AddressDlgTest, ASearchInAnEmptyBookEmptiesTheBoxesSilently) {
   EXPECT_EQ(boxes.Texts(), Texts{});
 }
 
-TEST_F(AddressDlgTest, DeletingTheLastRecordLeavesTheBoxesEmpty) {
+TEST_F(AddressDlgTest, DeleteAsksForTheNameFirstAndNoKeepsTheContact) {
   Fill({Person("Baker"), Person("Smith")});
   auto dialog = Open();
+  boxes.QueueAnswer(kIdNo);
+  Click(*dialog, kDelete);
+  EXPECT_EQ(boxes.Texts(), Texts{"Delete Baker?"});
+  EXPECT_EQ(boxes.Shown().at(0).flags, mb::kYesNo);
+  EXPECT_EQ(dialog->ControlText(kName), "Baker");
+  EXPECT_EQ(Book(), (Texts{"Baker", "Smith"}));
+
+  boxes.Clear();
+  boxes.QueueAnswer(kIdYes);
   Click(*dialog, kDelete);
   EXPECT_EQ(dialog->ControlText(kName), "Smith");
+  boxes.QueueAnswer(kIdYes);
   Click(*dialog, kDelete);
-  EXPECT_EQ(dialog->ControlText(kName), "");
+  EXPECT_EQ(dialog->ControlText(kName), "") << "the last record deleted leaves the boxes empty";
   EXPECT_EQ(Book(), Texts{});
-  EXPECT_EQ(boxes.Texts(), Texts{});
+  EXPECT_EQ(boxes.Texts(), (Texts{"Delete Baker?", "Delete Smith?"}));
 }
 
 TEST_F(AddressDlgTest, EscapeEndsTheDialogWithoutSavingInAnyMode) {

@@ -111,4 +111,24 @@ TEST_F(PhotoSteppingTest, QuickStepsEndAtTheLastOnesPhotoWithoutWaitingForTheOne
   EXPECT_EQ(ShownLevel(window), kLevels[4]);
 }
 
+TEST_F(PhotoSteppingTest, ALargePhotoThatCannotBeReadEndsItsWaitAndTheNextStepGoesOn) {
+  // b is cut short: its last rows are missing, so its reading fails in the background.
+  const std::string whole = ReadFile(dir.Path() / "b.bmp");
+  WriteFile(dir.Path() / "b.bmp", whole.substr(0, whole.size() - 100000));
+  ASSERT_GE(fs::file_size(dir.Path() / "b.bmp"), PhotoList::kLaterFileBytes);
+  CalendarApp app;
+  app.InitMainWindow();
+  app.Show();
+  CalendarWindow& window = app.Window();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window.Photos().PhotoPending(); }));
+
+  window.NextPhoto();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window.Photos().PhotoPending(); }));
+  EXPECT_EQ(window.Photos().PhotoPath(), "b.bmp");
+  EXPECT_NE(ShownLevel(window), kLevels[0]);
+  window.NextPhoto();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window.Photos().PhotoPending(); }));
+  EXPECT_EQ(ShownLevel(window), kLevels[2]);
+}
+
 }  // namespace

@@ -36,6 +36,7 @@ ScheduleResult ScheduleModel::Open() {
     return result;
   }
   Met(result, repeats_.Open());
+  Met(result, exceptions_.Open());
   ReadSeries(result);
   return result;
 }
@@ -75,6 +76,12 @@ bool ScheduleModel::FallsOn(const ScheduleEntry& entry, const RepeatRule& rule,
   return start && OccursOn(*start, rule, day);
 }
 
+bool ScheduleModel::ListsOn(const ScheduleEntry& entry, const RepeatRule& rule,
+                            const CalendarDate& day) const {
+  return FallsOn(entry, rule, day) &&
+         (rule.kind == RepeatKind::kNone || !exceptions_.Excludes({entry.date, entry.time}, day));
+}
+
 ScheduleResult ScheduleModel::EntriesOf(const CalendarDate& day,
                                         std::vector<ScheduleEntry>& entries) {
   entries.clear();
@@ -87,7 +94,12 @@ ScheduleResult ScheduleModel::EntriesOf(const CalendarDate& day,
     ScheduleEntry entry;
     if (!Met(result, store_.ReadCurrentEntry(entry))) entries.push_back(std::move(entry));
   }
+  // A series may leave out its own first day too.
+  std::erase_if(entries, [&](const ScheduleEntry& e) {
+    return exceptions_.Excludes({e.date, e.time}, day) && series_.contains({e.date, e.time});
+  });
   for (const EntryKey& key : repeats_.FallingOn(day)) {
+    if (exceptions_.Excludes(key, day)) continue;
     if (const auto found = series_.find(key); found != series_.end()) {
       entries.push_back(found->second);
     }
@@ -121,7 +133,7 @@ ScheduleResult ScheduleModel::Add(const ScheduleEntry& entry, const RepeatRule& 
   }
   Met(result, repeats_.Set(entry.date, entry.time, rule));
   KeepSeries(entry, rule);
-  if (FallsOn(entry, rule, AlarmDay())) AddAlarm(entry);
+  if (ListsOn(entry, rule, AlarmDay())) AddAlarm(entry);
   return result;
 }
 
@@ -140,15 +152,28 @@ ScheduleResult ScheduleModel::Edit(const ScheduleEntry& stored, const ScheduleEn
     return result;
   }
   const RepeatRule oldRule = repeats_.RuleOf(stored.date, stored.time);
-  if (edited.time != stored.time) {
+  const CalendarDate alarmDay = AlarmDay();
+  const bool rangOnAlarmDay = ListsOn(stored, oldRule, alarmDay);
+  const EntryKey oldKey{stored.date, stored.time};
+  const EntryKey newKey{edited.date, edited.time};
+  if (newKey != oldKey) {
     repeats_.Remove(stored.date, stored.time);
-    series_.erase({stored.date, stored.time});
+    series_.erase(oldKey);
   }
   Met(result, repeats_.Set(edited.date, edited.time, rule));
   KeepSeries(edited, rule);
-  const CalendarDate alarmDay = AlarmDay();
-  if (FallsOn(stored, oldRule, alarmDay)) RemoveAlarm(stored);
-  if (FallsOn(edited, rule, alarmDay)) AddAlarm(edited);
+  // The days a series left out stay left out when it moves: a series moved by some days
+  // leaves out the days as many days later.
+  if (rule.kind == RepeatKind::kNone) {
+    Met(result, exceptions_.RemoveSeries(oldKey));
+  } else {
+    const std::optional<CalendarDate> from = ReadDateText(stored.date);
+    const std::optional<CalendarDate> to = ReadDateText(edited.date);
+    const std::int64_t shift = from && to ? DayNumber(*to) - DayNumber(*from) : 0;
+    Met(result, exceptions_.MoveSeries(oldKey, newKey, shift));
+  }
+  if (rangOnAlarmDay) RemoveAlarm(stored);
+  if (ListsOn(edited, rule, alarmDay)) AddAlarm(edited);
   return result;
 }
 
@@ -163,9 +188,46 @@ ScheduleResult ScheduleModel::Delete(const ScheduleEntry& entry) {
     return result;
   }
   const RepeatRule rule = repeats_.RuleOf(entry.date, entry.time);
+  const bool rang = ListsOn(entry, rule, AlarmDay());
   repeats_.Remove(entry.date, entry.time);
   series_.erase({entry.date, entry.time});
-  if (FallsOn(entry, rule, AlarmDay())) RemoveAlarm(entry);
+  Met(result, exceptions_.RemoveSeries({entry.date, entry.time}));
+  if (rang) RemoveAlarm(entry);
+  return result;
+}
+
+ScheduleResult ScheduleModel::ExcludeDay(const EntryKey& series, const CalendarDate& day) {
+  if (!store_.IsOpen()) return Ended(ScheduleOutcome::kNoStore);
+  ScheduleResult result;
+  const auto found = series_.find(series);
+  const bool rang = found != series_.end() && ListsOn(found->second, RuleOf(series), day) &&
+                    day == AlarmDay();
+  if (const TableResult excluded = exceptions_.Exclude(series, day); Met(result, excluded)) {
+    result.outcome =
+        excluded == table_result::kBusy ? ScheduleOutcome::kBusy : ScheduleOutcome::kFailed;
+    return result;
+  }
+  if (rang) RemoveAlarm(found->second);
+  return result;
+}
+
+ScheduleResult ScheduleModel::ReplaceDay(const EntryKey& series, const CalendarDate& day,
+                                         const ScheduleEntry& own) {
+  if (!store_.IsOpen()) return Ended(ScheduleOutcome::kNoStore);
+  // The series' day goes first, so that its alarm, not own's of the same minute, leaves.
+  ScheduleResult result = ExcludeDay(series, day);
+  if (!result.Ok()) return result;
+  ScheduleResult added = Add(own, {});
+  if (!added.Ok()) {
+    // Nothing changes: the series falls on its day again, with its alarm.
+    exceptions_.Include(series, day);
+    if (const auto found = series_.find(series); found != series_.end() && day == AlarmDay()) {
+      AddAlarm(found->second);
+    }
+    return added;
+  }
+  result.storeErrors.insert(result.storeErrors.end(), added.storeErrors.begin(),
+                            added.storeErrors.end());
   return result;
 }
 
@@ -191,7 +253,9 @@ ScheduleResult ScheduleModel::RebuildAlarms() {
   ScheduleResult result;
   Met(result, repeats_.Reload());
   ReadSeries(result);
+  Met(result, exceptions_.Reload());
   for (const EntryKey& key : repeats_.FallingOn(*alarmDay_)) {
+    if (exceptions_.Excludes(key, *alarmDay_)) continue;
     if (const auto found = series_.find(key); found != series_.end()) AddAlarm(found->second);
   }
   const std::string dateText = FormatDateText(*alarmDay_);
@@ -205,6 +269,8 @@ ScheduleResult ScheduleModel::RebuildAlarms() {
     if (entry.alarm == 0) continue;
     if (!Met(result, store_.GetField(ScheduleField::kTime, entry.time)) &&
         !Met(result, store_.GetField(ScheduleField::kTitle, entry.title))) {
+      const EntryKey key{dateText, entry.time};
+      if (series_.contains(key) && exceptions_.Excludes(key, *alarmDay_)) continue;
       AddAlarm(entry);
     }
   }

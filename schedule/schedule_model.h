@@ -16,6 +16,7 @@
 #include "schedule/pending_alarms.h"
 #include "schedule/repeat_book.h"
 #include "schedule/schedule_table.h"
+#include "schedule/series_exceptions.h"
 
 enum class ScheduleOutcome {
   kOk,
@@ -40,15 +41,17 @@ class ScheduleModel {
   ScheduleModel(const ScheduleModel&) = delete;
   ScheduleModel& operator=(const ScheduleModel&) = delete;
 
-  // Opens the schedule table (kFailed when it cannot be) and the repeat table; without the
-  // repeat table the schedule still works, each entry on its own day.
+  // Opens the schedule table (kFailed when it cannot be), the repeat table and the table of the
+  // days left out of series; without the repeat table the schedule still works, each entry on
+  // its own day, and without the other every series falls on all its days.
   ScheduleResult Open();
   // kNoStore when the store was not open.
   ScheduleResult Close();
   bool HasStore() const { return store_.IsOpen(); }
 
   // The entries of day as the list shows them: its own records and the repeating entries of
-  // other days that fall on it (each carrying its series' first day), in order of their stored
+  // other days that fall on it and do not leave it out (each carrying its series' first day), in
+  // order of their stored
   // time texts, a day's own records first among equal times. A record that cannot be read is
   // left out.
   ScheduleResult EntriesOf(const CalendarDate& day, std::vector<ScheduleEntry>& entries);
@@ -57,8 +60,10 @@ class ScheduleModel {
   ScheduleResult ReadEntry(const EntryKey& key, ScheduleEntry& stored);
   // The repeat rule of an entry; kNone when it does not repeat.
   RepeatRule RuleOf(const EntryKey& key) const { return repeats_.RuleOf(key.first, key.second); }
-  // Whether an entry with this rule is one of day's entries.
+  // Whether an entry with this rule is one of day's entries, by the rule alone.
   static bool FallsOn(const ScheduleEntry& entry, const RepeatRule& rule, const CalendarDate& day);
+  // The same, and day is not left out of the entry's series.
+  bool ListsOn(const ScheduleEntry& entry, const RepeatRule& rule, const CalendarDate& day) const;
 
   // Stores a new entry and its rule; its pending alarm when it rings on the alarms' day.
   ScheduleResult Add(const ScheduleEntry& entry, const RepeatRule& rule);
@@ -67,8 +72,18 @@ class ScheduleModel {
   ScheduleResult Edit(const ScheduleEntry& stored, const ScheduleEntry& edited,
                       const RepeatRule& rule);
   // Deletes the entry's record and rule, and its pending alarm when it rings on the alarms'
-  // day. A record the store refuses to delete stays, and so does its alarm.
+  // day. A record the store refuses to delete stays, and so does its alarm. For a series, the
+  // days it left out go with it.
   ScheduleResult Delete(const ScheduleEntry& entry);
+
+  // One day of a series (the entry key of its first day) on its own. ExcludeDay leaves day out
+  // of the series, and its alarm with it. ReplaceDay leaves it out and stores own, an entry
+  // that does not repeat (on day, or on any other day it names), in its place: kDuplicate when
+  // own's minute is taken (its series' own first day at the same time included), and then
+  // nothing changed.
+  ScheduleResult ExcludeDay(const EntryKey& series, const CalendarDate& day);
+  ScheduleResult ReplaceDay(const EntryKey& series, const CalendarDate& day,
+                            const ScheduleEntry& own);
 
   // Builds the pending alarms afresh for today by the clock: the alarms of today's records and
   // of the series that fall on today, those not yet past. The rules and the series are read
@@ -86,6 +101,8 @@ class ScheduleModel {
   ScheduleTable& Store() { return store_; }
   RepeatBook& Repeats() { return repeats_; }
   const RepeatBook& Repeats() const { return repeats_; }
+  SeriesExceptions& Exceptions() { return exceptions_; }
+  const SeriesExceptions& Exceptions() const { return exceptions_; }
   TableEngine& Engine() { return engine_; }
 
  private:
@@ -99,6 +116,7 @@ class ScheduleModel {
   TableEngine& engine_;
   ScheduleTable store_;
   RepeatBook repeats_;
+  SeriesExceptions exceptions_;
   // The repeating entries as of the last rebuild (opening, a new day) and the model's changes.
   std::map<EntryKey, ScheduleEntry> series_;
   PendingAlarmList alarms_;

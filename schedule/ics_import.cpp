@@ -74,9 +74,6 @@ struct LocalTime {
     return std::make_tuple(DayNumber(a.date), a.hour, a.minute) <=>
            std::make_tuple(DayNumber(b.date), b.hour, b.minute);
   }
-  friend bool operator==(const LocalTime& a, const LocalTime& b) {
-    return a.date == b.date && a.hour == b.hour && a.minute == b.minute;
-  }
 };
 
 bool InYearRange(int year) { return year >= kFirstIcsYear && year <= kLastIcsYear; }

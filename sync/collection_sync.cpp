@@ -1,0 +1,482 @@
+#include "sync/collection_sync.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::size_t kMultigetBatch = 200;
+
+bool Success(int status) { return status >= 200 && status < 300; }
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+QString NormalHref(const QUrl& base, const QString& href) {
+  return base.resolved(QUrl(href)).path(QUrl::FullyEncoded);
+}
+
+SyncFailure FailureOf(const DavReply& reply, const QString& what) {
+  if (reply.failure != SyncOutcome::kDone) return {reply.failure, reply.error};
+  const QString host = reply.url.host();
+  if (reply.status == 401 || reply.status == 403) {
+    return {SyncOutcome::kAuthFailed,
+            QStringLiteral("%1 refused the user name or password (%2).").arg(host).arg(reply.status)};
+  }
+  if (reply.status >= 500) {
+    return {SyncOutcome::kUnreachable,
+            QStringLiteral("%1 failed to answer %2 (%3).").arg(host, what).arg(reply.status)};
+  }
+  return {SyncOutcome::kBadAnswer,
+          QStringLiteral("%1 gave no usable answer to %2 (%3).").arg(host, what).arg(reply.status)};
+}
+
+CollectionSync::CollectionSync(DavConnection& connection, SyncState& state, LocalCollection& local,
+                               const QUrl& collection, CollectionSyncResult& result)
+    : connection_(connection),
+      state_(state),
+      local_(local),
+      collection_(collection),
+      id_(collection.toString(QUrl::RemoveUserInfo).toStdString()),
+      result_(result) {
+  if (!collection_.path().endsWith('/')) collection_.setPath(collection_.path() + '/');
+}
+
+void CollectionSync::Run(Done done) {
+  done_ = std::move(done);
+  if (!FindLocalChanges()) return;
+  ListServerChanges();
+}
+
+bool CollectionSync::FindLocalChanges() {
+  if (!state_.Items(id_, items_) || !local_.List(records_)) {
+    FailLocal("the tables or the sync state could not be read");
+    return false;
+  }
+  std::set<std::string> synced;
+  for (const auto& [href, item] : items_) {
+    bool allGone = !item.keys.empty();
+    bool changed = false;
+    for (std::size_t i = 0; i < item.keys.size(); ++i) {
+      synced.insert(item.keys[i]);
+      const auto record = records_.find(item.keys[i]);
+      if (record == records_.end()) {
+        changed = true;
+        continue;
+      }
+      allGone = false;
+      if (i >= item.digests.size() || record->second.digest != item.digests[i]) changed = true;
+    }
+    if (allGone) changedHere_[href] = {QueuedKind::kDeleted, href};
+    else if (changed) changedHere_[href] = {QueuedKind::kChanged, href};
+  }
+  // The queue is what differs from the last sync; an entry of an earlier run that no longer
+  // differs (its record gone again, or taken by the server) leaves it.
+  std::vector<QueuedChange> old;
+  if (!state_.Queue(id_, old)) {
+    FailLocal("the sync state could not be read");
+    return false;
+  }
+  for (const QueuedChange& change : old) state_.RemoveQueued(id_, change.key);
+  queue_.clear();
+  for (const auto& [key, record] : records_) {
+    if (synced.count(key)) continue;
+    const std::string uid = local_.NewUid(key);
+    if (uid.empty()) continue;
+    const QString path = collection_.path(QUrl::FullyEncoded) +
+                         QString::fromLatin1(QUrl::toPercentEncoding(Q(uid))) +
+                         QString::fromLatin1(local_.Extension());
+    queue_.push_back({key, QueuedKind::kNew, path.toStdString()});
+  }
+  for (const auto& [href, change] : changedHere_) {
+    const SyncedItem& item = items_.at(href);
+    queue_.push_back({item.keys.front(), change.kind, href});
+  }
+  for (const QueuedChange& change : queue_) {
+    if (!state_.PutQueued(id_, change)) {
+      FailLocal("the sync state could not be written");
+      return false;
+    }
+  }
+  result_.queued = int(queue_.size());
+  return true;
+}
+
+void CollectionSync::ListServerChanges() {
+  DavRequest request{.method = "REPORT", .url = collection_,
+                     .body = SyncCollectionBody(Q(state_.Token(id_))), .depth = 0};
+  connection_.Send(request, [this](const DavReply& reply) {
+    if (reply.failure != SyncOutcome::kDone || reply.status == 401 || reply.status >= 500) {
+      Finish(FailureOf(reply, "the list of changes"));
+      return;
+    }
+    if (reply.status != 207) {
+      // No sync-collection here, or a token the server no longer knows: compare ETags.
+      ListByEtags();
+      return;
+    }
+    QString error;
+    const std::optional<DavMultistatus> answer = ReadMultistatus(reply.body, error);
+    if (!answer) {
+      Finish({SyncOutcome::kBadAnswer,
+              QStringLiteral("%1 gave a list of changes that cannot be read: %2")
+                  .arg(reply.url.host(), error)});
+      return;
+    }
+    const QString self = collection_.path(QUrl::FullyEncoded);
+    for (const DavResponse& response : answer->responses) {
+      const std::string href = NormalHref(collection_, response.href).toStdString();
+      if (Q(href) == self || response.isCollection) continue;
+      const auto known = items_.find(href);
+      if (response.status == 404) {
+        if (known != items_.end()) removedThere_.push_back(href);
+        continue;
+      }
+      if (known != items_.end() && known->second.etag == response.etag.toStdString() &&
+          !response.etag.isEmpty())
+        continue;
+      toFetch_.push_back(href);
+    }
+    newToken_ = answer->syncToken;
+    Fetch(0);
+  });
+}
+
+void CollectionSync::ListByEtags() {
+  DavRequest request{.method = "PROPFIND", .url = collection_, .body = PropfindEtagsBody(),
+                     .depth = 1};
+  connection_.Send(request, [this](const DavReply& reply) {
+    if (reply.failure != SyncOutcome::kDone || reply.status != 207) {
+      Finish(FailureOf(reply, "the list of items"));
+      return;
+    }
+    QString error;
+    const std::optional<DavMultistatus> answer = ReadMultistatus(reply.body, error);
+    if (!answer) {
+      Finish({SyncOutcome::kBadAnswer, QStringLiteral("%1 gave a list of items that cannot be read: %2")
+                                           .arg(reply.url.host(), error)});
+      return;
+    }
+    const QString self = collection_.path(QUrl::FullyEncoded);
+    std::set<std::string> present;
+    for (const DavResponse& response : answer->responses) {
+      const std::string href = NormalHref(collection_, response.href).toStdString();
+      if (Q(href) == self || response.isCollection || response.etag.isEmpty()) continue;
+      present.insert(href);
+      const auto known = items_.find(href);
+      if (known == items_.end() || known->second.etag != response.etag.toStdString())
+        toFetch_.push_back(href);
+    }
+    for (const auto& [href, item] : items_) {
+      if (!present.count(href)) removedThere_.push_back(href);
+    }
+    newToken_.clear();
+    Fetch(0);
+  });
+}
+
+void CollectionSync::Fetch(std::size_t from) {
+  if (from >= toFetch_.size()) {
+    ApplyRemoved();
+    if (finished_) return;
+    if (!state_.SetToken(id_, newToken_.toStdString())) {
+      FailLocal("the sync state could not be written");
+      return;
+    }
+    SendQueue(0);
+    return;
+  }
+  const std::size_t to = std::min(toFetch_.size(), from + kMultigetBatch);
+  std::vector<QString> hrefs;
+  for (std::size_t i = from; i < to; ++i) hrefs.push_back(Q(toFetch_[i]));
+  DavRequest request{.method = "REPORT", .url = collection_,
+                     .body = MultigetBody(local_.IsCalendar(), hrefs), .depth = 1};
+  connection_.Send(request, [this, to](const DavReply& reply) {
+    if (reply.failure != SyncOutcome::kDone || reply.status != 207) {
+      Finish(FailureOf(reply, "the changed items"));
+      return;
+    }
+    QString error;
+    const std::optional<DavMultistatus> answer = ReadMultistatus(reply.body, error);
+    if (!answer) {
+      Finish({SyncOutcome::kBadAnswer, QStringLiteral("%1 gave items that cannot be read: %2")
+                                           .arg(reply.url.host(), error)});
+      return;
+    }
+    for (const DavResponse& response : answer->responses) {
+      if (response.status == 404 || response.data.isEmpty()) continue;
+      ApplyFetched(response);
+      if (finished_) return;
+    }
+    Fetch(to);
+  });
+}
+
+std::set<std::string> CollectionSync::KeysOfOthers(const std::string& href) const {
+  std::set<std::string> keys;
+  for (const auto& [other, item] : items_) {
+    if (other != href) keys.insert(item.keys.begin(), item.keys.end());
+  }
+  return keys;
+}
+
+void CollectionSync::KeepConflict(const std::string& href, const std::string& name,
+                                  bool deletedHere) {
+  std::string local;
+  const SyncedItem& item = items_.at(href);
+  if (!deletedHere) {
+    for (const std::string& key : item.keys) {
+      if (records_.count(key)) {
+        local = local_.Resource(key, {}).value_or(std::string());
+        break;
+      }
+    }
+  }
+  state_.AddConflict({id_, href, name, local});
+  result_.conflicts.push_back(name + (deletedHere ? ": deleted here, changed on the server"
+                                                  : ": changed on both sides")
+                              + "; the server's version was kept");
+}
+
+void CollectionSync::ApplyRemoved() {
+  for (const std::string& href : removedThere_) {
+    const auto item = items_.find(href);
+    if (item == items_.end()) continue;
+    const auto here = changedHere_.find(href);
+    if (here != changedHere_.end() && here->second.kind == QueuedKind::kChanged) {
+      std::string name;
+      for (const std::string& key : item->second.keys) {
+        if (records_.count(key)) name = records_.at(key).name;
+      }
+      KeepConflict(href, name, false);
+    }
+    if (!local_.Remove(item->second.keys) || !state_.RemoveItem(id_, href)) {
+      FailLocal("the tables could not take a deletion");
+      return;
+    }
+    for (const std::string& key : item->second.keys) state_.RemoveQueued(id_, key);
+    std::erase_if(queue_, [&](const QueuedChange& change) { return change.href == href; });
+    const bool deletedHere = here != changedHere_.end() && here->second.kind == QueuedKind::kDeleted;
+    changedHere_.erase(href);
+    if (!deletedHere)
+      ++result_.toLocal.deleted;
+    items_.erase(item);
+  }
+}
+
+void CollectionSync::ApplyFetched(const DavResponse& response) {
+  const std::string href = NormalHref(collection_, response.href).toStdString();
+  const auto known = items_.find(href);
+  const bool wasKnown = known != items_.end();
+  const auto here = changedHere_.find(href);
+  if (wasKnown) {
+    if (here != changedHere_.end()) {
+      std::string name;
+      for (const std::string& key : known->second.keys) {
+        if (records_.count(key)) name = records_.at(key).name;
+      }
+      KeepConflict(href, name, here->second.kind == QueuedKind::kDeleted);
+      changedHere_.erase(here);
+    }
+    if (!local_.Remove(known->second.keys)) {
+      FailLocal("the tables could not take a change");
+      return;
+    }
+    for (const std::string& key : known->second.keys) state_.RemoveQueued(id_, key);
+  }
+  const std::string text = response.data.toStdString();
+  StoredResource stored = local_.Store(text, KeysOfOthers(href));
+  if (stored.failed) {
+    FailLocal("the tables could not take an item of the server");
+    return;
+  }
+  const QString shown = stored.name.empty() ? Q(href) : Q(stored.name);
+  for (const std::string& why : stored.refused) {
+    result_.refused.push_back(shown.toStdString() + ": " + why + " (kept on the server as it is)");
+  }
+  SyncedItem item{.href = href, .etag = response.etag.toStdString(), .keys = stored.keys,
+                  .digests = stored.digests, .whole = stored.whole, .text = text};
+  if (!state_.PutItem(id_, item)) {
+    FailLocal("the sync state could not be written");
+    return;
+  }
+  for (const std::string& key : stored.keys) state_.RemoveQueued(id_, key);
+  items_[href] = item;
+  ++(wasKnown ? result_.toLocal.changed : result_.toLocal.added);
+  // What this item took, or what it replaced, leaves the queue.
+  std::erase_if(queue_, [&](const QueuedChange& change) {
+    if (change.href == href) return true;
+    return std::find(stored.keys.begin(), stored.keys.end(), change.key) != stored.keys.end();
+  });
+}
+
+void CollectionSync::SendQueue(std::size_t index) {
+  if (index >= queue_.size()) {
+    Finish({});
+    return;
+  }
+  const QueuedChange change = queue_[index];
+  auto next = [this, index] { SendQueue(index + 1); };
+  switch (change.kind) {
+    case QueuedKind::kNew: SendNew(change, next); break;
+    case QueuedKind::kChanged: SendChanged(change, next); break;
+    case QueuedKind::kDeleted: SendDeleted(change, next); break;
+  }
+}
+
+void CollectionSync::SendNew(const QueuedChange& change, std::function<void()> next) {
+  const std::optional<std::string> text = local_.Resource(change.key, {});
+  if (!text) {
+    state_.RemoveQueued(id_, change.key);
+    next();
+    return;
+  }
+  QUrl url = collection_;
+  url.setPath(QUrl::fromPercentEncoding(QByteArray::fromStdString(change.href)));
+  DavRequest request{.method = "PUT", .url = url, .body = QByteArray::fromStdString(*text),
+                     .contentType = local_.ContentType(), .ifNoneMatch = true};
+  connection_.Send(request, [this, change, text, next](const DavReply& reply) {
+    if (reply.failure == SyncOutcome::kDone && reply.status == 412) {
+      AdoptExisting(change, next);  // sent before by a sync that was cut off
+      return;
+    }
+    if (reply.failure != SyncOutcome::kDone || !Success(reply.status)) {
+      Finish(FailureOf(reply, "a new item"));
+      return;
+    }
+    const auto record = records_.find(change.key);
+    SyncedItem item{.href = change.href, .etag = reply.etag.toStdString(), .keys = {change.key},
+                    .digests = {record == records_.end() ? std::string() : record->second.digest},
+                    .whole = true, .text = *text};
+    if (!state_.PutItem(id_, item) || !state_.RemoveQueued(id_, change.key)) {
+      FailLocal("the sync state could not be written");
+      return;
+    }
+    items_[change.href] = item;
+    ++result_.toServer.added;
+    next();
+  });
+}
+
+void CollectionSync::AdoptExisting(const QueuedChange& change, std::function<void()> next) {
+  QUrl url = collection_;
+  url.setPath(QUrl::fromPercentEncoding(QByteArray::fromStdString(change.href)));
+  connection_.Send({.method = "GET", .url = url}, [this, change, next](const DavReply& reply) {
+    if (reply.failure != SyncOutcome::kDone || !Success(reply.status)) {
+      Finish(FailureOf(reply, "an item already there"));
+      return;
+    }
+    const std::string text = reply.body.toStdString();
+    StoredResource stored = local_.Store(text, KeysOfOthers(change.href));
+    if (stored.failed) {
+      FailLocal("the tables could not take an item of the server");
+      return;
+    }
+    const bool adopted =
+        std::find(stored.keys.begin(), stored.keys.end(), change.key) != stored.keys.end();
+    if (!adopted) {
+      result_.refused.push_back(records_[change.key].name +
+                                ": the server holds another item of the same name");
+    }
+    SyncedItem item{.href = change.href, .etag = reply.etag.toStdString(), .keys = stored.keys,
+                    .digests = stored.digests, .whole = stored.whole, .text = text};
+    if (!state_.PutItem(id_, item) || !state_.RemoveQueued(id_, change.key)) {
+      FailLocal("the sync state could not be written");
+      return;
+    }
+    items_[change.href] = item;
+    if (adopted) ++result_.toServer.added;
+    next();
+  });
+}
+
+void CollectionSync::SendChanged(const QueuedChange& change, std::function<void()> next) {
+  const auto known = items_.find(change.href);
+  if (known == items_.end()) {
+    next();
+    return;
+  }
+  if (!known->second.whole) {
+    const auto record = records_.find(change.key);
+    result_.refused.push_back(
+        (record == records_.end() ? change.href : record->second.name) +
+        ": changed here, not sent, as the server's copy holds more than the schedule or the "
+        "address book can");
+    next();
+    return;
+  }
+  const std::optional<std::string> text = local_.Resource(change.key, known->second.text);
+  if (!text) {
+    next();
+    return;
+  }
+  QUrl url = collection_;
+  url.setPath(QUrl::fromPercentEncoding(QByteArray::fromStdString(change.href)));
+  DavRequest request{.method = "PUT", .url = url, .body = QByteArray::fromStdString(*text),
+                     .contentType = local_.ContentType(),
+                     .ifMatch = QByteArray::fromStdString(known->second.etag)};
+  connection_.Send(request, [this, change, text, next](const DavReply& reply) {
+    if (reply.failure == SyncOutcome::kDone && reply.status == 412) {
+      // Changed on the server since it was listed: the next sync takes it as a conflict.
+      next();
+      return;
+    }
+    if (reply.failure != SyncOutcome::kDone || !Success(reply.status)) {
+      Finish(FailureOf(reply, "a changed item"));
+      return;
+    }
+    SyncedItem& item = items_[change.href];
+    item.etag = reply.etag.toStdString();
+    item.text = *text;
+    item.digests = {records_[change.key].digest};
+    if (!state_.PutItem(id_, item) || !state_.RemoveQueued(id_, change.key)) {
+      FailLocal("the sync state could not be written");
+      return;
+    }
+    ++result_.toServer.changed;
+    next();
+  });
+}
+
+void CollectionSync::SendDeleted(const QueuedChange& change, std::function<void()> next) {
+  const auto known = items_.find(change.href);
+  if (known == items_.end()) {
+    next();
+    return;
+  }
+  QUrl url = collection_;
+  url.setPath(QUrl::fromPercentEncoding(QByteArray::fromStdString(change.href)));
+  DavRequest request{.method = "DELETE", .url = url,
+                     .ifMatch = QByteArray::fromStdString(known->second.etag)};
+  connection_.Send(request, [this, change, next](const DavReply& reply) {
+    if (reply.failure == SyncOutcome::kDone && reply.status == 412) {
+      next();
+      return;
+    }
+    if (reply.failure != SyncOutcome::kDone || (!Success(reply.status) && reply.status != 404)) {
+      Finish(FailureOf(reply, "a deletion"));
+      return;
+    }
+    if (!state_.RemoveItem(id_, change.href) || !state_.RemoveQueued(id_, change.key)) {
+      FailLocal("the sync state could not be written");
+      return;
+    }
+    items_.erase(change.href);
+    ++result_.toServer.deleted;
+    next();
+  });
+}
+
+void CollectionSync::FailLocal(const std::string& what) {
+  Finish({SyncOutcome::kLocalFailed, Q("The sync stopped: " + what + ".")});
+}
+
+void CollectionSync::Finish(const SyncFailure& failure) {
+  if (finished_) return;
+  finished_ = true;
+  result_.synced = failure.outcome == SyncOutcome::kDone;
+  std::vector<QueuedChange> left;
+  if (state_.Queue(id_, left)) result_.queued = int(left.size());
+  Done done = std::move(done_);
+  done(failure);
+}

@@ -1,0 +1,84 @@
+// The sync of one collection with its local side, in steps on the event loop: the local changes
+// since the last sync are found by their digests and queued; the server's changes come from
+// sync-collection (RFC 6578) where it answers, else from comparing ETags; they are fetched by
+// multiget and stored, the server winning a conflict (the local version kept); then the queue
+// is sent, new records with If-None-Match: *, changed ones and deletions with If-Match. The
+// state is kept after every resource, so a sync cut off anywhere resumes without duplicates.
+#pragma once
+
+#include <QObject>
+#include <QUrl>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "sync/dav_connection.h"
+#include "sync/dav_xml.h"
+#include "sync/local_collection.h"
+#include "sync/sync_engine.h"
+#include "sync/sync_state.h"
+
+// The path of href (absolute or relative) as seen from base, percent-encoded as on the wire.
+QString NormalHref(const QUrl& base, const QString& href);
+
+// The outcome of a request that did not answer as hoped, for the user.
+struct SyncFailure {
+  SyncOutcome outcome = SyncOutcome::kDone;
+  QString message;
+};
+// What an HTTP answer other than the ones expected means: 401 refused credentials, 5xx a
+// server failure, anything else a bad answer. A reply without an HTTP answer keeps its failure.
+SyncFailure FailureOf(const DavReply& reply, const QString& what);
+
+class CollectionSync {
+ public:
+  using Done = std::function<void(const SyncFailure&)>;
+
+  CollectionSync(DavConnection& connection, SyncState& state, LocalCollection& local,
+                 const QUrl& collection, CollectionSyncResult& result);
+
+  void Run(Done done);
+
+ private:
+  struct LocalChange {
+    QueuedKind kind = QueuedKind::kNew;
+    std::string href;
+  };
+
+  bool FindLocalChanges();
+  void ListServerChanges();
+  void ListByEtags();
+  void Fetch(std::size_t from);
+  void ApplyRemoved();
+  void ApplyFetched(const DavResponse& response);
+  void SendQueue(std::size_t index);
+  void SendNew(const QueuedChange& change, std::function<void()> next);
+  void AdoptExisting(const QueuedChange& change, std::function<void()> next);
+  void SendChanged(const QueuedChange& change, std::function<void()> next);
+  void SendDeleted(const QueuedChange& change, std::function<void()> next);
+  // Keeps the local version of the item at href, which lost to the server's.
+  void KeepConflict(const std::string& href, const std::string& name, bool deletedHere);
+  std::set<std::string> KeysOfOthers(const std::string& href) const;
+  void Finish(const SyncFailure& failure);
+  void FailLocal(const std::string& what);
+
+  DavConnection& connection_;
+  SyncState& state_;
+  LocalCollection& local_;
+  QUrl collection_;
+  std::string id_;  // the collection in the state: its URL
+  CollectionSyncResult& result_;
+  Done done_;
+
+  std::map<std::string, SyncedItem> items_;      // by href
+  std::map<std::string, LocalRecord> records_;   // by key
+  std::map<std::string, LocalChange> changedHere_;  // by href: changed or deleted here
+  std::vector<std::string> toFetch_;             // hrefs changed on the server
+  std::vector<std::string> removedThere_;        // hrefs gone from the server
+  std::vector<QueuedChange> queue_;
+  QString newToken_;
+  bool finished_ = false;
+};

@@ -1,0 +1,135 @@
+#include "sync/contact_collection.h"
+
+#include <QCryptographicHash>
+#include <QUuid>
+
+#include "addressbook/address_table.h"
+#include "addressbook/vcard_mapping.h"
+#include "addressbook/vcard_reader.h"
+
+namespace {
+
+std::string Digest(const AddressRecord& record) {
+  QCryptographicHash hash(QCryptographicHash::Sha1);
+  for (const std::string& text : record.texts) {
+    hash.addData(QByteArrayView(text.data(), qsizetype(text.size())));
+    hash.addData(QByteArrayView("\x1f", 1));
+  }
+  return hash.result().toHex().toStdString();
+}
+
+// The card's UID, empty when it has none.
+std::string UidOf(const std::string& text) {
+  std::string uid;
+  ReadVCards(text, [&](const VCard& card) {
+    for (const VCardProperty& property : card.properties) {
+      if (uid.empty() && property.name == "UID") uid = property.value;
+    }
+  });
+  return uid;
+}
+
+}  // namespace
+
+bool ContactCollection::Find(const std::string& name, AddressRecord* record) {
+  SearchStart start = SearchStart::kFirstRecord;
+  for (;;) {
+    const AddressResult found = store_.FindAddressByName(name, start);
+    if (found.outcome != AddressOutcome::kFound) return false;
+    start = SearchStart::kAfterCurrent;
+    const AddressResult current = store_.FetchCurrentAddress();
+    if (current.Done() && current.record && (*current.record)[AddressField::kName] == name) {
+      if (record) *record = *current.record;
+      return true;
+    }
+  }
+}
+
+bool ContactCollection::List(std::map<std::string, LocalRecord>& records) {
+  records.clear();
+  AddressResult at = store_.GoFirstAddress();
+  if (at.outcome == AddressOutcome::kEmpty) return true;
+  while (at.Done()) {
+    const AddressResult current = store_.FetchCurrentAddress();
+    if (!current.Done() || !current.record) return false;
+    const std::string& name = (*current.record)[AddressField::kName];
+    records[name] = {Digest(*current.record), name};
+    at = store_.GoNextAddress();
+  }
+  return at.outcome == AddressOutcome::kNoMove;
+}
+
+StoredResource ContactCollection::Store(const std::string& text,
+                                        const std::set<std::string>& taken) {
+  StoredResource stored;
+  std::vector<VCard> cards;
+  ReadVCards(text, [&](const VCard& card) { cards.push_back(card); });
+  if (cards.empty() || cards.front().broken) {
+    stored.whole = false;
+    stored.refused.push_back("holds no card the address book can read");
+    return stored;
+  }
+  const MappedCard mapped = AddressOfCard(cards.front());
+  stored.name = mapped.record[AddressField::kName];
+  stored.whole = cards.size() == 1 && !mapped.cut && mapped.leftOut == 0;
+  if (mapped.cut) stored.refused.push_back("a text longer than its field: stored shortened");
+  if (mapped.leftOut > 0) {
+    stored.refused.push_back(std::to_string(mapped.leftOut) +
+                             " details the address book has no field for");
+  }
+  if (!mapped.hasName) {
+    stored.whole = false;
+    stored.refused.push_back("a card without a name");
+    return stored;
+  }
+  AddressRecord present;
+  if (Find(stored.name, &present)) {
+    if (present == mapped.record && !taken.count(stored.name)) {
+      stored.keys = {stored.name};
+      stored.digests = {Digest(present)};
+      return stored;
+    }
+    stored.whole = false;
+    stored.refused.push_back("another card of the name " + stored.name + " is in the book");
+    return stored;
+  }
+  const AddressResult added = store_.AddAddressQuietly(mapped.record);
+  if (added.outcome == AddressOutcome::kRefused) {
+    stored.whole = false;
+    stored.refused.push_back("the address book does not take the card of " + stored.name);
+    return stored;
+  }
+  if (!added.Done()) return StoredResource{.failed = true};
+  stored.keys = {stored.name};
+  stored.digests = {Digest(mapped.record)};
+  return stored;
+}
+
+bool ContactCollection::Remove(const std::vector<std::string>& keys) {
+  for (const std::string& key : keys) {
+    if (!Find(key, nullptr)) continue;  // gone already
+    if (!store_.DeleteCurrentAddress().Done()) return false;
+  }
+  return true;
+}
+
+std::optional<std::string> ContactCollection::Resource(const std::string& key,
+                                                       const std::string& serverText) {
+  AddressRecord record;
+  if (!Find(key, &record)) return std::nullopt;
+  std::string uid = serverText.empty() ? std::string() : UidOf(serverText);
+  if (uid.empty()) uid = NewUid(key);
+  std::string card = VCardOfAddress(record);
+  const std::string version = "VERSION:4.0\r\n";
+  const std::size_t at = card.find(version);
+  if (at == std::string::npos) return std::nullopt;
+  card.insert(at + version.size(), "UID:" + uid + "\r\n");
+  return card;
+}
+
+std::string ContactCollection::NewUid(const std::string& key) {
+  static const QUuid kNamespace("{6f1d3c52-4a0e-4b7e-9c55-2a8f0f5d9e11}");
+  return QUuid::createUuidV5(kNamespace, QString::fromStdString(key))
+      .toString(QUuid::WithoutBraces)
+      .toStdString();
+}

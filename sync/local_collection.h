@@ -1,0 +1,48 @@
+// The local side of one synced collection, as the sync of a collection needs it: the records of
+// the tables by key with a digest of their content, and storing, removing and writing out the
+// server's resources. The schedule and the address book each have one.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+struct LocalRecord {
+  std::string digest;  // changes whenever anything the record holds changes
+  std::string name;    // for the user: a title or a name
+};
+
+// What storing one server resource did.
+struct StoredResource {
+  std::vector<std::string> keys;     // the records it became, in key order
+  std::vector<std::string> digests;  // theirs, in the same order
+  bool whole = true;                 // the records hold all of it
+  std::vector<std::string> refused;  // what the tables could not take, a line each
+  std::string name;
+  bool failed = false;  // the tables failed: nothing of it is stored
+};
+
+class LocalCollection {
+ public:
+  virtual ~LocalCollection() = default;
+
+  // Every record; false when the tables cannot be read.
+  virtual bool List(std::map<std::string, LocalRecord>& records) = 0;
+  // Stores the resource. A record already at one of its keys that is not in taken and holds
+  // the same is adopted as it is (a sync cut off after storing it); one that differs is kept and
+  // the resource's part refused.
+  virtual StoredResource Store(const std::string& text, const std::set<std::string>& taken) = 0;
+  // Removes the records; false when the tables failed.
+  virtual bool Remove(const std::vector<std::string>& keys) = 0;
+  // The record of key as a resource: made afresh, or, given the server's text of it, that text
+  // with only what the record holds replaced. Nothing when the record cannot be read.
+  virtual std::optional<std::string> Resource(const std::string& key,
+                                              const std::string& serverText) = 0;
+  // The UID a record made here gets on the server; the same for the same key every time.
+  virtual std::string NewUid(const std::string& key) = 0;
+  virtual const char* ContentType() const = 0;
+  virtual const char* Extension() const = 0;
+  virtual bool IsCalendar() const = 0;
+};

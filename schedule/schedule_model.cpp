@@ -1,6 +1,7 @@
 #include "schedule/schedule_model.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/system/system_clock.h"
 #include "schedule/time_text.h"
@@ -21,10 +22,27 @@ bool Met(ScheduleResult& result, TableResult code) {
 
 ScheduleResult Ended(ScheduleOutcome outcome) { return {outcome, {}}; }
 
+constexpr std::int64_t kNoMinute = INT64_MIN;
+// Ticks come twice a minute: a longer gap is the clock jumping (a machine that slept).
+constexpr std::int64_t kJumpMinutes = 2;
+// Missed alarms are looked for so many days back at most.
+constexpr std::int64_t kMissedDays = 31;
+
+std::int64_t MinuteNow() {
+  const SystemDateTime now = CurrentDateTime();
+  return MinuteNumber({std::int16_t(now.year), std::uint8_t(now.day), std::uint8_t(now.month)},
+                      now.hour, now.minute);
+}
+
 }  // namespace
 
 ScheduleModel::ScheduleModel(TableEngine& engine)
-    : engine_(engine), store_(engine), repeats_(engine) {}
+    : engine_(engine),
+      store_(engine),
+      repeats_(engine),
+      exceptions_(engine),
+      reminders_(engine),
+      lookout_(engine) {}
 
 ScheduleResult ScheduleModel::Open() {
   ScheduleResult result;
@@ -37,6 +55,8 @@ ScheduleResult ScheduleModel::Open() {
   }
   Met(result, repeats_.Open());
   Met(result, exceptions_.Open());
+  Met(result, reminders_.Open());
+  Met(result, lookout_.Open());
   ReadSeries(result);
   return result;
 }
@@ -133,7 +153,7 @@ ScheduleResult ScheduleModel::Add(const ScheduleEntry& entry, const RepeatRule& 
   }
   Met(result, repeats_.Set(entry.date, entry.time, rule));
   KeepSeries(entry, rule);
-  if (ListsOn(entry, rule, AlarmDay())) AddAlarm(entry);
+  AddAlarmsOf(entry, rule);
   return result;
 }
 
@@ -151,9 +171,6 @@ ScheduleResult ScheduleModel::Edit(const ScheduleEntry& stored, const ScheduleEn
         updated == table_result::kBusy ? ScheduleOutcome::kBusy : ScheduleOutcome::kFailed;
     return result;
   }
-  const RepeatRule oldRule = repeats_.RuleOf(stored.date, stored.time);
-  const CalendarDate alarmDay = AlarmDay();
-  const bool rangOnAlarmDay = ListsOn(stored, oldRule, alarmDay);
   const EntryKey oldKey{stored.date, stored.time};
   const EntryKey newKey{edited.date, edited.time};
   if (newKey != oldKey) {
@@ -172,8 +189,9 @@ ScheduleResult ScheduleModel::Edit(const ScheduleEntry& stored, const ScheduleEn
     const std::int64_t shift = from && to ? DayNumber(*to) - DayNumber(*from) : 0;
     Met(result, exceptions_.MoveSeries(oldKey, newKey, shift));
   }
-  if (rangOnAlarmDay) RemoveAlarm(stored);
-  if (ListsOn(edited, rule, alarmDay)) AddAlarm(edited);
+  Met(result, reminders_.Move(oldKey, newKey));
+  alarms_.RemoveEntry(stored.date, stored.time);
+  AddAlarmsOf(edited, rule);
   return result;
 }
 
@@ -187,43 +205,36 @@ ScheduleResult ScheduleModel::Delete(const ScheduleEntry& entry) {
         deleted == table_result::kBusy ? ScheduleOutcome::kBusy : ScheduleOutcome::kFailed;
     return result;
   }
-  const RepeatRule rule = repeats_.RuleOf(entry.date, entry.time);
-  const bool rang = ListsOn(entry, rule, AlarmDay());
   repeats_.Remove(entry.date, entry.time);
   series_.erase({entry.date, entry.time});
   Met(result, exceptions_.RemoveSeries({entry.date, entry.time}));
-  if (rang) RemoveAlarm(entry);
+  Met(result, reminders_.Remove({entry.date, entry.time}));
+  alarms_.RemoveEntry(entry.date, entry.time);
   return result;
 }
 
 ScheduleResult ScheduleModel::ExcludeDay(const EntryKey& series, const CalendarDate& day) {
   if (!store_.IsOpen()) return Ended(ScheduleOutcome::kNoStore);
   ScheduleResult result;
-  const auto found = series_.find(series);
-  const bool rang = found != series_.end() && ListsOn(found->second, RuleOf(series), day) &&
-                    day == AlarmDay();
   if (const TableResult excluded = exceptions_.Exclude(series, day); Met(result, excluded)) {
     result.outcome =
         excluded == table_result::kBusy ? ScheduleOutcome::kBusy : ScheduleOutcome::kFailed;
     return result;
   }
-  if (rang) RemoveAlarm(found->second);
+  RefreshAlarmsOf(series);
   return result;
 }
 
 ScheduleResult ScheduleModel::ReplaceDay(const EntryKey& series, const CalendarDate& day,
                                          const ScheduleEntry& own) {
   if (!store_.IsOpen()) return Ended(ScheduleOutcome::kNoStore);
-  // The series' day goes first, so that its alarm, not own's of the same minute, leaves.
   ScheduleResult result = ExcludeDay(series, day);
   if (!result.Ok()) return result;
   ScheduleResult added = Add(own, {});
   if (!added.Ok()) {
     // Nothing changes: the series falls on its day again, with its alarm.
     exceptions_.Include(series, day);
-    if (const auto found = series_.find(series); found != series_.end() && day == AlarmDay()) {
-      AddAlarm(found->second);
-    }
+    RefreshAlarmsOf(series);
     return added;
   }
   result.storeErrors.insert(result.storeErrors.end(), added.storeErrors.begin(),
@@ -233,16 +244,89 @@ ScheduleResult ScheduleModel::ReplaceDay(const EntryKey& series, const CalendarD
 
 CalendarDate ScheduleModel::AlarmDay() const { return alarmDay_.value_or(Today()); }
 
-void ScheduleModel::AddAlarm(const ScheduleEntry& entry) {
-  if (entry.alarm == 0) return;
-  const SystemDateTime now = CurrentDateTime();
-  alarms_.Add(entry.time, entry.title, now.hour, now.minute);
+std::int64_t ScheduleModel::RingMinute(const ScheduleEntry& entry,
+                                       const CalendarDate& day) const {
+  const std::optional<StoredTimeParts> time = ReadStoredTime(entry.time);
+  if (!time) return kNoMinute;
+  return MinuteNumber(day, time->hour, time->minute) - reminders_.LeadOf({entry.date, entry.time});
 }
 
-void ScheduleModel::RemoveAlarm(const ScheduleEntry& entry) {
+void ScheduleModel::AddOccurrenceAlarm(const ScheduleEntry& entry, const CalendarDate& day) {
   if (entry.alarm == 0) return;
-  if (const auto time = ReadStoredTime(entry.time)) {
-    alarms_.Remove(time->hour, time->minute, time->pm ? 1 : 0);
+  const std::int64_t ring = RingMinute(entry, day);
+  const CalendarDate alarmDay = AlarmDay();
+  if (ring == kNoMinute || DayOfMinute(ring) != DayNumber(alarmDay)) return;
+  const SystemDateTime now = CurrentDateTime();
+  alarms_.Insert(AlarmOf(entry, day, ring), now.hour, now.minute);
+}
+
+PendingAlarm ScheduleModel::AlarmOf(const ScheduleEntry& entry, const CalendarDate& day,
+                                    std::int64_t ring) const {
+  const int minuteOfDay = int(ring - DayOfMinute(ring) * kMinutesPerDay);
+  const int hour = minuteOfDay / 60;
+  PendingAlarm alarm{hour, minuteOfDay % 60, hour >= 12 ? 1 : 0, entry.title};
+  alarm.date = entry.date;
+  alarm.time = entry.time;
+  alarm.day = day;
+  alarm.note = entry.note;
+  alarm.leadMinutes = reminders_.LeadOf({entry.date, entry.time});
+  return alarm;
+}
+
+void ScheduleModel::AddAlarmsOf(const ScheduleEntry& entry, const RepeatRule& rule) {
+  // A lead of up to a day rings for an entry of the alarms' day or of the day after.
+  const CalendarDate alarmDay = AlarmDay();
+  for (const CalendarDate& day : {alarmDay, DateOfDayNumber(DayNumber(alarmDay) + 1)}) {
+    if (ListsOn(entry, rule, day)) AddOccurrenceAlarm(entry, day);
+  }
+}
+
+void ScheduleModel::RefreshAlarmsOf(const EntryKey& key) {
+  alarms_.RemoveEntry(key.first, key.second);
+  if (const auto found = series_.find(key); found != series_.end()) {
+    AddAlarmsOf(found->second, RuleOf(key));
+  } else {
+    ScheduleEntry stored;
+    if (ReadEntry(key, stored).Ok()) AddAlarmsOf(stored, {});
+  }
+}
+
+ScheduleResult ScheduleModel::SetLead(const EntryKey& key, int minutes) {
+  if (!store_.IsOpen()) return Ended(ScheduleOutcome::kNoStore);
+  ScheduleResult result;
+  if (const TableResult set = reminders_.Set(key, minutes); Met(result, set)) {
+    result.outcome = set == table_result::kBusy ? ScheduleOutcome::kBusy : ScheduleOutcome::kFailed;
+    return result;
+  }
+  RefreshAlarmsOf(key);
+  return result;
+}
+
+void ScheduleModel::AddAlarmsOfDay(const CalendarDate& day, ScheduleResult& result) {
+  for (const EntryKey& key : repeats_.FallingOn(day)) {
+    if (exceptions_.Excludes(key, day)) continue;
+    if (const auto found = series_.find(key); found != series_.end()) {
+      AddOccurrenceAlarm(found->second, day);
+    }
+  }
+  const std::string dateText = FormatDateText(day);
+  for (TableResult found = store_.FindDate(dateText, false);; found = store_.FindDate(dateText, true)) {
+    if (found == table_result::kNoMoreMatches || Met(result, found)) break;
+    // An Alarm field that cannot be read counts as set, so no alarm the user asked for is
+    // lost; the fields are read one by one, so that a note that cannot be read loses nothing.
+    ScheduleEntry entry;
+    entry.date = dateText;
+    entry.alarm = 1;
+    Met(result, store_.GetField(ScheduleField::kAlarm, entry.alarm));
+    if (entry.alarm == 0) continue;
+    if (!Met(result, store_.GetField(ScheduleField::kTime, entry.time)) &&
+        !Met(result, store_.GetField(ScheduleField::kTitle, entry.title))) {
+      const EntryKey key{dateText, entry.time};
+      if (series_.contains(key) && exceptions_.Excludes(key, day)) continue;
+      // The note only goes with the notice: the day's list reports a note that cannot be read.
+      if (store_.GetField(ScheduleField::kNote, entry.note) != table_result::kOk) entry.note.clear();
+      AddOccurrenceAlarm(entry, day);
+    }
   }
 }
 
@@ -254,31 +338,75 @@ ScheduleResult ScheduleModel::RebuildAlarms() {
   Met(result, repeats_.Reload());
   ReadSeries(result);
   Met(result, exceptions_.Reload());
-  for (const EntryKey& key : repeats_.FallingOn(*alarmDay_)) {
-    if (exceptions_.Excludes(key, *alarmDay_)) continue;
-    if (const auto found = series_.find(key); found != series_.end()) AddAlarm(found->second);
-  }
-  const std::string dateText = FormatDateText(*alarmDay_);
-  for (TableResult found = store_.FindDate(dateText, false);; found = store_.FindDate(dateText, true)) {
-    if (found == table_result::kNoMoreMatches || Met(result, found)) break;
-    // An Alarm field that cannot be read counts as set, so no alarm the user asked for is
-    // lost; the fields are read one by one, so that a note that cannot be read loses nothing.
-    ScheduleEntry entry;
-    entry.alarm = 1;
-    Met(result, store_.GetField(ScheduleField::kAlarm, entry.alarm));
-    if (entry.alarm == 0) continue;
-    if (!Met(result, store_.GetField(ScheduleField::kTime, entry.time)) &&
-        !Met(result, store_.GetField(ScheduleField::kTitle, entry.title))) {
-      const EntryKey key{dateText, entry.time};
-      if (series_.contains(key) && exceptions_.Excludes(key, *alarmDay_)) continue;
-      AddAlarm(entry);
-    }
-  }
+  Met(result, reminders_.Reload());
+  AddAlarmsOfDay(*alarmDay_, result);
+  // The day after's entries ring today only by their leads: they are read only when one has.
+  if (reminders_.Count() > 0) AddAlarmsOfDay(DateOfDayNumber(DayNumber(*alarmDay_) + 1), result);
   return result;
 }
 
-std::optional<std::string> ScheduleModel::TakeDueAlarm(int hour, int minute) {
-  std::optional<std::string> due = alarms_.Due(hour, minute);
-  if (due) alarms_.RemoveEarliest();
-  return due;
+std::optional<PendingAlarm> ScheduleModel::TakeDue(int hour, int minute) {
+  const std::int64_t now = MinuteNow();
+  const auto snoozed = std::min_element(
+      snoozed_.begin(), snoozed_.end(),
+      [](const Snoozed& a, const Snoozed& b) { return a.minute < b.minute; });
+  if (snoozed != snoozed_.end() && snoozed->minute <= now) {
+    PendingAlarm due = std::move(snoozed->alarm);
+    snoozed_.erase(snoozed);
+    return due;
+  }
+  return alarms_.TakeDue(hour, minute);
 }
+
+std::optional<std::string> ScheduleModel::TakeDueAlarm(int hour, int minute) {
+  std::optional<PendingAlarm> due = TakeDue(hour, minute);
+  if (!due) return std::nullopt;
+  return due->title;
+}
+
+void ScheduleModel::Snooze(const PendingAlarm& alarm, int minutes) {
+  snoozed_.push_back({MinuteNow() + minutes, alarm});
+}
+
+std::vector<PendingAlarm> ScheduleModel::AlarmsBetween(std::int64_t after, std::int64_t before) {
+  std::vector<std::pair<std::int64_t, PendingAlarm>> found;
+  const std::int64_t lastDay = DayOfMinute(before) + 1;
+  const std::int64_t firstDay =
+      std::max(DayOfMinute(after), lastDay - kMissedDays);
+  for (std::int64_t number = firstDay; number <= lastDay; ++number) {
+    const CalendarDate day = DateOfDayNumber(number);
+    std::vector<ScheduleEntry> entries;
+    EntriesOf(day, entries);
+    for (const ScheduleEntry& entry : entries) {
+      if (entry.alarm == 0) continue;
+      const std::int64_t ring = RingMinute(entry, day);
+      if (ring != kNoMinute && ring > after && ring < before) {
+        found.emplace_back(ring, AlarmOf(entry, day, ring));
+      }
+    }
+  }
+  std::stable_sort(found.begin(), found.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<PendingAlarm> alarms;
+  for (auto& [ring, alarm] : found) alarms.push_back(std::move(alarm));
+  return alarms;
+}
+
+std::vector<PendingAlarm> ScheduleModel::TakeMissedAlarms(bool starting) {
+  const std::int64_t now = MinuteNow();
+  std::vector<PendingAlarm> missed;
+  if (!store_.IsOpen()) return missed;
+  if (starting && !lastLook_) lastLook_ = lookout_.LastLook();
+  if (lastLook_ && now > *lastLook_ && (starting || now - *lastLook_ > kJumpMinutes)) {
+    missed = AlarmsBetween(*lastLook_, now);
+    for (const PendingAlarm& alarm : missed) {
+      alarms_.RemoveOccurrence(alarm.date, alarm.time, alarm.day);
+    }
+  }
+  if (lastLook_ != now) {
+    lastLook_ = now;
+    lookout_.Keep(now);
+  }
+  return missed;
+}
+

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "platform/tables/table_engine.h"
+#include "schedule/alarm_lookout.h"
 #include "schedule/calendar_date.h"
 #include "schedule/pending_alarms.h"
+#include "schedule/reminders.h"
 #include "schedule/repeat_book.h"
 #include "schedule/schedule_table.h"
 #include "schedule/series_exceptions.h"
@@ -60,6 +62,10 @@ class ScheduleModel {
   ScheduleResult ReadEntry(const EntryKey& key, ScheduleEntry& stored);
   // The repeat rule of an entry; kNone when it does not repeat.
   RepeatRule RuleOf(const EntryKey& key) const { return repeats_.RuleOf(key.first, key.second); }
+  // The lead of an entry's alarm in minutes (reminders.h); 0: it rings at its time.
+  int LeadOf(const EntryKey& key) const { return reminders_.LeadOf(key); }
+  // Stores the lead of a stored entry, one of kLeadTimes; its pending alarm follows.
+  ScheduleResult SetLead(const EntryKey& key, int minutes);
   // Whether an entry with this rule is one of day's entries, by the rule alone.
   static bool FallsOn(const ScheduleEntry& entry, const RepeatRule& rule, const CalendarDate& day);
   // The same, and day is not left out of the entry's series.
@@ -85,8 +91,9 @@ class ScheduleModel {
   ScheduleResult ReplaceDay(const EntryKey& series, const CalendarDate& day,
                             const ScheduleEntry& own);
 
-  // Builds the pending alarms afresh for today by the clock: the alarms of today's records and
-  // of the series that fall on today, those not yet past. The rules and the series are read
+  // Builds the pending alarms afresh for today by the clock: the alarms that ring today (at
+  // their entries' times less their leads, so some for entries of tomorrow), those not yet
+  // past. The rules and the series are read
   // again first, as another program may have changed them.
   ScheduleResult RebuildAlarms();
   // The day the pending alarms belong to: that of the last rebuild, else today.
@@ -95,6 +102,15 @@ class ScheduleModel {
   // The alarm step of the clock tick: the title of the earliest alarm due at (hour, minute),
   // which leaves the pending alarms, so that no later tick rings it again.
   std::optional<std::string> TakeDueAlarm(int hour, int minute);
+  // The same, whole; a snoozed alarm due by the clock comes first.
+  std::optional<PendingAlarm> TakeDue(int hour, int minute);
+  // Rings alarm again minutes after now by the clock, whatever day that falls on.
+  void Snooze(const PendingAlarm& alarm, int minutes);
+  // The alarms missed up to now by the clock, earliest first: at start (starting true) those
+  // that rang while the program was closed, since it last looked; on a tick after the clock
+  // jumped ahead (a machine that slept) those of the jump. At most the last month's. They
+  // leave the pending alarms, and the look is kept for the next start.
+  std::vector<PendingAlarm> TakeMissedAlarms(bool starting);
 
   // The tables, for work on the whole schedule (import, export, search). Changes made to them
   // directly are seen by the model after RebuildAlarms.
@@ -102,6 +118,8 @@ class ScheduleModel {
   RepeatBook& Repeats() { return repeats_; }
   const RepeatBook& Repeats() const { return repeats_; }
   SeriesExceptions& Exceptions() { return exceptions_; }
+  ReminderBook& Reminders() { return reminders_; }
+  const ReminderBook& Reminders() const { return reminders_; }
   const SeriesExceptions& Exceptions() const { return exceptions_; }
   TableEngine& Engine() { return engine_; }
 
@@ -110,15 +128,36 @@ class ScheduleModel {
   void ReadSeries(ScheduleResult& result);
   // Keeps series_ in step with an entry the model stored.
   void KeepSeries(const ScheduleEntry& entry, const RepeatRule& rule);
-  void AddAlarm(const ScheduleEntry& entry);
-  void RemoveAlarm(const ScheduleEntry& entry);
+  // The minute number at which an entry's alarm rings for its occurrence on day.
+  std::int64_t RingMinute(const ScheduleEntry& entry, const CalendarDate& day) const;
+  PendingAlarm AlarmOf(const ScheduleEntry& entry, const CalendarDate& day,
+                       std::int64_t ring) const;
+  // The pending alarm of an entry's occurrence on day, when it rings on the alarms' day.
+  void AddOccurrenceAlarm(const ScheduleEntry& entry, const CalendarDate& day);
+  // The pending alarms of an entry with this rule.
+  void AddAlarmsOf(const ScheduleEntry& entry, const RepeatRule& rule);
+  // The pending alarms of a stored entry made again after its days or lead changed.
+  void RefreshAlarmsOf(const EntryKey& key);
+  // The alarms that ring on the alarms' day for the entries of day.
+  void AddAlarmsOfDay(const CalendarDate& day, ScheduleResult& result);
+  // The alarms that rang after the minute after and before the minute before.
+  std::vector<PendingAlarm> AlarmsBetween(std::int64_t after, std::int64_t before);
+
+  struct Snoozed {
+    std::int64_t minute;
+    PendingAlarm alarm;
+  };
 
   TableEngine& engine_;
   ScheduleTable store_;
   RepeatBook repeats_;
   SeriesExceptions exceptions_;
+  ReminderBook reminders_;
+  AlarmLookout lookout_;
   // The repeating entries as of the last rebuild (opening, a new day) and the model's changes.
   std::map<EntryKey, ScheduleEntry> series_;
   PendingAlarmList alarms_;
   std::optional<CalendarDate> alarmDay_;
+  std::vector<Snoozed> snoozed_;
+  std::optional<std::int64_t> lastLook_;
 };

@@ -7,6 +7,20 @@
 #include "printing/page_blocks.h"
 #include "printing/page_layout.h"
 
+namespace {
+
+// photo grown past each edge of the page it reaches.
+Rect BledPhoto(const Rect& photo, Size pageSize, int bleed) {
+  Rect bled = photo;
+  if (photo.left <= 0) bled.left -= bleed;
+  if (photo.top <= 0) bled.top -= bleed;
+  if (photo.right >= pageSize.cx) bled.right += bleed;
+  if (photo.bottom >= pageSize.cy) bled.bottom += bleed;
+  return bled;
+}
+
+}  // namespace
+
 void DrawCalendarPage(DrawingContext& dc, Size pageSize, const CalendarPage& page) {
   const TextMetrics metrics = dc.GetTextMetrics();
   const PageMetrics measures{pageSize.cx, pageSize.cy, metrics.height, metrics.maxCharWidth};
@@ -14,7 +28,9 @@ void DrawCalendarPage(DrawingContext& dc, Size pageSize, const CalendarPage& pag
 
   if (layout.schedule && page.schedule) DrawScheduleBlock(dc, measures, *page.schedule);
   if (layout.year) DrawYearBlock(dc, measures, page.style, page.date.year, page.weekStart);
-  if (layout.photo && page.photo) page.photo->Print(dc, *layout.photo);
+  if (layout.photo && page.photo) {
+    page.photo->Print(dc, BledPhoto(*layout.photo, pageSize, page.bleed));
+  }
   if (layout.month) {
     MonthOptions options;
     options.weekNumbers = page.weekNumbers;

@@ -22,6 +22,7 @@ struct CalendarPage {
   bool dayPage = true;
   bool weekNumbers = false;             // ISO week numbers beside the weeks of the large month
   std::set<int> markedDays;             // days of the large month marked in their cells
+  int bleed = 0;  // device pixels a photo reaching the page's edge runs on past it
 };
 
 // Draws page into dc, whose page is pageSize device pixels; measures dc's current font first.

@@ -14,9 +14,10 @@ CalendarPrintout::CalendarPrintout(std::string title, CalendarDate date, PrintSt
 
 void CalendarPrintout::MeasurePage(int& firstPage, int& lastPage, int& firstSelected,
                                    int& lastSelected) {
-  const Size size = printer_.PageSize();
-  pageWidth_ = size.cx;
-  pageHeight_ = size.cy;
+  sheet_ = printer_.PageSize();
+  const Rect page = trim_.On() ? trim_.TrimIn(sheet_) : Rect{0, 0, sheet_.cx, sheet_.cy};
+  pageWidth_ = page.Width();
+  pageHeight_ = page.Height();
   firstPage = lastPage = firstSelected = lastSelected = 1;
 }
 
@@ -28,5 +29,11 @@ void CalendarPrintout::DrawCalendarPage(DrawingContext& dc) {
   CalendarPage page{date_, style_, photo_, schedule_, weekStart_};
   page.weekNumbers = weekNumbers_;
   page.markedDays = markedDays_;
-  ::DrawCalendarPage(dc, {pageWidth_, pageHeight_}, page);
+  if (!trim_.On()) {
+    ::DrawCalendarPage(dc, {pageWidth_, pageHeight_}, page);
+    return;
+  }
+  page.bleed = trim_.bleed;
+  DrawTrimmedPage(dc, sheet_, trim_,
+                  [&](DrawingContext& onSheet, Size size) { ::DrawCalendarPage(onSheet, size, page); });
 }

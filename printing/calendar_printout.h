@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/printer/printer.h"
+#include "printing/page_trim.h"
 #include "printing/print_style.h"
 #include "schedule/calendar_date.h"
 
@@ -20,7 +21,8 @@ class CalendarPrintout : public TPrintout {
   CalendarPrintout(std::string title, CalendarDate date, PrintStyle style, TPhoto* photo,
                    TPrinter& printer, const DaySchedule* schedule);
 
-  // The page size of the printer's printable area; one page.
+  // The page size of the printer's printable area (of the trim inside it, when trimmed); one
+  // page.
   void MeasurePage(int& firstPage, int& lastPage, int& firstSelected, int& lastSelected) override;
   bool IsPrintablePage(int page) override { return page == 1; }
   void PrintPage(int page, DrawingContext& dc) override { DrawCalendarPage(dc); }
@@ -37,6 +39,8 @@ class CalendarPrintout : public TPrintout {
   void SetWeekNumbers(bool on) { weekNumbers_ = on; }
   // Days of the month marked in their cells (days with entries, say); none by default.
   void SetMarkedDays(std::set<int> days) { markedDays_ = std::move(days); }
+  // Prints the page in the trim of a larger sheet, with bleed and crop marks; none by default.
+  void SetTrim(const PageTrim& trim) { trim_ = trim; }
 
   int PageWidth() const { return pageWidth_; }
   int PageHeight() const { return pageHeight_; }
@@ -49,6 +53,8 @@ class CalendarPrintout : public TPrintout {
   const DaySchedule* schedule_;
   int pageWidth_ = 0;
   int pageHeight_ = 0;
+  Size sheet_;
+  PageTrim trim_;
   int weekStart_ = 0;
   bool weekNumbers_ = false;
   std::set<int> markedDays_;

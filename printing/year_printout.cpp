@@ -11,7 +11,9 @@ YearPrintout::YearPrintout(std::string title, std::int16_t year, PrintStyle styl
 
 void YearPrintout::MeasurePage(int& firstPage, int& lastPage, int& firstSelected,
                                int& lastSelected) {
-  pageSize_ = printer_.PageSize();
+  sheet_ = printer_.PageSize();
+  const Rect page = trim_.On() ? trim_.TrimIn(sheet_) : Rect{0, 0, sheet_.cx, sheet_.cy};
+  pageSize_ = {page.Width(), page.Height()};
   const PageLayout layout = LayoutCalendarPage(style_, {pageSize_.cx, pageSize_.cy, 0, 0}, false);
   if (layout.photo) photos_.PrintInto({layout.photo->Width(), layout.photo->Height()});
   firstPage = firstSelected = 1;
@@ -34,5 +36,11 @@ void YearPrintout::PrintPage(int page, DrawingContext& dc) {
   month.dayPage = false;
   month.weekNumbers = weekNumbers_;
   month.markedDays = markedDays_[std::size_t(page - 1)];
-  DrawCalendarPage(dc, pageSize_, month);
+  if (!trim_.On()) {
+    DrawCalendarPage(dc, pageSize_, month);
+    return;
+  }
+  month.bleed = trim_.bleed;
+  DrawTrimmedPage(dc, sheet_, trim_,
+                  [&](DrawingContext& onSheet, Size size) { DrawCalendarPage(onSheet, size, month); });
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/printer/printer.h"
+#include "printing/page_trim.h"
 #include "printing/print_style.h"
 
 class MonthPhotos;
@@ -36,13 +37,17 @@ class YearPrintout : public TPrintout {
   void SetWeekNumbers(bool on) { weekNumbers_ = on; }
   // The days marked in month's cells (1 to 12); none by default.
   void SetMarkedDays(int month, std::set<int> days);
+  // Prints each page in the trim of a larger sheet, with bleed and crop marks; none by default.
+  void SetTrim(const PageTrim& trim) { trim_ = trim; }
 
  private:
   std::int16_t year_;
   PrintStyle style_;
   MonthPhotos& photos_;
   TPrinter& printer_;
+  Size sheet_;
   Size pageSize_;
+  PageTrim trim_;
   int weekStart_ = 0;
   bool weekNumbers_ = false;
   std::array<std::set<int>, kPages> markedDays_;

@@ -2,7 +2,12 @@
 //   printpage [OPTIONS] STYLE PHOTO YYYY-MM-DD OUT.pdf        one page, print style 1 to 7
 //   printpage --year YYYY [OPTIONS] STYLE PHOTO_DIR OUT.pdf   twelve pages, month style 1 to 5
 // OPTIONS: --dpi N (72 to 1200, default 300), --page Letter|A4|A6 (default Letter),
-// --landscape, --full-page (the whole sheet, without the printer's margins). A year's months
+// --landscape, --full-page (the whole sheet, without the printer's margins), --bleed MM (with
+// --full-page: the sheet grows by the bleed and a slug for crop marks on every side, photos at
+// the paper's edge run MM millimetres past it, and crop marks show the paper's size), --weeknumbers
+// (ISO week numbers beside the weeks), --marks (days with schedule entries marked), and, over
+// the settings of solven.ini in the current directory (read as the program reads them),
+// --weekstart 0|1, --proportions keep|stretch and --colour full|palette. A year's months
 // take the folder's photos one a month in list order, wrapping round. In style 4 the day's
 // schedule comes from the schedule tables in the current directory, repeating entries included,
 // as the program lists it. Exit status: 0 printed, 1 no photo can be loaded, 2 wrong usage, 3 the
@@ -13,16 +18,19 @@
 #include <QPrinter>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/photo_list.h"
-#include "app/photo_settings.h"
+#include "app/settings.h"
 #include "imaging/photo_factory.h"
 #include "imaging/photo_kind.h"
 #include "platform/dialogs/message_box.h"
@@ -30,10 +38,12 @@
 #include "printing/calendar_printout.h"
 #include "printing/month_calendar.h"
 #include "printing/month_photos.h"
+#include "printing/page_trim.h"
 #include "printing/print_style.h"
 #include "printing/schedule_list_entries.h"
 #include "printing/year_printout.h"
 #include "schedule/calendar_date.h"
+#include "schedule/schedule_model.h"
 
 namespace {
 
@@ -45,6 +55,9 @@ constexpr int kExitPrintFailed = 3;
 // Resolutions that keep a Letter or A4 page within the 16-bit coordinates of the drawing.
 constexpr int kMinDpi = 72;
 constexpr int kMaxDpi = 1200;
+constexpr int kMaxBleedMm = 10;
+// Beyond the bleed, the room the crop marks are drawn in.
+constexpr int kSlugMm = 6;
 
 struct Options {
   int dpi = 300;
@@ -56,12 +69,21 @@ struct Options {
   std::string photo;  // the photo, or the folder of a year's photos
   CalendarDate date;
   std::string output;
+  bool weekNumbers = false;
+  bool marks = false;
+  int bleedMm = 0;  // with fullPage only
+  // Over the folder's settings when given.
+  std::optional<int> weekStart;
+  std::optional<bool> keepProportions;
+  std::optional<bool> fullColour;
 };
 
 constexpr const char* kUsage =
     "usage: printpage [OPTIONS] STYLE PHOTO YYYY-MM-DD OUT.pdf\n"
     "       printpage --year YYYY [OPTIONS] STYLE PHOTO_DIR OUT.pdf\n"
-    "  OPTIONS: --dpi N, --page Letter|A4|A6, --landscape, --full-page\n"
+    "  OPTIONS: --dpi N, --page Letter|A4|A6, --landscape, --full-page, --weeknumbers,\n"
+    "           --marks, --weekstart 0|1, --proportions keep|stretch, --colour full|palette,\n"
+    "           --bleed MM (1 to 10, with --full-page)\n"
     "  STYLE 1 to 7 (1 to 5 with --year), N %d to %d\n";
 
 std::optional<QPageSize::PageSizeId> ParsePaper(std::string_view name) {
@@ -76,6 +98,13 @@ std::optional<int> ParseInt(std::string_view text) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
+}
+
+// True for on, false for off, nothing for any other word.
+std::optional<bool> ParseChoice(std::string_view text, std::string_view on, std::string_view off) {
+  if (text == on) return true;
+  if (text == off) return false;
+  return std::nullopt;
 }
 
 // A day that exists in the calendar, as YYYY-MM-DD.
@@ -110,6 +139,26 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
       const auto year = ParseInt(argv[++i]);
       if (!year || *year < 1 || *year > 9999) return std::nullopt;
       options.year = std::int16_t(*year);
+    } else if (arg == "--weekstart" && hasValue) {
+      const auto start = ParseInt(argv[++i]);
+      if (!start || (*start != 0 && *start != 1)) return std::nullopt;
+      options.weekStart = *start;
+    } else if (arg == "--proportions" && hasValue) {
+      const auto choice = ParseChoice(argv[++i], "keep", "stretch");
+      if (!choice) return std::nullopt;
+      options.keepProportions = *choice;
+    } else if (arg == "--colour" && hasValue) {
+      const auto choice = ParseChoice(argv[++i], "full", "palette");
+      if (!choice) return std::nullopt;
+      options.fullColour = *choice;
+    } else if (arg == "--bleed" && hasValue) {
+      const auto bleed = ParseInt(argv[++i]);
+      if (!bleed || *bleed < 1 || *bleed > kMaxBleedMm) return std::nullopt;
+      options.bleedMm = *bleed;
+    } else if (arg == "--weeknumbers") {
+      options.weekNumbers = true;
+    } else if (arg == "--marks") {
+      options.marks = true;
     } else if (arg == "--landscape") {
       options.landscape = true;
     } else if (arg == "--full-page") {
@@ -120,6 +169,7 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
       positional.push_back(arg);
     }
   }
+  if (options.bleedMm > 0 && !options.fullPage) return std::nullopt;
   const std::size_t wanted = options.year ? 3 : 4;
   if (positional.size() != wanted) return std::nullopt;
   const auto style = ParseInt(positional[0]);
@@ -151,9 +201,51 @@ std::vector<std::string> ListedPhotos(const std::string& folder) {
 // The paper as asked for, printed within the printer's margins unless the whole sheet is.
 void UsePaper(QPrinter& device, const Options& options) {
   device.setResolution(options.dpi);
-  device.setPageSize(QPageSize(options.page));
+  if (options.bleedMm > 0) {
+    const QSizeF paper = QPageSize(options.page).size(QPageSize::Millimeter);
+    const double grown = 2.0 * (options.bleedMm + kSlugMm);
+    device.setPageSize(QPageSize(QSizeF(paper.width() + grown, paper.height() + grown),
+                                 QPageSize::Millimeter, "Paper with bleed and crop marks"));
+  } else {
+    device.setPageSize(QPageSize(options.page));
+  }
   device.setPageOrientation(options.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   device.setFullPage(options.fullPage);
+}
+
+// The days of month that have schedule entries in the tables of the current folder; none
+// without a schedule table.
+std::set<int> DaysWithEntries(std::int16_t year, int month) {
+  std::set<int> days;
+  std::error_code error;
+  if (!std::filesystem::exists(std::string(kScheduleTableName) + ".db", error)) return days;
+  ScheduleModel model;
+  if (!model.Open().Ok()) return days;
+  const int length = SetCalendarMonth(year, month).Length();
+  const int last = year == 1752 && month == 9 ? 30 : length;
+  for (int day = 1; day <= last; ++day) {
+    std::vector<ScheduleEntry> entries;
+    model.EntriesOf({year, std::uint8_t(day), std::uint8_t(month)}, entries);
+    if (!entries.empty()) days.insert(day);
+  }
+  model.Close();
+  return days;
+}
+
+// The bleed and slug of the sheet in device pixels; none without --bleed.
+PageTrim TrimOf(const Options& options) {
+  if (options.bleedMm == 0) return {};
+  auto pixels = [&](int mm) { return int(std::lround(mm * options.dpi / 25.4)); };
+  return {pixels(options.bleedMm), pixels(kSlugMm)};
+}
+
+// The folder's settings with the command line's choices over them.
+Settings SettingsFor(const Options& options) {
+  Settings settings = ReadFolderSettings("");
+  if (options.weekStart) settings.desktop.weekStart = *options.weekStart;
+  if (options.keepProportions) settings.photo.keepProportions = *options.keepProportions;
+  if (options.fullColour) settings.photo.fullColour = *options.fullColour;
+  return settings;
 }
 
 void ReportMessages(const MessageBoxRecorder& boxes) {
@@ -178,6 +270,7 @@ int main(int argc, char** argv) {
   printer.PrintToFile(options->output);
   UsePaper(printer.Device(), *options);
 
+  const Settings settings = SettingsFor(*options);
   int result = kPrintDone;
   if (options->year) {
     std::vector<std::string> paths = ListedPhotos(options->photo);
@@ -186,12 +279,18 @@ int main(int argc, char** argv) {
       return kExitNoPhoto;
     }
     const std::string title = paths.front();
-    FolderPhotoPerMonth photos(std::move(paths), 0, kDefaultPhotoOptions);
+    FolderPhotoPerMonth photos(std::move(paths), 0, settings.photo);
     YearPrintout printout(title, *options->year, options->style, photos, printer);
+    printout.SetWeekStart(settings.desktop.weekStart);
+    printout.SetWeekNumbers(options->weekNumbers);
+    printout.SetTrim(TrimOf(*options));
+    for (int month = 1; options->marks && month <= YearPrintout::kPages; ++month) {
+      printout.SetMarkedDays(month, DaysWithEntries(*options->year, month));
+    }
     result = printer.Print(nullptr, printout, false);
   } else {
     std::unique_ptr<TPhoto> photo = CreatePhoto(PhotoKindOf(options->photo));
-    if (photo) photo->SetOptions(kDefaultPhotoOptions);  // upright, as the program reads it
+    if (photo) photo->SetOptions(settings.photo);  // as the program reads it
     if (!photo || !photo->Load(options->photo.c_str())) {
       std::fprintf(stderr, "printpage: cannot load the photo %s\n", options->photo.c_str());
       return kExitNoPhoto;
@@ -201,6 +300,12 @@ int main(int argc, char** argv) {
                                       : ScheduleListEntries());
     CalendarPrintout printout(options->photo, options->date, options->style, photo.get(),
                               printer, &day);
+    printout.SetWeekStart(settings.desktop.weekStart);
+    printout.SetWeekNumbers(options->weekNumbers);
+    printout.SetTrim(TrimOf(*options));
+    if (options->marks) {
+      printout.SetMarkedDays(DaysWithEntries(options->date.year, options->date.month));
+    }
     result = printer.Print(nullptr, printout, false);
   }
   ReportMessages(boxes);

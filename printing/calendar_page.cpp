@@ -6,6 +6,7 @@
 #include "printing/month_drawing.h"
 #include "printing/page_blocks.h"
 #include "printing/page_layout.h"
+#include "printing/photo_on_paper.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void DrawCalendarPage(DrawingContext& dc, Size pageSize, const CalendarPage& pag
   if (layout.schedule && page.schedule) DrawScheduleBlock(dc, measures, *page.schedule);
   if (layout.year) DrawYearBlock(dc, measures, page.style, page.date.year, page.weekStart);
   if (layout.photo && page.photo) {
-    page.photo->Print(dc, BledPhoto(*layout.photo, pageSize, page.bleed));
+    PrintPhotoOnPaper(dc, *page.photo, BledPhoto(*layout.photo, pageSize, page.bleed));
   }
   if (layout.month) {
     MonthOptions options;

@@ -15,6 +15,7 @@
 
 #include "platform/printer/printer.h"
 #include "platform/drawing/recording_context.h"
+#include "printing/calendar_page.h"
 #include "printing/day_schedule.h"
 #include "tests/platform/printer/printer_pdf.h"
 #include "tests/printing/geometry_printing.h"
@@ -126,6 +127,35 @@ TEST(CalendarPrintout, ThePdfIsTitledByItsMonthOrYearAndNamesTheProgram) {
     EXPECT_EQ(PdfInfoField("page.pdf", "Creator"), "Corvi Solvenna 1.4");
     // The job is still named to the user by the photo it prints.
     EXPECT_EQ(printout.Title(), "/photos/lake.bmp");
+  }
+}
+
+TEST(CalendarPrintout, SmoothScalingAppliesOnPaperAtUpTo300Ppi) {
+  struct Case {
+    int dpi;
+    bool smooth;
+    Args source;  // of the bitmap the photo is printed from
+  };
+  const Case cases[] = {
+      {300, false, {0, 0, 64, 48}},
+      {300, true, {0, 0, 2400, 3150}},
+      {600, true, {0, 0, 1200, 1575}},  // the page at 300 ppi, not at the printer's 600
+  };
+  for (const auto& c : cases) {
+    TestPhoto photo(64, 48, Rgb(255, 0, 0), Rgb(0, 160, 0));
+    PhotoOptions options;
+    options.smoothScaling = c.smooth;
+    photo.SetOptions(options);
+    TPrinter printer;
+    printer.PrintToFile("unused.pdf");
+    RecordingContext dc{{2400, 3150}, {c.dpi, c.dpi}};
+    dc.SelectFont({"MS Sans Serif", 50});
+    DrawCalendarPage(dc, {2400, 3150}, {{1996, 15, 2}, PrintStyle::kPhotoOnly, &photo});
+    const auto stretched = dc.CallsNamed("StretchDIBits");
+    ASSERT_EQ(stretched.size(), 1u) << c.dpi;
+    EXPECT_EQ(RectOf(stretched[0]), (Rect{0, 0, 2400, 3150})) << c.dpi;
+    EXPECT_EQ((Args(stretched[0].args.begin() + 4, stretched[0].args.begin() + 8)), c.source)
+        << c.dpi << " smooth " << c.smooth;
   }
 }
 

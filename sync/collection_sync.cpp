@@ -220,22 +220,25 @@ std::set<std::string> CollectionSync::KeysOfOthers(const std::string& href) cons
   return keys;
 }
 
-void CollectionSync::KeepConflict(const std::string& href, const std::string& name,
-                                  bool deletedHere) {
-  std::string local;
-  const SyncedItem& item = items_.at(href);
-  if (!deletedHere) {
-    for (const std::string& key : item.keys) {
-      if (records_.count(key)) {
-        local = local_.Resource(key, {}).value_or(std::string());
-        break;
-      }
-    }
+SyncConflict CollectionSync::LosingVersion(const std::string& href, bool deletedHere) {
+  SyncConflict conflict{.collection = id_, .href = href};
+  for (const std::string& key : items_.at(href).keys) {
+    const auto record = records_.find(key);
+    if (record == records_.end()) continue;
+    conflict.name = record->second.name;
+    if (!deletedHere) conflict.local = local_.Resource(key, {}).value_or(std::string());
+    break;
   }
-  state_.AddConflict({id_, href, name, local});
-  result_.conflicts.push_back(name + (deletedHere ? ": deleted here, changed on the server"
-                                                  : ": changed on both sides")
-                              + "; the server's version was kept");
+  return conflict;
+}
+
+void CollectionSync::KeepConflict(SyncConflict conflict, const std::string& serverName) {
+  const bool deletedHere = conflict.local.empty();
+  if (conflict.name.empty()) conflict.name = serverName;
+  state_.AddConflict(conflict);
+  result_.conflicts.push_back(conflict.name + (deletedHere ? ": deleted here, changed on the server"
+                                                           : ": changed on both sides") +
+                              "; the server's version was kept");
 }
 
 void CollectionSync::ApplyRemoved() {
@@ -244,11 +247,8 @@ void CollectionSync::ApplyRemoved() {
     if (item == items_.end()) continue;
     const auto here = changedHere_.find(href);
     if (here != changedHere_.end() && here->second.kind == QueuedKind::kChanged) {
-      std::string name;
-      for (const std::string& key : item->second.keys) {
-        if (records_.count(key)) name = records_.at(key).name;
-      }
-      KeepConflict(href, name, false);
+      const SyncConflict conflict = LosingVersion(href, false);
+      KeepConflict(conflict, conflict.name);
     }
     if (!local_.Remove(item->second.keys) || !state_.RemoveItem(id_, href)) {
       FailLocal("the tables could not take a deletion");
@@ -269,13 +269,10 @@ void CollectionSync::ApplyFetched(const DavResponse& response) {
   const auto known = items_.find(href);
   const bool wasKnown = known != items_.end();
   const auto here = changedHere_.find(href);
+  std::optional<SyncConflict> conflict;
   if (wasKnown) {
     if (here != changedHere_.end()) {
-      std::string name;
-      for (const std::string& key : known->second.keys) {
-        if (records_.count(key)) name = records_.at(key).name;
-      }
-      KeepConflict(href, name, here->second.kind == QueuedKind::kDeleted);
+      conflict = LosingVersion(href, here->second.kind == QueuedKind::kDeleted);
       changedHere_.erase(here);
     }
     if (!local_.Remove(known->second.keys)) {
@@ -290,6 +287,7 @@ void CollectionSync::ApplyFetched(const DavResponse& response) {
     FailLocal("the tables could not take an item of the server");
     return;
   }
+  if (conflict) KeepConflict(*conflict, stored.name);
   const QString shown = stored.name.empty() ? Q(href) : Q(stored.name);
   for (const std::string& why : stored.refused) {
     result_.refused.push_back(shown.toStdString() + ": " + why + " (kept on the server as it is)");

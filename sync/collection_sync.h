@@ -59,8 +59,10 @@ class CollectionSync {
   void AdoptExisting(const QueuedChange& change, std::function<void()> next);
   void SendChanged(const QueuedChange& change, std::function<void()> next);
   void SendDeleted(const QueuedChange& change, std::function<void()> next);
-  // Keeps the local version of the item at href, which lost to the server's.
-  void KeepConflict(const std::string& href, const std::string& name, bool deletedHere);
+  // The local version of the item at href, which loses to the server's: its name and text
+  // (empty when it was deleted here).
+  SyncConflict LosingVersion(const std::string& href, bool deletedHere);
+  void KeepConflict(SyncConflict conflict, const std::string& serverName);
   std::set<std::string> KeysOfOthers(const std::string& href) const;
   void Finish(const SyncFailure& failure);
   void FailLocal(const std::string& what);

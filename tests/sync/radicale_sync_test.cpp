@@ -1,0 +1,287 @@
+// Sync against a real Radicale started for each test: discovery, the first sync both ways,
+// changes, deletions and conflicts both ways, a wrong password, what the tables cannot hold, a
+// sync cut off before its state was kept, and changes made while the server was away.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+
+#include "tests/support/sqlite_rows.h"
+#include "tests/sync/sync_test_support.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
+
+constexpr const char* kToday = "March 7, 2026";
+
+class RadicaleSyncTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.Running()) << server.Problem();
+    // The principal's collection is made at its first authenticated request.
+    ASSERT_EQ(Call("PROPFIND", server.At("/alice/"), {}, {{"Depth", "0"}}).status, 207);
+    ASSERT_EQ(Call("MKCALENDAR", calendar).status, 201);
+    const QByteArray book =
+        "<?xml version=\"1.0\"?><mkcol xmlns=\"DAV:\" "
+        "xmlns:CR=\"urn:ietf:params:xml:ns:carddav\"><set><prop><resourcetype><collection/>"
+        "<CR:addressbook/></resourcetype></prop></set></mkcol>";
+    ASSERT_EQ(Call("MKCOL", addressbook, book).status, 201);
+  }
+
+  SyncAccount Account() const {
+    return {.server = server.Base(), .user = "alice", .calendar = calendar,
+            .addressbook = addressbook, .idleTimeoutMs = 20000};
+  }
+
+  void PutEvent(const std::string& name, const std::string& text, int expected = 201) {
+    EXPECT_EQ(Call("PUT", calendar.resolved(QUrl(QString::fromStdString(name))),
+                   QByteArray::fromStdString(text), {{"Content-Type", "text/calendar"}})
+                  .status,
+              expected);
+  }
+  void PutCard(const std::string& name, const std::string& text, int expected = 201) {
+    EXPECT_EQ(Call("PUT", addressbook.resolved(QUrl(QString::fromStdString(name))),
+                   QByteArray::fromStdString(text), {{"Content-Type", "text/vcard"}})
+                  .status,
+              expected);
+  }
+
+  ScopedTestClock clock{{2026, 3, 7, 8, 0, 0}};
+  RadicaleServer server{"alice", "secret"};
+  QUrl calendar = server.At("/alice/calendar/");
+  QUrl addressbook = server.At("/alice/contacts/");
+};
+
+TEST_F(RadicaleSyncTest, DiscoveryFindsThePrincipalAndBothCollections) {
+  SyncFolder folder;
+  const DiscoveryResult found = folder.Discover({.server = server.Base(), .user = "alice"});
+  ASSERT_EQ(found.outcome, SyncOutcome::kDone) << found.message.toStdString();
+  EXPECT_EQ(found.principal, server.At("/alice/"));
+  std::vector<std::string> collections;
+  for (const DiscoveredCollection& c : found.collections) {
+    collections.push_back((c.kind == CollectionKind::kCalendar ? "calendar " : "book ") +
+                          c.url.toString().toStdString());
+  }
+  EXPECT_THAT(collections, UnorderedElementsAre("calendar " + calendar.toString().toStdString(),
+                                                "book " + addressbook.toString().toStdString()));
+
+  const DiscoveryResult refused = folder.Discover({.server = server.Base(), .user = "alice"}, "wrong");
+  EXPECT_EQ(refused.outcome, SyncOutcome::kAuthFailed);
+  EXPECT_TRUE(refused.collections.empty());
+}
+
+TEST_F(RadicaleSyncTest, FirstSyncTakesBothWaysAndASecondHasNothingToDo) {
+  PutEvent("dentist.ics", EventText("dentist-1", "20260307T093000", "Dentist"));
+  PutCard("ann.vcf", CardText("ann-1", "Ann Smith", "ann@example.org"));
+  SyncFolder folder;
+  ASSERT_TRUE(folder.model.Add({kToday, "12:00PM", "Lunch", "with Bob", 0}, {}).Ok());
+  folder.AddRecord("Bob Jones", "bob@example.org");
+
+  const SyncResult first = folder.Sync(Account());
+  ASSERT_EQ(first.outcome, SyncOutcome::kDone) << SyncReportText(first);
+  EXPECT_EQ(first.calendar.toLocal, (SyncCounts{1, 0, 0}));
+  EXPECT_EQ(first.calendar.toServer, (SyncCounts{1, 0, 0}));
+  EXPECT_EQ(first.addressbook.toLocal, (SyncCounts{1, 0, 0}));
+  EXPECT_EQ(first.addressbook.toServer, (SyncCounts{1, 0, 0}));
+  EXPECT_THAT(folder.Entries(), ElementsAre("March 7, 2026 09:30AM Dentist",
+                                            "March 7, 2026 12:00PM Lunch"));
+  EXPECT_THAT(folder.Names(), ElementsAre("Ann Smith", "Bob Jones"));
+  const auto events = ServerItems(calendar);
+  EXPECT_EQ(events.size(), 2u);
+  EXPECT_TRUE(Holds(events, "SUMMARY:Lunch"));
+  EXPECT_TRUE(Holds(events, "DESCRIPTION:with Bob"));
+  const auto cards = ServerItems(addressbook);
+  EXPECT_EQ(cards.size(), 2u);
+  EXPECT_TRUE(Holds(cards, "bob@example.org"));
+
+  const SyncResult second = folder.Sync(Account());
+  ASSERT_EQ(second.outcome, SyncOutcome::kDone) << SyncReportText(second);
+  for (const CollectionSyncResult* part : {&second.calendar, &second.addressbook}) {
+    EXPECT_EQ(part->toLocal, SyncCounts{});
+    EXPECT_EQ(part->toServer, SyncCounts{});
+  }
+  EXPECT_EQ(ServerItems(calendar).size(), 2u);
+  EXPECT_EQ(folder.Entries().size(), 2u);
+}
+
+TEST_F(RadicaleSyncTest, ChangesAndDeletionsGoBothWays) {
+  PutEvent("dentist.ics", EventText("dentist-1", "20260307T093000", "Dentist"));
+  PutEvent("gym.ics", EventText("gym-1", "20260307T180000", "Gym"));
+  PutCard("ann.vcf", CardText("ann-1", "Ann Smith", "ann@example.org"));
+  SyncFolder folder;
+  ASSERT_TRUE(folder.model.Add({kToday, "12:00PM", "Lunch", "", 0}, {}).Ok());
+  folder.AddRecord("Bob Jones", "bob@example.org");
+  ASSERT_EQ(folder.Sync(Account()).outcome, SyncOutcome::kDone);
+
+  // On the server: Dentist moves on a day's text, Gym and Ann go.
+  PutEvent("dentist.ics",
+           EventText("dentist-1", "20260307T093000", "Dentist and the card",
+                     "LOCATION:Main Street 4\r\n"),
+           201);
+  EXPECT_EQ(Call("DELETE", calendar.resolved(QUrl("gym.ics"))).status, 200);
+  EXPECT_EQ(Call("DELETE", addressbook.resolved(QUrl("ann.vcf"))).status, 200);
+  // Here: Lunch gets a note, Bob goes.
+  ScheduleEntry lunch;
+  ASSERT_TRUE(folder.model.ReadEntry({kToday, "12:00PM"}, lunch).Ok());
+  ScheduleEntry edited = lunch;
+  edited.note = "at the corner";
+  ASSERT_TRUE(folder.model.Edit(lunch, edited, {}).Ok());
+  ASSERT_EQ(folder.book.Search("Bob", SearchScope::kName, SearchStart::kFirstRecord).outcome,
+            AddressOutcome::kFound);
+  ASSERT_TRUE(folder.book.DeleteCurrent().Done());
+
+  const SyncResult result = folder.Sync(Account());
+  ASSERT_EQ(result.outcome, SyncOutcome::kDone) << SyncReportText(result);
+  EXPECT_EQ(result.calendar.toLocal, (SyncCounts{0, 1, 1}));
+  EXPECT_EQ(result.calendar.toServer, (SyncCounts{0, 1, 0}));
+  EXPECT_EQ(result.addressbook.toLocal, (SyncCounts{0, 0, 1}));
+  EXPECT_EQ(result.addressbook.toServer, (SyncCounts{0, 0, 1}));
+  EXPECT_THAT(folder.Entries(), ElementsAre("March 7, 2026 09:30AM Dentist and the card",
+                                            "March 7, 2026 12:00PM Lunch"));
+  EXPECT_TRUE(folder.Names().empty());
+  const auto events = ServerItems(calendar);
+  EXPECT_EQ(events.size(), 2u);
+  EXPECT_TRUE(Holds(events, "DESCRIPTION:at the corner"));
+  EXPECT_TRUE(ServerItems(addressbook).empty());
+
+  // A local change of an event the server holds more of keeps what the tables do not hold.
+  ScheduleEntry dentist;
+  ASSERT_TRUE(folder.model.ReadEntry({kToday, "09:30AM"}, dentist).Ok());
+  edited = dentist;
+  edited.title = "Dentist at ten past";
+  ASSERT_TRUE(folder.model.Edit(dentist, edited, {}).Ok());
+  ASSERT_EQ(folder.Sync(Account()).outcome, SyncOutcome::kDone);
+  const std::string stored = ServerItems(calendar)["/alice/calendar/dentist.ics"];
+  EXPECT_NE(stored.find("SUMMARY:Dentist at ten past"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("LOCATION:Main Street 4"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("UID:dentist-1"), std::string::npos) << stored;
+}
+
+TEST_F(RadicaleSyncTest, AConflictKeepsTheServersVersionAndTheLocalOneAside) {
+  PutEvent("dentist.ics", EventText("dentist-1", "20260307T093000", "Dentist"));
+  PutCard("ann.vcf", CardText("ann-1", "Ann Smith", "ann@example.org"));
+  SyncFolder folder;
+  ASSERT_EQ(folder.Sync(Account()).outcome, SyncOutcome::kDone);
+
+  PutEvent("dentist.ics", EventText("dentist-1", "20260307T093000", "Dentist (server)"));
+  ScheduleEntry dentist;
+  ASSERT_TRUE(folder.model.ReadEntry({kToday, "09:30AM"}, dentist).Ok());
+  ScheduleEntry mine = dentist;
+  mine.note = "my own note";
+  ASSERT_TRUE(folder.model.Edit(dentist, mine, {}).Ok());
+  // Deleted here, changed there.
+  PutCard("ann.vcf", CardText("ann-1", "Ann Smith", "ann@new.example.org"));
+  ASSERT_EQ(folder.book.Search("Ann", SearchScope::kName, SearchStart::kFirstRecord).outcome,
+            AddressOutcome::kFound);
+  ASSERT_TRUE(folder.book.DeleteCurrent().Done());
+
+  const SyncResult result = folder.Sync(Account());
+  EXPECT_EQ(result.outcome, SyncOutcome::kPartly) << SyncReportText(result);
+  ASSERT_EQ(result.calendar.conflicts.size(), 1u);
+  EXPECT_NE(result.calendar.conflicts[0].find("Dentist"), std::string::npos);
+  ASSERT_EQ(result.addressbook.conflicts.size(), 1u);
+  EXPECT_EQ(result.calendar.toServer, SyncCounts{});
+  EXPECT_THAT(folder.Entries(), ElementsAre("March 7, 2026 09:30AM Dentist (server)"));
+  EXPECT_THAT(folder.Names(), ElementsAre("Ann Smith"));
+  EXPECT_TRUE(Holds(ServerItems(calendar), "SUMMARY:Dentist (server)"));
+  EXPECT_TRUE(Holds(ServerItems(addressbook), "ann@new.example.org"));
+  // The local version is kept, not lost.
+  const auto kept = QueryRows(kSyncStateFileName, "SELECT name, local FROM davconflict ORDER BY id");
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_NE(kept[0].find("my own note"), std::string::npos) << kept[0];
+  EXPECT_EQ(kept[1], "Ann Smith|");
+}
+
+TEST_F(RadicaleSyncTest, AWrongPasswordIsRefusedAndChangesNothing) {
+  PutEvent("dentist.ics", EventText("dentist-1", "20260307T093000", "Dentist"));
+  SyncFolder folder;
+  ASSERT_TRUE(folder.model.Add({kToday, "12:00PM", "Lunch", "", 0}, {}).Ok());
+  const SyncResult result = folder.Sync(Account(), "not the password");
+  EXPECT_EQ(result.outcome, SyncOutcome::kAuthFailed);
+  EXPECT_FALSE(result.message.isEmpty());
+  EXPECT_EQ(result.message.indexOf("not the password"), -1);
+  EXPECT_THAT(folder.Entries(), ElementsAre("March 7, 2026 12:00PM Lunch"));
+  EXPECT_EQ(ServerItems(calendar).size(), 1u);
+}
+
+TEST_F(RadicaleSyncTest, WhatTheTablesCannotHoldStaysOnTheServerAndIsListed) {
+  const std::string longTitle(120, 'x');
+  PutEvent("first.ics", EventText("first", "20260307T100000", "First at ten"));
+  PutEvent("second.ics", EventText("second", "20260307T100000", "Second at ten"));
+  PutEvent("long.ics", EventText("long", "20260308T100000", longTitle));
+  SyncFolder folder;
+  const SyncResult result = folder.Sync(Account());
+  EXPECT_EQ(result.outcome, SyncOutcome::kPartly) << SyncReportText(result);
+  EXPECT_EQ(result.calendar.refused.size(), 2u) << SyncReportText(result);
+  EXPECT_EQ(folder.Entries().size(), 2u);
+
+  // A change here to the shortened one is not sent over the whole title.
+  ScheduleEntry shortened;
+  ASSERT_TRUE(folder.model.ReadEntry({"March 8, 2026", "10:00AM"}, shortened).Ok());
+  ScheduleEntry edited = shortened;
+  edited.note = "changed here";
+  ASSERT_TRUE(folder.model.Edit(shortened, edited, {}).Ok());
+  const SyncResult again = folder.Sync(Account());
+  EXPECT_EQ(again.calendar.toServer, SyncCounts{});
+  EXPECT_EQ(again.calendar.queued, 1);
+
+  const auto events = ServerItems(calendar);
+  EXPECT_EQ(events.size(), 3u);
+  EXPECT_TRUE(Holds(events, "SUMMARY:First at ten"));
+  EXPECT_TRUE(Holds(events, "SUMMARY:Second at ten"));
+  EXPECT_TRUE(Holds(events, longTitle.substr(0, 70)));
+  EXPECT_FALSE(Holds(events, "changed here"));
+}
+
+TEST_F(RadicaleSyncTest, ASyncCutOffBeforeItsStateWasKeptResumesWithoutDuplicates) {
+  PutEvent("dentist.ics", EventText("dentist-1", "20260307T093000", "Dentist"));
+  PutCard("ann.vcf", CardText("ann-1", "Ann Smith", "ann@example.org"));
+  SyncFolder folder;
+  ASSERT_TRUE(folder.model.Add({kToday, "12:00PM", "Lunch", "", 0}, {}).Ok());
+  folder.AddRecord("Bob Jones", "bob@example.org");
+  ASSERT_EQ(folder.Sync(Account()).outcome, SyncOutcome::kDone);
+
+  // As if the run had been killed after storing and sending everything, before keeping any of
+  // it: the tables and the server hold all, the state nothing.
+  QueryRows(kSyncStateFileName, "DELETE FROM davitem", SQLITE_OPEN_READWRITE);
+  QueryRows(kSyncStateFileName, "DELETE FROM davcollection", SQLITE_OPEN_READWRITE);
+
+  const SyncResult resumed = folder.Sync(Account());
+  ASSERT_EQ(resumed.outcome, SyncOutcome::kDone) << SyncReportText(resumed);
+  EXPECT_THAT(folder.Entries(), ElementsAre("March 7, 2026 09:30AM Dentist",
+                                            "March 7, 2026 12:00PM Lunch"));
+  EXPECT_THAT(folder.Names(), ElementsAre("Ann Smith", "Bob Jones"));
+  EXPECT_EQ(ServerItems(calendar).size(), 2u);
+  EXPECT_EQ(ServerItems(addressbook).size(), 2u);
+
+  const SyncResult after = folder.Sync(Account());
+  EXPECT_EQ(after.outcome, SyncOutcome::kDone);
+  EXPECT_EQ(after.calendar.toServer, SyncCounts{});
+  EXPECT_EQ(after.calendar.toLocal, SyncCounts{});
+}
+
+TEST_F(RadicaleSyncTest, ChangesMadeWhileTheServerWasAwayAreQueuedAndSentNext) {
+  SyncFolder folder;
+  ASSERT_EQ(folder.Sync(Account()).outcome, SyncOutcome::kDone);
+  ASSERT_TRUE(folder.model.Add({kToday, "12:00PM", "Lunch", "", 0}, {}).Ok());
+  folder.AddRecord("Bob Jones", "bob@example.org");
+
+  server.Pause();
+  const SyncResult offline = folder.Sync(Account());
+  EXPECT_EQ(offline.outcome, SyncOutcome::kUnreachable);
+  EXPECT_EQ(offline.calendar.queued, 1);
+  // The calendar's change waits in the queue; the address book was not reached.
+  EXPECT_EQ(QueryRows(kSyncStateFileName, "SELECT kind FROM davqueue").size(), 1u);
+  ASSERT_TRUE(server.Resume()) << server.Problem();
+
+  const SyncResult back = folder.Sync(Account());
+  ASSERT_EQ(back.outcome, SyncOutcome::kDone) << SyncReportText(back);
+  EXPECT_EQ(back.calendar.toServer, (SyncCounts{1, 0, 0}));
+  EXPECT_EQ(back.addressbook.toServer, (SyncCounts{1, 0, 0}));
+  EXPECT_TRUE(Holds(ServerItems(calendar), "SUMMARY:Lunch"));
+  EXPECT_TRUE(QueryRows(kSyncStateFileName, "SELECT key FROM davqueue").empty());
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 #include <array>
 
 #include "addressbook/address_box_text.h"
+#include "addressbook/address_dialog_template.h"
+#include "addressbook/birthday.h"
 #include "addressbook/vcard_commands.h"
 #include "platform/dialogs/dialog_edit.h"
 #include "platform/system/help.h"
@@ -16,6 +18,25 @@ constexpr std::array<int, kAddressFieldCount> kBoxes = {
     address_box::kName,     address_box::kAddress,   address_box::kCompany,
     address_box::kTitle,    address_box::kHomePhone, address_box::kWorkPhone,
     address_box::kFaxPhone, address_box::kEmail,     address_box::kNotes};
+
+// The boxes of what a contact holds beyond the nine fields, each with its width.
+struct MoreBox {
+  int id;
+  std::string ContactMore::*text;
+  std::size_t width;
+};
+constexpr std::array<MoreBox, 3> kMoreBoxes = {{
+    {address_more_box::kMobile, &ContactMore::mobile, kMobileWidth},
+    {address_more_box::kBirthday, &ContactMore::birthday, kBirthdayWidth},
+    {address_more_box::kEmail2, &ContactMore::email2, kEmail2Width},
+}};
+
+// Every box a record is shown in, the nine fields' first.
+constexpr std::array<int, kAddressFieldCount + kMoreBoxes.size()> kAllBoxes = {
+    address_box::kName,     address_box::kAddress,   address_box::kCompany,
+    address_box::kTitle,    address_box::kHomePhone, address_box::kWorkPhone,
+    address_box::kFaxPhone, address_box::kEmail,     address_box::kNotes,
+    address_more_box::kMobile, address_more_box::kBirthday, address_more_box::kEmail2};
 
 bool IsMultiLine(int box) { return box == address_box::kAddress || box == address_box::kNotes; }
 
@@ -30,11 +51,25 @@ TextLimit BoxLimit(int number) {
 
 }  // namespace
 
+std::string SearchNote(AddressOutcome outcome, std::string_view text) {
+  const std::string quoted = "\"" + std::string(text) + "\"";
+  switch (outcome) {
+    case AddressOutcome::kNotFound:
+      return "Not found: " + quoted + ". The last record is shown.";
+    case AddressOutcome::kNoFurtherRecord:
+      return "No further match for " + quoted + ".";
+    case AddressOutcome::kEmpty:
+      return "Not found: " + quoted + ". The address book is empty.";
+    default:
+      return "";
+  }
+}
+
 int BoxOfField(AddressField field) { return kBoxes[std::size_t(field) - 1]; }
 
 AddressDlg::AddressDlg(QWidget* parent, TableEngine& engine)
-    : TemplateDialog(parent, AddressBookTemplate()), engine_(engine), book_(engine) {
-  for (const int box : kBoxes) boxEdits_.push_back(std::make_unique<TCalEdit>(*this, box));
+    : TemplateDialog(parent, AddressBookWithMoreTemplate()), engine_(engine), book_(engine) {
+  for (const int box : kAllBoxes) boxEdits_.push_back(std::make_unique<TCalEdit>(*this, box));
 }
 
 AddressDlg::~AddressDlg() { Tell(book_.Close()); }
@@ -43,6 +78,7 @@ void AddressDlg::SetupWindow() {
   for (int number = 1; number <= kAddressFieldCount; ++number) {
     Edit(kBoxes[std::size_t(number - 1)])->SetTextLimit(BoxLimit(number));
   }
+  for (const MoreBox& box : kMoreBoxes) Edit(box.id)->SetTextLimit({int(box.width), 1});
   SetBoxesReadOnly(true);
   SetModeButtons();
   const AddressResult opened = book_.Open();
@@ -66,22 +102,22 @@ void AddressDlg::SetModeButtons() {
 }
 
 void AddressDlg::ClearBoxes() {
-  for (const int box : kBoxes) Edit(box)->SetText("");
+  for (const int box : kAllBoxes) Edit(box)->SetText("");
 }
 
 void AddressDlg::SetBoxesReadOnly(bool readOnly) {
-  for (const int box : kBoxes) Edit(box)->SetReadOnly(readOnly);
+  for (const int box : kAllBoxes) Edit(box)->SetReadOnly(readOnly);
 }
 
 bool AddressDlg::AnyBoxChanged() const {
-  for (const int box : kBoxes) {
+  for (const int box : kAllBoxes) {
     if (Edit(box)->IsModified()) return true;
   }
   return false;
 }
 
 void AddressDlg::ClearChangedMarks() {
-  for (const int box : kBoxes) Edit(box)->ClearModified();
+  for (const int box : kAllBoxes) Edit(box)->ClearModified();
 }
 
 AddressRecord AddressDlg::CollectBoxes() const {
@@ -90,7 +126,22 @@ AddressRecord AddressDlg::CollectBoxes() const {
     const int box = kBoxes[std::size_t(number - 1)];
     record.texts[std::size_t(number - 1)] = StoredTextOfBox(Edit(box)->Text(), IsMultiLine(box));
   }
+  for (const MoreBox& box : kMoreBoxes) {
+    record.more.*box.text = StoredTextOfBox(Edit(box.id)->Text(), false);
+  }
+  if (const std::optional<Birthday> birthday = ParseBirthday(record.more.birthday)) {
+    record.more.birthday = StoredBirthday(*birthday);
+  }
   return record;
+}
+
+// A birthday box holding what is no date would be stored as text no calendar can read.
+bool AddressDlg::BirthdayIsADate() {
+  const std::string typed = StoredTextOfBox(Edit(address_more_box::kBirthday)->Text(), false);
+  if (typed.empty() || ParseBirthday(typed)) return true;
+  MessageBox(this, "Write the birthday as 1984-04-01, or as 04-01 without the year.", "", mb::kOk);
+  Control(address_more_box::kBirthday)->setFocus();
+  return false;
 }
 
 void AddressDlg::Tell(const std::vector<std::string>& messages) {
@@ -107,6 +158,9 @@ void AddressDlg::ShowRecordOf(const AddressResult& result) {
     const int box = kBoxes[std::size_t(number - 1)];
     Edit(box)->SetText(
         BoxTextOfStored(result.record->texts[std::size_t(number - 1)], IsMultiLine(box)));
+  }
+  for (const MoreBox& box : kMoreBoxes) {
+    Edit(box.id)->SetText(BoxTextOfStored(result.record->more.*box.text, false));
   }
 }
 
@@ -193,6 +247,7 @@ void AddressDlg::DeleteAfterAsking() {
 }
 
 void AddressDlg::EnterMode(AddressMode mode, bool clearBoxes) {
+  SetControlText(address_more_box::kSearchNote, "");
   mode_ = mode;
   SetModeButtons();
   SetBoxesReadOnly(false);
@@ -201,6 +256,7 @@ void AddressDlg::EnterMode(AddressMode mode, bool clearBoxes) {
 }
 
 void AddressDlg::BackToBrowse() {
+  SetControlText(address_more_box::kSearchNote, "");
   mode_ = AddressMode::kBrowse;
   SetModeButtons();
 }
@@ -211,6 +267,7 @@ void AddressDlg::NewOrInsert() {
     return;
   }
   if (mode_ != AddressMode::kNew) return;
+  if (!BirthdayIsADate()) return;
   BackToBrowse();
   if (AnyBoxChanged()) {
     const AddressResult added = book_.Add(CollectBoxes());
@@ -234,6 +291,7 @@ void AddressDlg::UpdateOrSave() {
     return;
   }
   if (mode_ != AddressMode::kUpdate) return;
+  if (!BirthdayIsADate()) return;
   BackToBrowse();
   if (AnyBoxChanged()) {
     const AddressResult changed = book_.Change(CollectBoxes());
@@ -280,6 +338,7 @@ void AddressDlg::SearchStep() {
     found = Find(SearchStart::kFirstRecord);
     if (found.outcome == AddressOutcome::kEmpty) {
       ClearBoxes();
+      SetControlText(address_more_box::kSearchNote, SearchNote(found.outcome, searchText_));
       return;
     }
     phase_ = SearchPhase::kNextSearch;
@@ -288,6 +347,7 @@ void AddressDlg::SearchStep() {
     SetBoxesReadOnly(true);
     found = Find(SearchStart::kAfterCurrent);
   }
+  SetControlText(address_more_box::kSearchNote, SearchNote(found.outcome, searchText_));
   // A match, or the last record when nothing matched; after a failure the boxes stay.
   if (found.outcome == AddressOutcome::kFound || found.outcome == AddressOutcome::kNotFound) {
     ShowRecordOf(found);

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "addressbook/address_modes.h"
@@ -37,6 +38,9 @@ inline constexpr int kExportVCards = 125;
 // The box of a table field.
 int BoxOfField(AddressField field);
 
+// The line under the boxes after a search step: what found nothing, or empty.
+std::string SearchNote(AddressOutcome outcome, std::string_view text);
+
 class AddressDlg : public TemplateDialog {
  public:
   explicit AddressDlg(QWidget* parent, TableEngine& engine = SharedTableEngine());
@@ -58,6 +62,7 @@ class AddressDlg : public TemplateDialog {
   bool AnyBoxChanged() const;
   void ClearChangedMarks();
   AddressRecord CollectBoxes() const;
+  bool BirthdayIsADate();
   // Shows the result's messages, in order; then its record, if it read one, in the boxes.
   void Tell(const std::vector<std::string>& messages);
   void Tell(const AddressResult& result);

@@ -1,4 +1,5 @@
-// One address of the address book: nine texts in the order of the table's fields.
+// One address of the address book: nine texts in the order of the table's fields, and what the
+// contact holds beyond them.
 #pragma once
 
 #include <array>
@@ -28,8 +29,28 @@ inline constexpr std::array<std::size_t, kAddressFieldCount> kAddressFieldWidths
 // with its terminator).
 inline constexpr std::size_t kAddressTextLimit = 254;
 
+// What a contact holds beyond the nine fields, kept beside them in a table of its own keyed by
+// the Name as "rolodex" is.
+struct ContactMore {
+  std::string mobile;
+  std::string birthday;    // "YYYY-MM-DD", or "--MM-DD" when the year is not known
+  std::string email2;
+  std::string familyName;  // the family part of an imported card's N; empty: the Name's last word
+
+  bool Empty() const {
+    return mobile.empty() && birthday.empty() && email2.empty() && familyName.empty();
+  }
+  friend bool operator==(const ContactMore&, const ContactMore&) = default;
+};
+
+// The widths of the Mobile, Birthday and second E-mail texts in characters.
+inline constexpr std::size_t kMobileWidth = 35;
+inline constexpr std::size_t kBirthdayWidth = 10;
+inline constexpr std::size_t kEmail2Width = 80;
+
 struct AddressRecord {
   std::array<std::string, kAddressFieldCount> texts;
+  ContactMore more;
 
   std::string& operator[](AddressField field) { return texts[std::size_t(field) - 1]; }
   const std::string& operator[](AddressField field) const { return texts[std::size_t(field) - 1]; }

@@ -80,7 +80,7 @@ std::string AddressErrorText(TableResult result) {
   return "Address Database Error : " + std::to_string(result);
 }
 
-AddressStore::AddressStore(TableEngine& engine) : engine_(engine) {}
+AddressStore::AddressStore(TableEngine& engine) : engine_(engine), more_(engine) {}
 
 AddressStore::~AddressStore() {
   if (open_) {
@@ -100,6 +100,10 @@ AddressResult AddressStore::OpenAddressStore() {
   if (!opening.Opened()) {
     return After(std::move(answer), Reported(AddressOutcome::kFailed, opening.result));
   }
+  if (const TableResult more = more_.Open(); more != table_result::kOk) {
+    engine_.CloseTable(opening.table);
+    return After(std::move(answer), Reported(AddressOutcome::kFailed, more));
+  }
   table_ = opening.table;
   record_ = opening.record;
   open_ = true;
@@ -114,7 +118,8 @@ AddressResult AddressStore::CloseAddressStore() {
   if (!open_) return Said(AddressOutcome::kFailed, "Close Rolodex: Table was not open.");
   open_ = false;
   const TableResult recordResult = engine_.CloseRecord(record_);
-  const TableResult tableResult = engine_.CloseTable(table_);
+  TableResult tableResult = engine_.CloseTable(table_);
+  if (const TableResult more = more_.Close(); tableResult == table_result::kOk) tableResult = more;
   const bool failed = recordResult != table_result::kOk || tableResult != table_result::kOk;
   AddressResult answer = Reported(failed ? AddressOutcome::kFailed : AddressOutcome::kDone,
                                   recordResult);
@@ -184,6 +189,12 @@ AddressResult AddressStore::FetchCurrentAddress() {
       answer.outcome = AddressOutcome::kCorrupted;
     }
   }
+  if (const std::string& name = record[AddressField::kName]; !name.empty()) {
+    if (const TableResult more = more_.Read(name, record.more); more != table_result::kOk) {
+      answer.messages.push_back(AddressErrorText(more));
+      answer.outcome = AddressOutcome::kCorrupted;
+    }
+  }
   if (answer.outcome == AddressOutcome::kCorrupted) {
     answer.messages.push_back("Address Database corrupted");
   }
@@ -208,7 +219,7 @@ AddressResult AddressStore::InsertAddress(const AddressRecord& record) {
   AddressResult put = PutAddressRecord(record);
   if (!put.Done()) return put;
   const TableResult result = engine_.InsertRecord(table_, record_);
-  if (result == table_result::kOk) return {};
+  if (result == table_result::kOk) return KeepMore(record[AddressField::kName], record.more);
   if (result == table_result::kKeyExists) {
     return Said(AddressOutcome::kRefused, "Duplicate records in the database", result);
   }
@@ -217,10 +228,23 @@ AddressResult AddressStore::InsertAddress(const AddressRecord& record) {
 }
 
 AddressResult AddressStore::UpdateCurrentAddress(const AddressRecord& record) {
+  const std::string oldName = CurrentName();
   AddressResult put = PutAddressRecord(record);
   if (!put.Done()) return put;
   const TableResult result = engine_.UpdateCurrent(table_, record_);
-  if (result == table_result::kOk) return {};
+  if (result == table_result::kOk) {
+    const std::string& name = record[AddressField::kName];
+    ContactMore more = record.more;
+    // The family name of an imported card holds while its Name stays; a new Name drops it.
+    ContactMore old;
+    TableResult moved = more_.Read(oldName, old);
+    if (moved == table_result::kOk && oldName == name && more.familyName.empty()) {
+      more.familyName = old.familyName;
+    }
+    if (moved == table_result::kOk && oldName != name) moved = more_.Remove(oldName);
+    if (moved != table_result::kOk) return Reported(AddressOutcome::kFailed, moved);
+    return KeepMore(name, more);
+  }
   if (result == table_result::kKeyExists) {
     return Said(AddressOutcome::kRefused, "Duplicate records in the database", result);
   }
@@ -231,8 +255,27 @@ AddressResult AddressStore::UpdateCurrentAddress(const AddressRecord& record) {
 }
 
 AddressResult AddressStore::DeleteCurrentAddress() {
-  const TableResult result = engine_.DeleteCurrent(table_);
+  const std::string name = CurrentName();
+  TableResult result = engine_.DeleteCurrent(table_);
+  if (result == table_result::kOk && !name.empty()) result = more_.Remove(name);
   return Checked(result);
+}
+
+std::string AddressStore::CurrentName() {
+  std::string name;
+  bool blank = true;
+  if (engine_.FetchCurrent(table_, record_) != table_result::kOk ||
+      engine_.IsBlank(record_, FieldNumber(AddressField::kName), blank) != table_result::kOk ||
+      blank ||
+      engine_.GetText(record_, FieldNumber(AddressField::kName), kReadBufferSize, name) !=
+          table_result::kOk) {
+    return {};
+  }
+  return name;
+}
+
+AddressResult AddressStore::KeepMore(std::string_view name, const ContactMore& more) {
+  return Checked(more_.Write(name, more));
 }
 
 AddressResult AddressStore::FindAddressByName(std::string_view text, SearchStart start) {
@@ -269,22 +312,38 @@ AddressResult AddressStore::FindAddress(std::string_view text, std::span<const i
 }
 
 AddressResult AddressStore::AddAddressQuietly(const AddressRecord& record) {
-  TableResult result = table_result::kOk;
+  // Refused before anything is stored, so that a card is never stored in part.
+  const ContactMore& more = record.more;
+  TableResult result = TextWidth(more.mobile) > kMobileWidth ||
+                               TextWidth(more.birthday) > kBirthdayWidth ||
+                               TextWidth(more.email2) > kEmail2Width ||
+                               TextWidth(more.familyName) > kAddressFieldWidths[0]
+                           ? table_result::kTextTooLong
+                           : table_result::kOk;
   for (int number = 1; number <= kAddressFieldCount && result == table_result::kOk; ++number) {
     result = PutField(AddressField(number), record.texts[std::size_t(number - 1)]);
   }
   if (result == table_result::kOk) result = engine_.InsertRecord(table_, record_);
+  if (result == table_result::kOk) result = more_.Write(record[AddressField::kName], record.more);
   if (result == table_result::kOk) return {};
   const bool refused = result == table_result::kKeyExists || result == table_result::kTextTooLong;
   return {refused ? AddressOutcome::kRefused : FailureOf(result), result, {}, std::nullopt};
 }
 
 AddressResult AddressStore::BeginAddressChanges() {
-  const TableResult result = engine_.BeginChanges(table_);
+  TableResult result = engine_.BeginChanges(table_);
+  if (result == table_result::kOk) {
+    result = more_.BeginChanges();
+    if (result != table_result::kOk) engine_.EndChanges(table_, false);
+  }
   return Reported(result == table_result::kOk ? AddressOutcome::kDone : FailureOf(result), result);
 }
 
+// The changes of "rolomore" are kept first: should "rolodex" then fail, its cards are gone and
+// only texts under Names the book does not hold stay, which a card of that Name replaces.
 AddressResult AddressStore::EndAddressChanges(bool keep) {
-  const TableResult result = engine_.EndChanges(table_, keep);
+  const TableResult more = more_.EndChanges(keep);
+  TableResult result = engine_.EndChanges(table_, keep && more == table_result::kOk);
+  if (result == table_result::kOk) result = more;
   return Reported(result == table_result::kOk ? AddressOutcome::kDone : FailureOf(result), result);
 }

@@ -1,5 +1,6 @@
 // The address store: the keyed table "rolodex" of nine text fields (key Name) with one record
-// buffer, and the operations of the address book on it. It owns no window: every operation
+// buffer, the table "rolomore" of what a contact holds beyond them, and the operations of the
+// address book on both. It owns no window: every operation
 // answers an AddressResult, whose messages the caller that owns a window shows, in order, as
 // they stand (engine failures as "Address Database Error : %d").
 #pragma once
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "addressbook/address_record.h"
+#include "addressbook/contact_more_table.h"
 #include "platform/tables/table_engine.h"
 
 inline constexpr std::string_view kAddressTableName = "rolodex";
@@ -95,10 +97,16 @@ class AddressStore {
  private:
   // The text into the buffer's field, as WriteAddressField without its message.
   TableResult PutField(AddressField field, std::string_view text);
+  // The current record's Name, empty when there is none or it cannot be read.
+  std::string CurrentName();
+  // The record's texts beyond the nine kept under its Name, after it was stored in "rolodex";
+  // a failure is reported as kFailed.
+  AddressResult KeepMore(std::string_view name, const ContactMore& more);
   AddressResult FindAddress(std::string_view text, std::span<const int> fields,
                             SearchStart start);
 
   TableEngine& engine_;
+  ContactMoreTable more_;
   TableHandle table_ = 0;
   RecordHandle record_ = 0;
   bool open_ = false;

@@ -57,8 +57,8 @@ std::string ImportSummary(const VCardImportResult& result) {
   Count(text, result.skipped, "skipped: the name is in the book already.");
   Count(text, result.cut, "added with a text cut to fit its field.");
   Count(text, result.refused, "refused: unreadable, or without a name.");
-  Count(text, result.leftOut, "left out: items the book has no field for (photos, birthdays, "
-                              "further numbers).");
+  Count(text, result.leftOut, "left out: items the book has no field for (photos, further "
+                              "numbers and addresses).");
   return text;
 }
 

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <optional>
 
 #include "addressbook/address_table.h"
+#include "addressbook/birthday.h"
 #include "addressbook/vcard_text.h"
 #include "platform/tables/text_width.h"
 
@@ -77,6 +79,10 @@ std::string NameOfN(std::string_view value, bool escaped) {
   return JoinedNonEmpty(ordered, " ");
 }
 
+std::string FamilyOfN(std::string_view value, bool escaped) {
+  return JoinedNonEmpty(Items(Components(value, 5)[0], escaped), " ");
+}
+
 // ADR is post office box; extended; street; locality; region; postal code; country: each a
 // line, with locality, region and code on one.
 std::string AddressOfAdr(std::string_view value, bool escaped) {
@@ -117,6 +123,8 @@ std::string PhoneOfTel(const VCardProperty& tel, bool escaped) {
   return phone;
 }
 
+bool IsMobile(const VCardProperty& tel) { return tel.HasType("cell") || tel.HasType("mobile"); }
+
 std::optional<AddressField> PhoneFieldOfTypes(const VCardProperty& tel) {
   if (tel.HasType("fax")) return AddressField::kFaxPhone;
   if (tel.HasType("work")) return AddressField::kWorkPhone;
@@ -129,9 +137,10 @@ class CardFields {
  public:
   explicit CardFields(MappedCard& mapped) : mapped_(mapped) {}
 
-  void Take(AddressField field, std::string text) {
+  void Take(AddressField field, std::string text) { Take(mapped_.record[field], std::move(text)); }
+
+  void Take(std::string& slot, std::string text) {
     if (text.empty()) return;
-    std::string& slot = mapped_.record[field];
     if (slot.empty()) {
       slot = std::move(text);
     } else {
@@ -142,6 +151,18 @@ class CardFields {
  private:
   MappedCard& mapped_;
 };
+
+// A BDAY that is a date, in the book's form; Apple marks a year it did not know with
+// X-APPLE-OMIT-YEAR.
+std::optional<Birthday> BirthdayOfBday(const VCardProperty& bday) {
+  if (IsTextValue(bday)) return std::nullopt;
+  int yearLeftOut = 0;
+  if (const VCardParameter* omit = bday.Parameter("X-APPLE-OMIT-YEAR");
+      omit && !omit->values.empty()) {
+    yearLeftOut = std::atoi(omit->values.front().c_str());
+  }
+  return BirthdayOfVCard(bday.value, yearLeftOut);
+}
 
 std::string ValidUtf8(std::string_view text) {
   if (QByteArrayView(text.data(), qsizetype(text.size())).isValidUtf8()) return std::string(text);
@@ -169,6 +190,7 @@ MappedCard AddressOfCard(const VCard& card) {
   CardFields fields(mapped);
   std::string fullName;
   std::string nameOfN;
+  ContactMore& more = mapped.record.more;
   std::string label;
   bool hasAdr = false;
   std::vector<std::string> untypedPhones;
@@ -185,7 +207,10 @@ MappedCard AddressOfCard(const VCard& card) {
         ++mapped.leftOut;
       }
     } else if (name == "N") {
-      if (nameOfN.empty()) nameOfN = NameOfN(property.value, escaped);
+      if (nameOfN.empty()) {
+        nameOfN = NameOfN(property.value, escaped);
+        more.familyName = FamilyOfN(property.value, escaped);
+      }
     } else if (name == "ADR") {
       if (hasAdr) {
         ++mapped.leftOut;
@@ -202,13 +227,24 @@ MappedCard AddressOfCard(const VCard& card) {
       fields.Take(AddressField::kTitle, UnescapeText(property.value, escaped));
     } else if (name == "TEL") {
       std::string phone = PhoneOfTel(property, escaped);
-      if (const auto field = PhoneFieldOfTypes(property)) {
+      if (IsMobile(property) && !property.HasType("fax")) {
+        fields.Take(more.mobile, std::move(phone));
+      } else if (const auto field = PhoneFieldOfTypes(property)) {
         fields.Take(*field, std::move(phone));
       } else if (!phone.empty()) {
         untypedPhones.push_back(std::move(phone));
       }
     } else if (name == "EMAIL") {
-      fields.Take(AddressField::kEmail, UnescapeText(property.value, escaped));
+      std::string email = UnescapeText(property.value, escaped);
+      fields.Take(mapped.record[AddressField::kEmail].empty() ? mapped.record[AddressField::kEmail]
+                                                             : more.email2,
+                  std::move(email));
+    } else if (name == "BDAY") {
+      if (const std::optional<Birthday> birthday = BirthdayOfBday(property)) {
+        fields.Take(more.birthday, StoredBirthday(*birthday));
+      } else {
+        ++mapped.leftOut;
+      }
     } else if (name == "NOTE") {
       notes.push_back(UnescapeText(property.value, escaped));
     } else if (!IsAboutTheCard(name)) {
@@ -222,6 +258,7 @@ MappedCard AddressOfCard(const VCard& card) {
   std::string name = fullName.empty() ? nameOfN : fullName;
   if (name.find_first_not_of(" \t") == std::string::npos) {
     name = mapped.record[AddressField::kCompany];
+    more.familyName = name;  // a firm is listed under its whole name
   }
   fields.Take(AddressField::kName, std::move(name));
 
@@ -230,6 +267,12 @@ MappedCard AddressOfCard(const VCard& card) {
     std::string& text = mapped.record[field];
     text = CleanText(text, IsMultiLine(field));
     if (CutToCharacters(text, AddressFieldLimit(field))) mapped.cut = true;
+  }
+  for (const auto& [text, limit] : {std::pair{&more.mobile, kMobileWidth},
+                                    std::pair{&more.email2, kEmail2Width},
+                                    std::pair{&more.familyName, kAddressFieldWidths[0]}}) {
+    *text = CleanText(*text, false);
+    if (CutToCharacters(*text, limit)) mapped.cut = true;
   }
   mapped.hasName =
       mapped.record[AddressField::kName].find_first_not_of(" \t") != std::string::npos;
@@ -250,10 +293,23 @@ std::string VCardOfAddress(const AddressRecord& record) {
   add("TITLE", AddressField::kTitle);
   // The address is free text: all of it, with its line breaks, goes into the street part.
   add("ADR", AddressField::kAddress, ";;", ";;;;");
+  const auto addMore = [&](std::string_view head, const std::string& text) {
+    if (!text.empty()) card += FoldedLine(std::string(head) + ":" + EscapeText(ValidUtf8(text)));
+  };
+  const ContactMore& more = record.more;
+  // The family part alone, so that a card read back is listed under the same family name.
+  if (!more.familyName.empty()) {
+    card += FoldedLine("N:" + EscapeText(ValidUtf8(more.familyName)) + ";;;;");
+  }
+  addMore("TEL;VALUE=text;TYPE=cell", more.mobile);
   add("TEL;VALUE=text;TYPE=home", AddressField::kHomePhone);
   add("TEL;VALUE=text;TYPE=work", AddressField::kWorkPhone);
   add("TEL;VALUE=text;TYPE=fax", AddressField::kFaxPhone);
   add("EMAIL", AddressField::kEmail);
+  addMore("EMAIL", more.email2);
+  if (const std::optional<Birthday> birthday = ParseBirthday(more.birthday)) {
+    card += "BDAY:" + VCardBirthday(*birthday) + "\r\n";
+  }
   add("NOTE", AddressField::kNotes);
   card += "END:VCARD\r\n";
   return card;

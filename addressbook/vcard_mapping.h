@@ -1,9 +1,10 @@
-// Between vCards and address records. A card gives: FN (or, without one, N) the Name, the first
-// ADR the Address (its parts a line each), ORG the Company, TITLE the Title, TEL by type (fax,
-// work, home; the first of no such type the Home number when that is still free), the first
-// EMAIL the Email and every NOTE the Notes. What has no field (photos, birthdays, further
-// numbers and addresses) is left out and counted. Texts longer than their field are cut at a
-// character boundary.
+// Between vCards and address records. A card gives: FN (or, without one, N, or else ORG) the
+// Name, the first ADR the Address (its parts a line each), ORG the Company, TITLE the Title, TEL
+// by type (fax, cell the Mobile, work, home; the first of no such type the Home number when that
+// is still free), the first EMAIL the Email and the second the second E-mail, BDAY (with or
+// without its year) the Birthday, N's family part the family name the list sorts by, and every
+// NOTE the Notes. What has no field (photos, further numbers and addresses) is left out and
+// counted. Texts longer than their field are cut at a character boundary.
 #pragma once
 
 #include <string>

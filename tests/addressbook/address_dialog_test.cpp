@@ -11,6 +11,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include "addressbook/address_dialog_template.h"
 #include "platform/dialogs/dialog_edit.h"
 #include "platform/system/help.h"
 #include "platform/dialogs/message_box.h"
@@ -365,16 +366,76 @@ TEST_F(AddressDlgTest, SearchingMitFindsMitchellThenSmithThenStaysOnTheLast) {
   EXPECT_EQ(Caption(*dialog, kSearch), "Search");
 }
 
-TEST_F(AddressDlgTest, ASearchThatMatchesNothingShowsTheLastRecordWithoutAMessage) {
+// The last record is shown as before, and the line under the boxes says that it is no match.
+TEST_F(AddressDlgTest, ASearchThatMatchesNothingShowsTheLastRecordAndSaysSoWithoutAMessage) {
   Fill({Person("Baker"), Person("Smith")});
   auto dialog = Open();
   Click(*dialog, kSearch);
   Type(Box(*dialog, kName), "zzz");
   Click(*dialog, kSearch);
   EXPECT_EQ(dialog->ControlText(kName), "Smith");
+  EXPECT_EQ(dialog->ControlText(address_more_box::kSearchNote),
+            "Not found: \"zzz\". The last record is shown.");
+  const QWidget* note = dialog->Control(address_more_box::kSearchNote);
+  EXPECT_FALSE(note->isHidden());
+  EXPECT_LE(note->geometry().bottom(), dialog->height()) << "inside the dialog";
   Click(*dialog, kSearch);
   EXPECT_EQ(dialog->ControlText(kName), "Smith");
+  EXPECT_EQ(dialog->ControlText(address_more_box::kSearchNote), "No further match for \"zzz\".");
   EXPECT_EQ(boxes.Texts(), Texts{});
+
+  Click(*dialog, kClose);
+  EXPECT_EQ(dialog->ControlText(address_more_box::kSearchNote), "");
+  Click(*dialog, kSearch);
+  Type(Box(*dialog, kName), "bak");
+  Click(*dialog, kSearch);
+  EXPECT_EQ(dialog->ControlText(kName), "Baker");
+  EXPECT_EQ(dialog->ControlText(address_more_box::kSearchNote), "") << "a match says nothing";
+}
+
+// Mobile, Birthday and the second E-mail come after the specified controls and are kept with
+// the card; a birthday that is no date is refused with the card kept as typed.
+TEST_F(AddressDlgTest, MobileBirthdayAndSecondEmailAreTypedSavedAndShown) {
+  using namespace address_more_box;
+  auto dialog = Open();
+  std::vector<int> order = {address_extra::kExportVCards, kMobile, kBirthday, kEmail2};
+  for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+    QWidget* next = dialog->Control(order[i])->nextInFocusChain();
+    while (!(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
+    EXPECT_EQ(next, dialog->Control(order[i + 1])) << "after " << order[i];
+  }
+  Click(*dialog, kNewOk);
+  Type(Box(*dialog, kName), "Ana Lopez");
+  Type(Box(*dialog, kMobile), "+34 600");
+  Type(Box(*dialog, kBirthday), "1986-02-30");
+  Type(Box(*dialog, kEmail2), "ana@home.example");
+  Click(*dialog, kNewOk);
+  EXPECT_EQ(boxes.Texts(),
+            Texts{"Write the birthday as 1984-04-01, or as 04-01 without the year."});
+  EXPECT_EQ(dialog->Mode(), AddressMode::kNew);
+  EXPECT_EQ(dialog->ControlText(kMobile), "+34 600");
+  EXPECT_EQ(Book(), Texts{});
+
+  dialog->Edit(kBirthday)->SetText("");
+  Type(Box(*dialog, kBirthday), "03-14");
+  Click(*dialog, kNewOk);
+  EXPECT_EQ(dialog->Mode(), AddressMode::kBrowse);
+  EXPECT_TRUE(dialog->Edit(kMobile)->IsReadOnly());
+  EXPECT_EQ(dialog->ControlText(kBirthday), "--03-14");
+  dialog.reset();
+
+  dialog = Open();
+  EXPECT_EQ(dialog->ControlText(kName), "Ana Lopez");
+  EXPECT_EQ(dialog->ControlText(kMobile), "+34 600");
+  EXPECT_EQ(dialog->ControlText(kBirthday), "--03-14");
+  EXPECT_EQ(dialog->ControlText(kEmail2), "ana@home.example");
+  Click(*dialog, kUpdateOk);
+  dialog->Edit(kBirthday)->SetText("");
+  Type(Box(*dialog, kBirthday), "1986-03-14");
+  Click(*dialog, kUpdateOk);
+  EXPECT_EQ(dialog->ControlText(kBirthday), "1986-03-14");
+  EXPECT_EQ(dialog->ControlText(kMobile), "+34 600");
+  EXPECT_EQ(boxes.Texts().size(), 1u);
 }
 
 TEST_F(AddressDlgTest, ASearchWithoutTextAsksForANameAndStaysEditable) {

@@ -16,6 +16,7 @@
 #include "addressbook/vcard_files.h"
 #include "addressbook/vcard_mapping.h"
 #include "platform/tables/table_engine_sqlite.h"
+#include "tests/addressbook/record_printing.h"
 #include "tests/addressbook/said_messages.h"
 #include "tests/support/temp_dir.h"
 
@@ -45,9 +46,11 @@ const char kSoftBreakInCharacter[] =
     "END:VCARD\r\n"
     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Smith;Anna;Maria;Dr.;PhD\r\nTEL:555 0100\r\nEND:VCARD\r\n";
 
-AddressRecord Record(std::initializer_list<std::pair<AddressField, std::string>> fields) {
+AddressRecord Record(std::initializer_list<std::pair<AddressField, std::string>> fields,
+                     ContactMore more = {}) {
   AddressRecord record;
   for (const auto& [field, text] : fields) record[field] = text;
+  record.more = std::move(more);
   return record;
 }
 
@@ -103,38 +106,43 @@ TEST_F(VCardImportTest, CardsAsPhonesMailProgramsAndOnlineBooksWriteThem) {
                                        {kHomePhone, "+1-555-555-0142"},
                                        {kWorkPhone, "+1-555-555-0100 ext. 12"},
                                        {kFaxPhone, "+1-555-555-0199"},
-                                       {kEmail, "renee@acme.example"}});
+                                       {kEmail, "renee@acme.example"}},
+                                      {.mobile = "+1-555-555-0177",
+                                       .email2 = "renee@home.example",
+                                       .familyName = "O'Brien"});
   const std::vector<Case> cases = {
       {"android 2.1", kAndroid21,
        Record({{kName, "Jürgen Müller"},
                {kHomePhone, "+49 30 1111111"},
                {kFaxPhone, "+49 30 7654321"},
                {kEmail, "juergen@example.de"},
-               {kNotes, "Erste Zeile\r\nZweite Zeile"}}),
-       3},  // the cell number (Home is taken), the photo, the nickname
+               {kNotes, "Erste Zeile\r\nZweite Zeile"}},
+              {.mobile = "+49 170 1234567", .familyName = "Müller"}),
+       2},  // the photo, the nickname
       {"iphone 3.0", kIphone30,
        Record({{kName, "Johnny Appleseed"},
                {kAddress, "1 Infinite Loop\r\nBuilding 2\r\nCupertino CA 95014\r\nUnited States"},
                {kCompany, "Apple Inc."},
                {kTitle, "Engineer"},
-               {kHomePhone, "(408) 555-0100"},
                {kWorkPhone, "(408) 555-0101"},
                {kEmail, "johnny@example.com"},
-               {kNotes, "Met at WWDC, 2023.\r\nLikes apples"}}),
-       2},  // the address's country code and the birthday
+               {kNotes, "Met at WWDC, 2023.\r\nLikes apples"}},
+              {.mobile = "(408) 555-0100", .birthday = "1980-04-01", .familyName = "Appleseed"}),
+       1},  // the address's country code
       {"online 4.0", kOnline40,
        online,
-       3},  // the cell number, the second address, the web page
+       1},  // the web page
       {"outlook 2.1", kOutlook21,
        Record({{kName, "Fritz Größe"},
                {kAddress, "Hauptstraße 1\r\n2. Stock\r\nZürich 8001\r\nSchweiz"},
                {kCompany, "Büro AG"},
                {kWorkPhone, "+41 44 000 00 00"},
-               {kEmail, "fritz@example.ch"}}),
+               {kEmail, "fritz@example.ch"}},
+              {.familyName = "Größe"}),
        0},
       {"utf-16 with its mark", Utf16LittleEndianWithMark(kOnline40),
        online,
-       3},
+       1},
   };
   for (const Case& c : cases) {
     ScopedTempCurrentDir fresh;
@@ -158,7 +166,8 @@ TEST_F(VCardImportTest, SoftBreaksInsideACharacterAndNamesFromNReadRight) {
   EXPECT_EQ(result.added, 2);
   const std::vector<AddressRecord> book = Book();
   ASSERT_EQ(book.size(), 2u);
-  EXPECT_EQ(book[0], Record({{kName, "Dr. Anna Maria Smith PhD"}, {kHomePhone, "555 0100"}}));
+  EXPECT_EQ(book[0], Record({{kName, "Dr. Anna Maria Smith PhD"}, {kHomePhone, "555 0100"}},
+                            {.familyName = "Smith"}));
   EXPECT_EQ(book[1], Record({{kName, "山田太郎"}}));
 }
 
@@ -188,8 +197,10 @@ TEST_F(VCardImportTest, ACardWithOnlyACompanyTakesItAsItsName) {
   EXPECT_EQ(Book(), (std::vector<AddressRecord>{
                         Record({{kName, "Acme, Inc., Sales"},
                                 {kCompany, "Acme, Inc., Sales"},
-                                {kWorkPhone, "555"}}),
-                        Record({{kName, "Bolt Ltd"}, {kCompany, "Bolt Ltd"}})}));
+                                {kWorkPhone, "555"}},
+                               {.familyName = "Acme, Inc., Sales"}),
+                        Record({{kName, "Bolt Ltd"}, {kCompany, "Bolt Ltd"}},
+                               {.familyName = "Bolt Ltd"})}));
 }
 
 TEST_F(VCardImportTest, BrokenCardsAmongGoodOnesAreRefusedAndTheRestAdded) {

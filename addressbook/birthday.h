@@ -1,0 +1,33 @@
+// Birthdays as the address book keeps them: "YYYY-MM-DD", or "--MM-DD" when the year is not
+// known (as vCard 4.0 writes a date without its year), and the day they fall on in a year.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct Birthday {
+  int year = 0;  // 0: not known
+  int month = 0;
+  int day = 0;
+
+  friend bool operator==(const Birthday&, const Birthday&) = default;
+};
+
+// The stored text, or what a user types: "1984-04-01", "--04-01" or "04-01"; a day that no
+// calendar has (April 31, February 29 of a common year) is no birthday.
+std::optional<Birthday> ParseBirthday(std::string_view text);
+std::string StoredBirthday(const Birthday& birthday);
+
+// A vCard BDAY value: "1984-04-01", "19840401", "--0401", "--04-01", with a time after a "T"
+// ignored. yearLeftOut is the year a writer put in place of one it did not know (Apple's
+// X-APPLE-OMIT-YEAR), 0 when none.
+std::optional<Birthday> BirthdayOfVCard(std::string_view value, int yearLeftOut = 0);
+// "19840401", or "--0401" without the year.
+std::string VCardBirthday(const Birthday& birthday);
+
+// Whether the birthday is kept on that day of that year: on its own day, and February 29 on
+// February 28 in a common year; never before the year of birth.
+bool IsBirthdayOn(const Birthday& birthday, int year, int month, int day);
+// The age reached on the birthday in that year, when the year of birth is known.
+std::optional<int> AgeIn(const Birthday& birthday, int year);

@@ -1,7 +1,8 @@
 // Reads any bytes as an iCalendar file. Every event must come out either refused or as entries
-// the schedule can hold (a valid day, a stored time text, texts within their fields, at most
-// the occurrences one event may give), and those entries must write out as a calendar whose
-// reading gives them back.
+// the schedule can hold (a valid day, a stored time text, UTF-8 texts within their fields, at
+// most the occurrences one event may give), and those entries must write out as a UTF-8
+// calendar whose reading gives them back. Run with a time limit an input, it finds rules and
+// zones that take too long to work out.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "platform/tables/text_width.h"
 #include "schedule/ics_export.h"
 #include "schedule/ics_import.h"
+#include "schedule/ics_utf8.h"
 #include "schedule/time_text.h"
 
 namespace {
@@ -25,7 +27,14 @@ void Check(bool condition, int line = __builtin_LINE()) {
 
 constexpr CalendarDate kToday{2025, 15, 6};
 
+bool IsUtf8(const std::string& text) {
+  bool repaired = false;
+  ValidUtf8(text, repaired);
+  return !repaired;
+}
+
 void CheckEntry(const IcsEvent& event) {
+  Check(IsUtf8(event.entry.title) && IsUtf8(event.entry.note) && IsUtf8(event.uid));
   Check(ReadDateText(event.entry.date).has_value());
   const std::optional<StoredTimeParts> time = ReadStoredTime(event.entry.time);
   Check(time && ToDisplayTime(event.entry.time).size() == 7);
@@ -64,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   IcsWriter writer(out, "20250615T120000Z");
   for (const IcsEvent& event : entries) Check(writer.Write(event));
   Check(writer.Finish());
+  Check(IsUtf8(out.str()));
   const std::vector<IcsEvent> again = ReadAll(out.str());
   Check(again.size() == entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -385,8 +385,11 @@ class EventReader {
     if (zone && !icaltime_is_utc(start)) start.zone = zone;
     if (!budget_.BeginRule()) return false;
     std::unique_ptr<icalrecur_iterator, IteratorFree> steps(icalrecur_iterator_new(r, start));
-    if (!budget_.MayGoOn()) return false;
-    if (!steps) return true;
+    if (!steps) {
+      budget_.Account(false);  // a rule libical cannot step through gives no day
+      return true;
+    }
+    if (!budget_.Account(false)) return false;
     // A rule that began long before the window is started a day before it (a day's margin for
     // the zone), not stepped through from its first day; a COUNT needs every step from there.
     const CalendarDate from = DateOfDayNumber(first - 1);
@@ -398,18 +401,21 @@ class EventReader {
       jump.month = from.month;
       jump.day = from.day;
       icalrecur_iterator_set_start(steps.get(), jump);
-      if (!budget_.MayGoOn()) return false;
+      if (!budget_.Account(false)) return false;
     }
     for (int step = 0; step < kMaxRecurrenceSteps; ++step) {
       const icaltimetype next = icalrecur_iterator_next(steps.get());
-      if (!budget_.MayGoOn()) return false;
-      if (icaltime_is_null_time(next)) break;
-      const std::optional<LocalTime> at = ToLocal(next, icaltime_is_utc(start) ? nullptr : zone);
-      if (!at) break;
-      const std::int64_t day = DayNumber(at->date);
-      if (day > last) break;
-      if (day < first || excluded.count(*at) != 0) continue;
-      item.entries.push_back(EventAt(entry, *at, {}, item.uid));
+      const std::optional<LocalTime> at =
+          icaltime_is_null_time(next) ? std::nullopt
+                                      : ToLocal(next, icaltime_is_utc(start) ? nullptr : zone);
+      // The rule has ended, or gone past the window: done, however long the last step took.
+      if (!at || DayNumber(at->date) > last) {
+        budget_.Account(false);
+        break;
+      }
+      const bool taken = DayNumber(at->date) >= first && excluded.count(*at) == 0;
+      if (taken) item.entries.push_back(EventAt(entry, *at, {}, item.uid));
+      if (!budget_.Account(taken)) return false;
       if (int(item.entries.size()) >= kMaxOccurrences) break;
     }
     return true;

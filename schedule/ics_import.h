@@ -56,7 +56,8 @@ struct IcsReadResult {
 
 struct IcsReadOptions {
   CalendarDate today;  // the middle of the window of turned-out occurrences
-  // The time the whole read, and one event of it, may spend turning repeats into single days.
+  // The time the whole read may spend searching repeats for days it does not find, and the
+  // time one event may take to turn its repeats into single days.
   std::chrono::milliseconds repeatTime{2000};
   std::chrono::milliseconds repeatTimePerEvent{250};
 };

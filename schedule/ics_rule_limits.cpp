@@ -166,13 +166,13 @@ std::optional<int> ZoneCost(icalcomponent* zone, int firstYear, int lastYear) {
 
 bool ExpansionBudget::BeginRule() {
   ruleStart_ = Clock::now();
-  ruleTaken_ = Clock::duration::zero();
+  lastStep_ = ruleStart_;
   return left_ > Clock::duration::zero();
 }
 
-bool ExpansionBudget::MayGoOn() {
-  const Clock::duration taken = Clock::now() - ruleStart_;
-  left_ -= taken - ruleTaken_;
-  ruleTaken_ = taken;
-  return taken < perRule_ && left_ > Clock::duration::zero();
+bool ExpansionBudget::Account(bool foundADay) {
+  const Clock::time_point now = Clock::now();
+  if (!foundADay) left_ -= now - lastStep_;
+  lastStep_ = now;
+  return now - ruleStart_ < perRule_ && left_ > Clock::duration::zero();
 }

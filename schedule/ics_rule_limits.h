@@ -30,22 +30,25 @@ inline constexpr int kMaxZoneParts = 500;
 inline constexpr int kMaxZoneCost = 1000;
 std::optional<int> ZoneCost(icalcomponent* zone, int firstYear, int lastYear);
 
-// The time one read may spend working out repeat rules, and one rule of it at most.
+// The time one read may spend working out repeat rules in steps that find no day to keep, and
+// the time one rule may take in all. Steps that find days cost the read nothing, so a file of
+// many ordinary repeats is never cut short; rules that search without finding are.
 class ExpansionBudget {
  public:
   using Clock = std::chrono::steady_clock;
 
-  ExpansionBudget(Clock::duration total, Clock::duration perRule)
-      : left_(total), perRule_(perRule) {}
+  ExpansionBudget(Clock::duration fruitless, Clock::duration perRule)
+      : left_(fruitless), perRule_(perRule) {}
 
   // Starts a rule: false when the read's time is spent already.
   bool BeginRule();
-  // Whether the rule begun last may go on; the time since it began is taken from the read's.
-  bool MayGoOn();
+  // Counts the time since the last step of the rule (a fruitless one against the read's time);
+  // whether the rule may go on.
+  bool Account(bool foundADay);
 
  private:
   Clock::duration left_;
   Clock::duration perRule_;
   Clock::time_point ruleStart_{};
-  Clock::duration ruleTaken_{};
+  Clock::time_point lastStep_{};
 };

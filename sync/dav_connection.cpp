@@ -128,7 +128,7 @@ void DavConnection::SendHop(const DavRequest& request, int hop,
           [this, reply, body, tooLarge, request, hop, done = std::move(done)] {
             std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(
                 reply, [](QNetworkReply* r) { r->deleteLater(); });
-            if (!*tooLarge) body->append(reply->readAll());
+            if (!*tooLarge && reply->isOpen()) body->append(reply->readAll());
             DavReply answer;
             answer.url = request.url;
             answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

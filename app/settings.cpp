@@ -45,6 +45,9 @@ constexpr SettingKey kKeys[] = {
     {kCalendarSection, "weekstart", KeyForm::Choice, 0, 1, nullptr, nullptr,
      [](const Settings& s) { return s.desktop.weekStart; },
      [](Settings& s, int n) { s.desktop.weekStart = n; }},
+    {kCalendarSection, "weeknumbers", KeyForm::Flag, 0, 0, nullptr, nullptr,
+     [](const Settings& s) { return int(s.desktop.weekNumbers); },
+     [](Settings& s, int n) { s.desktop.weekNumbers = n != 0; }},
     {kSettingsSection, "orientation", KeyForm::Flag, 0, 0, nullptr, nullptr,
      [](const Settings& s) { return int(s.photo.upright); },
      [](Settings& s, int n) { s.photo.upright = n != 0; }},
@@ -57,12 +60,21 @@ constexpr SettingKey kKeys[] = {
     {kSettingsSection, "proportions", KeyForm::Word, 0, 0, "keep", "stretch",
      [](const Settings& s) { return int(s.photo.keepProportions); },
      [](Settings& s, int n) { s.photo.keepProportions = n != 0; }},
+    {kSyncSection, "server", KeyForm::Text, 0, 0, nullptr, nullptr, nullptr, nullptr,
+     &SyncSettings::server},
+    {kSyncSection, "user", KeyForm::Text, 0, 0, nullptr, nullptr, nullptr, nullptr,
+     &SyncSettings::user},
+    {kSyncSection, "calendar", KeyForm::Text, 0, 0, nullptr, nullptr, nullptr, nullptr,
+     &SyncSettings::calendar},
+    {kSyncSection, "addressbook", KeyForm::Text, 0, 0, nullptr, nullptr, nullptr, nullptr,
+     &SyncSettings::addressbook},
 };
 
 // The text a key is written with.
 std::string TextOf(const SettingKey& key, const Settings& settings) {
   switch (key.form) {
     case KeyForm::Folder: return settings.photoDirectory;
+    case KeyForm::Text: return settings.sync.*key.text;
     case KeyForm::Flag: return key.get(settings) != 0 ? "1" : "0";
     case KeyForm::Word: return key.get(settings) != 0 ? key.on : key.off;
     case KeyForm::Number:
@@ -78,6 +90,11 @@ void ReadKey(const SettingKey& key, const std::string& path, Settings& settings)
     std::string dir = GetPrivateProfileString(key.section, key.key, current, kLongestValue, path);
     settings.directoryRefused = dir.size() >= kPathBufferSize;
     if (!settings.directoryRefused) settings.photoDirectory = std::move(dir);
+    return;
+  }
+  if (key.form == KeyForm::Text) {
+    settings.sync.*key.text =
+        GetPrivateProfileString(key.section, key.key, current, kLongestValue, path);
     return;
   }
   const std::string text =
@@ -156,6 +173,11 @@ bool WriteSettings(const std::string& settingsPath, const Settings& settings) {
   if (!bytes.empty() && !ReplaceFileContents(copy, bytes)) return false;
   for (const SettingKey& key : kKeys) {
     if (key.form == KeyForm::Folder && settings.directoryRefused) continue;
+    // A folder without an account keeps a file without the account's keys.
+    if (key.form == KeyForm::Text && settings.sync.*key.text == "" &&
+        GetPrivateProfileString(key.section, key.key, "\n", kLongestValue, copy) == "\n") {
+      continue;
+    }
     if (!WritePrivateProfileString(key.section, key.key, TextOf(key, settings), copy)) {
       return false;
     }

@@ -16,7 +16,17 @@
 inline constexpr const char* kSettingsFileName = "solven.ini";
 inline constexpr const char* kSettingsSection = "PHOTO";
 inline constexpr const char* kCalendarSection = "CALENDAR";
+inline constexpr const char* kSyncSection = "SYNC";
 inline constexpr std::size_t kPathBufferSize = 80;  // characters, terminator included
+
+// The sync account of the folder: the server and the chosen collections' absolute addresses.
+// The password is never a setting.
+struct SyncSettings {
+  std::string server;
+  std::string user;
+  std::string calendar;
+  std::string addressbook;
+};
 
 // A default Settings holds the default of every key.
 struct Settings {
@@ -29,6 +39,7 @@ struct Settings {
   PhotoFormat format = PhotoFormat::Fit;
   DesktopSettings desktop;
   PhotoOptions photo = kDefaultPhotoOptions;
+  SyncSettings sync;
 };
 
 // How a key's text becomes its setting.
@@ -38,6 +49,7 @@ enum class KeyForm {
   Flag,    // "%d" text; 0 is off, any other number on; written as 0 or 1
   Choice,  // "%d" text; a number outside low..high reads as the default
   Word,    // the on word (any letter case) is on, any other word off; written as on or off
+  Text,    // a text taken as it stands; an empty one is not added to a file that lacks the key
 };
 
 struct SettingKey {
@@ -51,6 +63,7 @@ struct SettingKey {
   // The setting as a number (a Flag or a Word: 0 or 1); unused for the Folder.
   int (*get)(const Settings&) = nullptr;
   void (*set)(Settings&, int) = nullptr;
+  std::string SyncSettings::*text = nullptr;  // Text: the setting
 };
 
 // Every key, in the order a new file gets them.

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QtTest/QTest>
 
 #include "tests/support/sqlite_rows.h"
@@ -282,6 +283,60 @@ TEST_F(RadicaleSyncTest, ChangesMadeWhileTheServerWasAwayAreQueuedAndSentNext) {
   EXPECT_EQ(back.addressbook.toServer, (SyncCounts{1, 0, 0}));
   EXPECT_TRUE(Holds(ServerItems(calendar), "SUMMARY:Lunch"));
   EXPECT_TRUE(QueryRows(kSyncStateFileName, "SELECT key FROM davqueue").empty());
+}
+
+struct ToolRun {
+  int status = -1;
+  std::string output;
+};
+
+ToolRun RunDavSync(const std::string& folder, const QStringList& arguments) {
+  QProcess tool;
+  tool.setWorkingDirectory(QString::fromStdString(folder));
+  tool.setProcessChannelMode(QProcess::MergedChannels);
+  tool.start(DAV_SYNC_PROGRAM, arguments);
+  ToolRun run;
+  if (!tool.waitForFinished(60000)) {
+    tool.kill();
+    tool.waitForFinished(5000);
+    return run;
+  }
+  run.status = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+  run.output = tool.readAll().toStdString();
+  return run;
+}
+
+TEST_F(RadicaleSyncTest, DavSyncSyncsTheFoldersAccountOnceAndSaysWhatItDid) {
+  PutEvent("dentist.ics", EventText("dentist-1", "20260307T093000", "Dentist"));
+  SyncFolder folder;
+  ASSERT_TRUE(folder.model.Add({kToday, "12:00PM", "Lunch", "", 0}, {}).Ok());
+  const std::string settings = "[SYNC]\nserver=" + server.Base().toString().toStdString() +
+                               "\nuser=alice\ncalendar=" + calendar.toString().toStdString() +
+                               "\naddressbook=" + addressbook.toString().toStdString() + "\n";
+  WriteFile(folder.dir.Path() / "solven.ini", settings);
+  WriteFile(folder.dir.Path() / "password", "secret\n");
+  WriteFile(folder.dir.Path() / "wrong", "guess\n");
+
+  const ToolRun synced = RunDavSync(folder.dir.Text(), {"--password-file", "password"});
+  EXPECT_EQ(synced.status, 0) << synced.output;
+  EXPECT_NE(synced.output.find("from the server: 1 added, 0 changed, 0 deleted"), std::string::npos)
+      << synced.output;
+  EXPECT_NE(synced.output.find("to the server: 1 added, 0 changed, 0 deleted"), std::string::npos)
+      << synced.output;
+  EXPECT_EQ(synced.output.find("secret"), std::string::npos);
+  EXPECT_EQ(ReadFile(folder.dir.Path() / "solven.ini"), settings);
+  EXPECT_THAT(folder.Entries(), ElementsAre("March 7, 2026 09:30AM Dentist",
+                                            "March 7, 2026 12:00PM Lunch"));
+  EXPECT_EQ(ServerItems(calendar).size(), 2u);
+
+  const ToolRun refused = RunDavSync(folder.dir.Text(), {"--password-file", "wrong"});
+  EXPECT_EQ(refused.status, 1) << refused.output;
+  EXPECT_NE(refused.output.find("refused the user name or password"), std::string::npos)
+      << refused.output;
+  EXPECT_EQ(refused.output.find("guess"), std::string::npos);
+
+  WriteFile(folder.dir.Path() / "solven.ini", "[PHOTO]\nstyle=1\n");
+  EXPECT_EQ(RunDavSync(folder.dir.Text(), {"--password-file", "password"}).status, 2);
 }
 
 }  // namespace

@@ -394,6 +394,29 @@ TEST(PrintRasterInk, NothingIsPrintedOutsideThePrintableArea) {
   }
 }
 
+// The year of style 7 stands in the middle of the page: as much paper left of its months as
+// right of them.
+TEST(PrintRasterYear, TheYearOnlyPageIsCentred) {
+  for (int paper = 0; paper < 3; ++paper) {
+    for (const bool landscape : {false, true}) {
+      PrintedPage page(7, kPapers[paper].id, landscape, 150);
+      const Tile tile = page.Draw(page.Page());
+      int left = page.Page().right, right = -1;
+      for (int y = 0; y < page.Page().bottom; ++y) {
+        for (int x = 0; x < page.Page().right; ++x) {
+          if (!IsBlue(tile.At(x, y))) continue;
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+      }
+      ASSERT_GE(right, left);
+      EXPECT_LE(std::abs(left - (page.Page().right - 1 - right)), 2)
+          << kPapers[paper].name << (landscape ? " landscape" : " portrait") << ": " << left
+          << " left, " << page.Page().right - 1 - right << " right";
+    }
+  }
+}
+
 std::vector<Case> AllCases() {
   std::vector<Case> cases;
   for (int style : {1, 3, 4, 6, 7}) {

@@ -246,7 +246,7 @@ void BM_LoadFindIndex100000Entries(benchmark::State& state) {
       state,
       [&] {
         ScheduleSearchIndex index;
-        index.Load(*large.table, *large.book, kToday);
+        index.Load(large.engine, *large.book, kToday);
         benchmark::DoNotOptimize(index.Size());
       },
       [&] {

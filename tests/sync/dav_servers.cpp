@@ -54,9 +54,22 @@ void StopProcess(QProcess& process) {
 
 }  // namespace
 
-RadicaleServer::RadicaleServer(const std::string& user, const std::string& password)
-    : dir_(MakeTempDir("solvenna-radicale-")) {
+RadicaleServer::RadicaleServer(const std::string& user, const std::string& password, bool tls)
+    : dir_(MakeTempDir("solvenna-radicale-")), tls_(tls) {
   std::ofstream(dir_ / "users") << user << ":" << password << "\n";
+  if (tls_) {
+    QProcess openssl;
+    openssl.setProcessChannelMode(QProcess::MergedChannels);
+    openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                              "-subj", "/CN=127.0.0.1", "-keyout",
+                              QString::fromStdString((dir_ / "key.pem").string()), "-out",
+                              QString::fromStdString(CertificateFile().string())});
+    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) {
+      problem_ = "openssl made no certificate: " + openssl.readAll().toStdString();
+      return;
+    }
+  }
+  if (!problem_.empty()) return;
   // A port may be taken between choosing and binding it: try again with another.
   for (int attempt = 0; attempt < 3 && !running_; ++attempt) running_ = StartOnce(problem_);
 }
@@ -65,6 +78,9 @@ bool RadicaleServer::StartOnce(std::string& why) {
   port_ = FreePort();
   std::ofstream config(dir_ / "config", std::ios::trunc);
   config << "[server]\nhosts = 127.0.0.1:" << port_ << "\n"
+         << (tls_ ? "ssl = True\ncertificate = " + CertificateFile().string() + "\nkey = " +
+                        (dir_ / "key.pem").string() + "\n"
+                  : std::string())
          << "[auth]\ntype = htpasswd\nhtpasswd_filename = " << (dir_ / "users").string()
          << "\nhtpasswd_encryption = plain\ndelay = 0\n"
          << "[rights]\ntype = owner_only\n"
@@ -99,7 +115,7 @@ RadicaleServer::~RadicaleServer() {
 }
 
 QUrl RadicaleServer::Base() const {
-  return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port_));
+  return QUrl(QStringLiteral("%1://127.0.0.1:%2").arg(tls_ ? "https" : "http").arg(port_));
 }
 
 QUrl RadicaleServer::At(const QString& path) const { return Base().resolved(QUrl(path)); }
@@ -190,8 +206,12 @@ BlockingReply Call(const QByteArray& method, const QUrl& url, const QByteArray& 
   QNetworkRequest request(url);
   request.setTransferTimeout(10000);
   request.setRawHeader("Authorization", "Basic " + (user + ":" + password).toUtf8().toBase64());
+  if (!body.isEmpty()) request.setRawHeader("Content-Type", "application/xml; charset=utf-8");
   for (const auto& [name, value] : headers) request.setRawHeader(name, value);
   std::unique_ptr<QNetworkReply> reply(manager.sendCustomRequest(request, method, body));
+  // The test servers' own certificates are made for the run.
+  QObject::connect(reply.get(), &QNetworkReply::sslErrors, reply.get(),
+                   [&reply](const QList<QSslError>&) { reply->ignoreSslErrors(); });
   QEventLoop loop;
   QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
   QTimer::singleShot(12000, &loop, &QEventLoop::quit);

@@ -17,18 +17,21 @@
 #include <memory>
 #include <string>
 
-// Starts Radicale; Running() false (with why in Problem()) when it could not be started.
+// Starts Radicale; Running() false (with why in Problem()) when it could not be started. With
+// tls it answers HTTPS only, with a self-signed certificate made for the run.
 class RadicaleServer {
  public:
-  RadicaleServer(const std::string& user, const std::string& password);
+  RadicaleServer(const std::string& user, const std::string& password, bool tls = false);
   ~RadicaleServer();
   RadicaleServer(const RadicaleServer&) = delete;
   RadicaleServer& operator=(const RadicaleServer&) = delete;
 
   bool Running() const { return running_; }
   const std::string& Problem() const { return problem_; }
-  // "http://127.0.0.1:PORT"
+  // "http://127.0.0.1:PORT" (https with tls)
   QUrl Base() const;
+  // The self-signed certificate's file (PEM).
+  std::filesystem::path CertificateFile() const { return dir_ / "cert.pem"; }
   QUrl At(const QString& path) const;
   // Stops the server, and starts it again on the same port and storage.
   void Pause();
@@ -41,6 +44,7 @@ class RadicaleServer {
   std::filesystem::path dir_;
   QProcess process_;
   int port_ = 0;
+  bool tls_ = false;
   bool running_ = false;
   std::string problem_;
 };

@@ -103,8 +103,8 @@ DialogTemplate MakePhotoDirectory() {
 DialogTemplate MakeScheduleInput() {
   using namespace dlg_class;
   constexpr int kNone = dlg_id::kNone;
-  // Grown by a row at the foot for how the entry repeats.
-  return {dlg::kScheduleInput, kGrayDialog, "Schedule Input", {12, 37, 213, 175}, kDialogFont, 8,
+  // Grown by a row at the foot for how the entry repeats, and two for its day and reminder.
+  return {dlg::kScheduleInput, kGrayDialog, "Schedule Input", {12, 37, 213, 203}, kDialogFont, 8,
           ws::kPopup | ws::kCaption | ws::kSysMenu | ds::kModalFrame,
           {
               // In the tab order 103, 102, 104, 105, 1, 2, 998.
@@ -127,6 +127,12 @@ DialogTemplate MakeScheduleInput() {
               Row(kNone, kBorStatic, "Until:", 90, 151, 20, 10, kLabel),
               Row(107, kDateBox, "", 111, 149, 97, 12, kTabStop),
               Row(108, kBorStatic, "", 3, 163, 205, 10, kLabel),
+              // After 106 and 107 in the tab order: 109, 110.
+              Row(kNone, kBorStatic, "Day:", 3, 177, 26, 10, kLabel),
+              Row(109, kDateBox, "", 30, 175, 97, 12, kTabStop),
+              Row(kNone, kBorStatic, "Remind:", 3, 191, 26, 10, kLabel),
+              Row(110, kComboBox, "", 30, 189, 97, 12,
+                  kTabStop | ws::kVScroll | cbs::kDropDownList),
           }};
 }
 

@@ -8,12 +8,29 @@
 #include "platform/dialogs/message_box.h"
 #include "resources/dialog_templates.h"
 #include "platform/tables/text_cut.h"
+#include "schedule/reminders.h"
 #include "schedule/time_text.h"
 
-ScheduleInputDlg::ScheduleInputDlg(QWidget* parent, ScheduleEntry& values, RepeatRule* repeat)
+#include <algorithm>
+
+namespace {
+
+inline constexpr int kRejected = 3;
+
+QDate ToQDate(const CalendarDate& day) { return QDate(day.year, day.month, day.day); }
+
+CalendarDate FromQDate(const QDate& date) {
+  return {std::int16_t(date.year()), std::uint8_t(date.day()), std::uint8_t(date.month())};
+}
+
+}  // namespace
+
+ScheduleInputDlg::ScheduleInputDlg(QWidget* parent, ScheduleEntry& values, RepeatRule* repeat,
+                                   int* lead)
     : TemplateDialog(parent, ScheduleInputTemplate()),
       values_(values),
       repeat_(repeat),
+      lead_(lead),
       titleEdit_(*this, schedule_input::kTitle),
       timeEdit_(*this, schedule_input::kTime),
       noteEdit_(*this, schedule_input::kNote) {}
@@ -29,6 +46,25 @@ void ScheduleInputDlg::SetupWindow() {
   SetControlText(schedule_input::kNote, values_.note);
   SetChecked(schedule_input::kAlarm, values_.alarm != 0);
   SetupRepeat();
+  SetupDayAndLead();
+}
+
+void ScheduleInputDlg::SetupDayAndLead() {
+  if (auto* day = ControlAs<QDateEdit>(schedule_input::kDay)) {
+    const std::optional<CalendarDate> shown = ReadDateText(values_.date);
+    day->setSpecialValueText(QString());
+    day->setMinimumDate(QDate(1, 1, 1));
+    if (shown) day->setDate(ToQDate(*shown));
+    // A date text that names no day cannot be moved from.
+    EnableControl(schedule_input::kDay, shown.has_value());
+  }
+  if (auto* leads = ControlAs<ComboBox>(schedule_input::kLead)) {
+    for (const int minutes : kLeadTimes) leads->AddString(LeadTimeName(minutes));
+    const int current = lead_ ? *lead_ : 0;
+    const auto at = std::find(kLeadTimes.begin(), kLeadTimes.end(), current);
+    leads->setCurrentIndex(at == kLeadTimes.end() ? 0 : int(at - kLeadTimes.begin()));
+    EnableControl(schedule_input::kLead, lead_ != nullptr);
+  }
 }
 
 void ScheduleInputDlg::SetupRepeat() {
@@ -45,9 +81,13 @@ void ScheduleInputDlg::SetupRepeat() {
   }
   kinds->setCurrentIndex(int(repeat_->kind));
   EnableControl(schedule_input::kUntil, repeat_->kind != RepeatKind::kNone);
-  if (repeat_->until) {
-    until->setDate(QDate(repeat_->until->year, repeat_->until->month, repeat_->until->day));
+  // The box's least day is the entry's, shown as "None", so its calendar opens there; a
+  // series that ended on its first day would be no series.
+  if (const std::optional<CalendarDate> shown = ReadDateText(values_.date)) {
+    until->setMinimumDate(ToQDate(*shown));
+    until->setDate(ToQDate(*shown));
   }
+  if (repeat_->until) until->setDate(ToQDate(*repeat_->until));
   if (repeat_->kind != RepeatKind::kNone) {
     SetControlText(schedule_input::kSeriesNote, kSeriesNoteText);
   }
@@ -67,10 +107,29 @@ void ScheduleInputDlg::ReadRepeat() {
   repeat_->kind = RepeatKindOf(kinds->currentIndex());
   const QDate last = until->date();
   repeat_->until.reset();
-  if (repeat_->kind != RepeatKind::kNone && last.isValid() && last != kNoDate) {
-    repeat_->until = CalendarDate{std::int16_t(last.year()), std::uint8_t(last.day()),
-                                  std::uint8_t(last.month())};
+  if (repeat_->kind != RepeatKind::kNone && last.isValid() && last != until->minimumDate()) {
+    repeat_->until = FromQDate(last);
   }
+}
+
+void ScheduleInputDlg::ReadDayAndLead() {
+  auto* day = ControlAs<QDateEdit>(schedule_input::kDay);
+  const std::optional<CalendarDate> shown = ReadDateText(values_.date);
+  // The date text changes only for another day, so a text the box would write otherwise stays.
+  if (day && shown && day->date() != ToQDate(*shown)) values_.date = FormatDateText(FromQDate(day->date()));
+  auto* leads = ControlAs<ComboBox>(schedule_input::kLead);
+  if (lead_ && leads && leads->currentIndex() >= 0 &&
+      std::size_t(leads->currentIndex()) < kLeadTimes.size()) {
+    *lead_ = kLeadTimes[std::size_t(leads->currentIndex())];
+  }
+}
+
+void ScheduleInputDlg::ReadTyping() {
+  values_.title = CutText(ControlText(schedule_input::kTitle), kTitleSize - 1);
+  values_.note = CutText(ControlText(schedule_input::kNote), kNoteSize - 1);
+  values_.alarm = IsChecked(schedule_input::kAlarm) ? 1 : 0;
+  ReadRepeat();
+  ReadDayAndLead();
 }
 
 void ScheduleInputDlg::Command(int id) {
@@ -87,15 +146,14 @@ void ScheduleInputDlg::Ok() {
       ParseTimeEntry(CutText(ControlText(schedule_input::kTime), kTimeTextSize - 1));
   if (!entry.Ok()) {
     MessageBox(this, entry.message, "", mb::kOk);
+    rejectedTime_ = CutText(ControlText(schedule_input::kTime), kTimeTextSize - 1);
+    ReadTyping();
     values_.time.clear();
-    EndDialog(dlg_id::kCancel);
+    EndDialog(kRejected);
     return;
   }
   values_.time = entry.storedTime;
-  values_.title = CutText(ControlText(schedule_input::kTitle), kTitleSize - 1);
-  values_.note = CutText(ControlText(schedule_input::kNote), kNoteSize - 1);
-  values_.alarm = IsChecked(schedule_input::kAlarm) ? 1 : 0;
-  ReadRepeat();
+  ReadTyping();
   EndDialog(dlg_id::kOk);
 }
 
@@ -122,4 +180,13 @@ bool RunScheduleInput(QWidget* parent, ScheduleEntry& values) {
 bool RunScheduleInput(QWidget* parent, ScheduleEntry& values, RepeatRule& repeat) {
   ScheduleInputDlg dialog(parent, values, &repeat);
   return RunModally(dialog, values);
+}
+
+InputEnd RunScheduleInput(QWidget* parent, ScheduleEntry& values, RepeatRule& repeat, int& lead) {
+  ScheduleInputDlg dialog(parent, values, &repeat, &lead);
+  switch (dialog.Execute()) {
+    case dlg_id::kOk: return InputEnd::kOk;
+    case kRejected: values.time = dialog.RejectedTime(); return InputEnd::kRejected;
+    default: values.time.clear(); return InputEnd::kCancelled;
+  }
 }

@@ -8,24 +8,50 @@
 #include "schedule/alarm_mark.h"
 #include "schedule/schedule_input_dialog.h"
 #include "schedule/schedule_messages.h"
+#include "schedule/series_question.h"
+#include "platform/dialogs/message_box.h"
 #include "schedule/time_text.h"
 
 namespace {
 
-// Runs the input dialog over entry and its repeat rule and stores what comes back with save,
-// showing the store's failures. While the store is busy (another program holds the table for
-// the moment), the dialog opens again with what was typed, to be saved again or cancelled. The
-// last save's result, or nothing when the input was cancelled.
+// Runs the input dialog over entry, its repeat rule and lead and stores what comes back with
+// save, showing the store's failures. After a time that cannot be used, a minute another entry
+// of the day holds ("Duplicate Schedule entered") or a store busy for the moment (another
+// program holds the table), the dialog opens again with what was typed, to be saved again or
+// cancelled. The last save's result, or nothing when the input was cancelled, in the dialog or
+// by save (which then gives nothing).
 template <typename Save>
 std::optional<ScheduleResult> InputAndSave(QWidget* parent, QWidget* owner, ScheduleEntry& entry,
-                                           RepeatRule& rule, Save save) {
+                                           RepeatRule& rule, int& lead, Save save) {
   for (;;) {
-    if (!RunScheduleInput(parent, entry, rule)) return std::nullopt;
-    ScheduleResult result = save(entry);
-    ShowStoreErrors(owner, result);
-    if (result.outcome != ScheduleOutcome::kBusy) return result;
+    const InputEnd end = RunScheduleInput(parent, entry, rule, lead);
+    if (end == InputEnd::kCancelled) return std::nullopt;
+    if (end == InputEnd::kRejected) continue;
+    const std::optional<ScheduleResult> result = save(entry);
+    if (!result) return std::nullopt;
+    ShowStoreErrors(owner, *result);
+    if (result->outcome == ScheduleOutcome::kDuplicate) {
+      ShowScheduleMessage(owner, kDuplicateMessage);
+    } else if (result->outcome != ScheduleOutcome::kBusy) {
+      return result;
+    }
     entry.time = ToDisplayTime(entry.time);
   }
+}
+
+// The failures of a later step go with the result of the first.
+void Absorb(ScheduleResult& result, const ScheduleResult& later) {
+  result.storeErrors.insert(result.storeErrors.end(), later.storeErrors.begin(),
+                            later.storeErrors.end());
+}
+
+// The date text of start moved by as many days as from is to to; start's own text when they
+// are the same day, or when a text names no day.
+std::string ShiftedDate(const std::string& start, const CalendarDate& from, const std::string& to) {
+  const std::optional<CalendarDate> first = ReadDateText(start);
+  const std::optional<CalendarDate> target = ReadDateText(to);
+  if (!first || !target || *target == from) return start;
+  return FormatDateText(DateOfDayNumber(DayNumber(*first) + DayNumber(*target) - DayNumber(from)));
 }
 
 }  // namespace
@@ -163,13 +189,36 @@ void TScheduleListBox::EditSelectedEntry() {
     ShowScheduleMessage(this, kCorruptedMessage);
     return;
   }
+  const EntryKey key{stored.date, stored.time};
+  const RepeatRule seriesRule = model_.RuleOf(key);
+  const bool repeats = seriesRule.kind != RepeatKind::kNone;
+  // A repeat is edited from the day it was opened on, which the dialog shows.
+  const CalendarDate day = date_;
   ScheduleEntry edited = stored;
+  if (repeats) edited.date = FormatDateText(day);
   edited.time = ToDisplayTime(stored.time);
-  RepeatRule rule = model_.RuleOf({stored.date, stored.time});
-  const std::optional<ScheduleResult> saved =
-      InputAndSave(window(), this, edited, rule, [&](const ScheduleEntry& values) {
-        return model_.Edit(stored, values, rule);
-      });
+  RepeatRule rule = seriesRule;
+  int lead = model_.LeadOf(key);
+  const auto save = [&](const ScheduleEntry& values) -> std::optional<ScheduleResult> {
+    ScheduleEntry changed = values;
+    ScheduleResult result;
+    if (!repeats) {
+      result = model_.Edit(stored, changed, rule);
+    } else {
+      switch (AskSeriesChoice(this, kChangeSeriesQuestion)) {
+        case SeriesChoice::kCancel: return std::nullopt;
+        case SeriesChoice::kThisDayOnly: result = model_.ReplaceDay(key, day, changed); break;
+        case SeriesChoice::kWholeSeries:
+          // The series keeps its first day, moved as far as the day was.
+          changed.date = ShiftedDate(stored.date, day, values.date);
+          result = model_.Edit(stored, changed, rule);
+          break;
+      }
+    }
+    if (result.Ok()) Absorb(result, model_.SetLead({changed.date, changed.time}, lead));
+    return result;
+  };
+  const std::optional<ScheduleResult> saved = InputAndSave(window(), this, edited, rule, lead, save);
   if (!saved) return;
   if (!saved->Ok()) {
     ShowScheduleMessage(this, kCorruptedMessage);
@@ -181,7 +230,25 @@ void TScheduleListBox::EditSelectedEntry() {
 bool TScheduleListBox::DeleteSelectedEntry() {
   const int position = SelectedPosition();
   if (position < 0) return false;
-  const ScheduleResult deleted = model_.Delete(entries_[std::size_t(position)]);
+  const ScheduleEntry entry = entries_[std::size_t(position)];
+  const EntryKey key{entry.date, entry.time};
+  ScheduleResult deleted;
+  if (model_.RuleOf(key).kind == RepeatKind::kNone) {
+    deleted = model_.Delete(entry);
+  } else {
+    // The question's modal loop may reload the list: the entry is held by value.
+    switch (AskSeriesChoice(this, kDeleteSeriesQuestion)) {
+      case SeriesChoice::kCancel: return false;
+      case SeriesChoice::kThisDayOnly: deleted = model_.ExcludeDay(key, date_); break;
+      case SeriesChoice::kWholeSeries:
+        if (MessageBox(this, kDeleteWholeSeriesConfirmation, "", mb::kYesNo | mb::kIconQuestion) !=
+            kIdYes) {
+          return false;
+        }
+        deleted = model_.Delete(entry);
+        break;
+    }
+  }
   ShowStoreErrors(this, deleted);
   if (!deleted.Ok()) return false;
   Relist();
@@ -193,14 +260,17 @@ void TScheduleListBox::AddScheduleEntry() {
   ScheduleEntry entry;
   entry.date = FormatDateText(date_);
   RepeatRule rule;
+  int lead = 0;
   const std::optional<ScheduleResult> saved =
-      InputAndSave(window(), this, entry, rule,
-                   [&](const ScheduleEntry& values) { return model_.Add(values, rule); });
+      InputAndSave(window(), this, entry, rule, lead,
+                   [&](const ScheduleEntry& values) -> std::optional<ScheduleResult> {
+                     ScheduleResult result = model_.Add(values, rule);
+                     if (result.Ok() && lead != 0) {
+                       Absorb(result, model_.SetLead({values.date, values.time}, lead));
+                     }
+                     return result;
+                   });
   if (!saved) return;
-  if (saved->outcome == ScheduleOutcome::kDuplicate) {
-    ShowScheduleMessage(this, kDuplicateMessage);
-    return;
-  }
   // The day shown may have changed while the dialog was open; the entry keeps the day it was
   // typed for, and the list shows what its own day now holds.
   if (saved->Ok()) Relist();

@@ -55,10 +55,13 @@ class TScheduleListBox : public QListWidget {
   // The selected position, or -1.
   int SelectedPosition() const;
 
-  // Edits the selected entry in the input dialog (a double click runs it).
+  // Edits the selected entry in the input dialog (a double click runs it). A repeating entry
+  // is shown on the list's day, and its change is asked for: that day only (which then becomes
+  // an entry of its own) or the whole series.
   void EditSelectedEntry();
-  // Deletes the selected entry, without a question. When the store cannot delete it (busy,
-  // damaged) its error is shown and the entry stays listed, with its alarm: false.
+  // Deletes the selected entry, without a question unless it repeats: then that day only, or
+  // the whole series after a confirmation. When the store cannot delete it (busy, damaged) its
+  // error is shown and the entry stays listed, with its alarm: false, as after a cancel.
   bool DeleteSelectedEntry();
   // Command "&Add Schedule": a new entry of the shown day from the input dialog.
   void AddScheduleEntry();

@@ -166,7 +166,9 @@ ScheduleResult ScheduleModel::Edit(const ScheduleEntry& stored, const ScheduleEn
   if (store_.FindEntryByKey(stored.date, stored.time) != table_result::kOk) {
     return Ended(ScheduleOutcome::kFailed);
   }
-  if (const TableResult updated = store_.UpdateCurrentEntry(edited); Met(result, updated)) {
+  const TableResult updated = store_.UpdateCurrentEntry(edited);
+  if (updated == table_result::kKeyExists) return Ended(ScheduleOutcome::kDuplicate);
+  if (Met(result, updated)) {
     result.outcome =
         updated == table_result::kBusy ? ScheduleOutcome::kBusy : ScheduleOutcome::kFailed;
     return result;

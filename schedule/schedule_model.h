@@ -74,7 +74,8 @@ class ScheduleModel {
   // Stores a new entry and its rule; its pending alarm when it rings on the alarms' day.
   ScheduleResult Add(const ScheduleEntry& entry, const RepeatRule& rule);
   // Overwrites the record of stored (as ReadEntry gave it) with edited and its rule; the
-  // pending alarms follow. The rule follows the entry's key, which a new time changes.
+  // pending alarms follow. The rule, the lead and the days a series leaves out follow the
+  // entry's key, which a new time or day changes: kDuplicate when another entry holds it.
   ScheduleResult Edit(const ScheduleEntry& stored, const ScheduleEntry& edited,
                       const RepeatRule& rule);
   // Deletes the entry's record and rule, and its pending alarm when it rings on the alarms'

@@ -45,7 +45,7 @@ TEST(DialogTemplates, EveryTemplateBuildsWithItsControlsInsideAndDistinctIds) {
 TEST(DialogTemplates, TabOrdersAreThoseTheDialogsState) {
   // The repeat row comes after the controls the dialog always had.
   EXPECT_EQ(TabStops(ScheduleInputTemplate()),
-            (std::vector<int>{103, 102, 104, 105, 1, 2, 998, 106, 107}));
+            (std::vector<int>{103, 102, 104, 105, 1, 2, 998, 106, 107, 109, 110}));
   EXPECT_EQ(TabStops(PrintStyleTemplate()),
             (std::vector<int>{1, 2, 998, 102, 103, 104, 105, 106, 107}));
   EXPECT_EQ(TabStops(AddressBookTemplate()),

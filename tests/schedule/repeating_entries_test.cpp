@@ -1,10 +1,12 @@
 // Repeating entries in the schedule list: listed on every day they fall on, their alarms ringing
 // on those days, added with a rule from the input dialog, and edited or deleted from any of
-// their days as one series; the repeat table beside the schedule table.
+// their days as one series or that day only, as the user answers; the repeat table beside the
+// schedule table.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <algorithm>
 
@@ -16,6 +18,7 @@
 #include "schedule/schedule_input_dialog.h"
 #include "schedule/schedule_list_box.h"
 #include "schedule/schedule_messages.h"
+#include "schedule/series_question.h"
 #include "tests/schedule/schedule_seed.h"
 #include "tests/support/modal_driver.h"
 #include "tests/support/temp_dir.h"
@@ -67,6 +70,28 @@ class RepeatingEntriesTest : public ::testing::Test {
       QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     EXPECT_TRUE(driver.Done());
+  }
+
+  // The same with a step for each dialog in turn.
+  static void WithDialogs(const std::vector<std::function<void(QWidget*)>>& steps,
+                          const std::function<void()>& work) {
+    ModalDriver driver;
+    for (const auto& step : steps) driver.Then(step);
+    work();
+    for (int i = 0; i < 200 && !driver.Done(); ++i) {
+      QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_TRUE(driver.Done());
+  }
+
+  // Presses the button of the series question that reads text.
+  static void Choose(QWidget* modal, std::string_view text) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    for (QAbstractButton* button : box->buttons()) {
+      if (button->text().toStdString() == text) return button->click();
+    }
+    FAIL() << "no button " << text;
   }
 
   ScopedTempCurrentDir dir_;
@@ -140,24 +165,34 @@ TEST_F(RepeatingEntriesTest, AddWithARuleStoresItBesideTheEntryAndListsItOnLater
   EXPECT_TRUE(Lines(*later).empty());
 }
 
-TEST_F(RepeatingEntriesTest, EditingFromALaterDayChangesTheWholeSeriesAndSaysSo) {
+TEST_F(RepeatingEntriesTest, EditingFromALaterDayShowsThatDayAndChangesTheWholeSeriesWhenAsked) {
   Seed({"March 1, 1996", "10:00AM", "Walk", "", 0}, {RepeatKind::kDaily, std::nullopt});
   auto list = StartList(D(1996, 3, 7));
   list->item(0)->setSelected(true);
   std::string note;
-  WithDialog(
-      [&](QWidget* modal) {
-        auto* dialog = dynamic_cast<ScheduleInputDlg*>(modal);
-        ASSERT_NE(dialog, nullptr);
-        note = dialog->ControlText(schedule_input::kSeriesNote);
-        EXPECT_EQ(dialog->ControlText(schedule_input::kDate), "March 1, 1996");
-        EXPECT_EQ(dialog->ControlText(schedule_input::kRepeat), "Daily");
-        dialog->SetControlText(schedule_input::kTime, "11:00am");
-        dialog->SetControlText(schedule_input::kTitle, "Long walk");
-        dialog->Command(dlg_id::kOk);
-      },
+  std::string question;
+  WithDialogs(
+      {[&](QWidget* modal) {
+         auto* dialog = dynamic_cast<ScheduleInputDlg*>(modal);
+         ASSERT_NE(dialog, nullptr);
+         note = dialog->ControlText(schedule_input::kSeriesNote);
+         EXPECT_EQ(dialog->ControlText(schedule_input::kDate), "March 7, 1996");
+         EXPECT_EQ(dialog->ControlText(schedule_input::kRepeat), "Daily");
+         // Until shows None and its calendar opens at the day, not in 1900.
+         auto* until = dialog->ControlAs<QDateEdit>(schedule_input::kUntil);
+         EXPECT_EQ(until->text(), "None");
+         EXPECT_EQ(until->date(), QDate(1996, 3, 7));
+         dialog->SetControlText(schedule_input::kTime, "11:00am");
+         dialog->SetControlText(schedule_input::kTitle, "Long walk");
+         dialog->Command(dlg_id::kOk);
+       },
+       [&](QWidget* modal) {
+         question = qobject_cast<QMessageBox*>(modal)->text().toStdString();
+         Choose(modal, kWholeSeriesText);
+       }},
       [&] { list->EditSelectedEntry(); });
   EXPECT_EQ(note, kSeriesNoteText);
+  EXPECT_EQ(question, kChangeSeriesQuestion);
   EXPECT_EQ(Lines(*list), (Texts{"11:00AM Long walk"}));
   // The rule moved with the entry's new time, so every other day shows the change.
   EXPECT_EQ(list->Model().Repeats().RuleOf("March 1, 1996", "10:00AM").kind, RepeatKind::kNone);
@@ -168,27 +203,105 @@ TEST_F(RepeatingEntriesTest, EditingFromALaterDayChangesTheWholeSeriesAndSaysSo)
   EXPECT_TRUE(boxes_.Shown().empty());
 }
 
-TEST_F(RepeatingEntriesTest, DeletingFromALaterDayRemovesTheSeriesAndItsAlarm) {
+// One day changed on its own, moved to another day, or made to repeat no more: each answer
+// to the question, and Cancel, as the days then show.
+TEST_F(RepeatingEntriesTest, ThisDayOnlyChangesOrMovesThatDayAndTheRestOfTheSeriesStays) {
+  struct Case {
+    const char* name;
+    std::string_view answer;
+    const char* time;
+    QDate day;           // the Day box; invalid leaves it
+    int repeat;          // the Repeat box's index
+    Texts onMarch7, onMarch8, onMarch9, onMarch1;
+  };
+  const Texts walk = {"10:00AM Walk"};
+  const std::vector<Case> cases = {
+      {"this day", kThisDayOnlyText, "11:00am", QDate(), 1, {"11:00AM Late walk"}, walk, walk,
+       walk},
+      {"moved a day on", kThisDayOnlyText, "10:00am", QDate(1996, 3, 8), 1, {},
+       {"10:00AM Late walk", "10:00AM Walk"}, walk, walk},
+      {"no longer repeating, this day", kThisDayOnlyText, "10:00am", QDate(), 0,
+       {"10:00AM Late walk"}, walk, walk, walk},
+      {"no longer repeating, whole series", kWholeSeriesText, "10:00am", QDate(), 0, {}, {}, {},
+       {"10:00AM Late walk"}},
+      {"whole series moved two days on", kWholeSeriesText, "10:00am", QDate(1996, 3, 9), 1,
+       {"10:00AM Late walk"}, {"10:00AM Late walk"}, {"10:00AM Late walk"}, {}},
+      {"cancelled", "Cancel", "11:00am", QDate(), 1, walk, walk, walk, walk},
+  };
+  for (const Case& c : cases) {
+    ScopedTempCurrentDir fresh;
+    Seed({"March 1, 1996", "10:00AM", "Walk", "", 0}, {RepeatKind::kDaily, std::nullopt});
+    auto list = StartList(D(1996, 3, 7));
+    list->item(0)->setSelected(true);
+    WithDialogs({[&](QWidget* modal) {
+                   auto* dialog = dynamic_cast<ScheduleInputDlg*>(modal);
+                   ASSERT_NE(dialog, nullptr);
+                   dialog->SetControlText(schedule_input::kTime, c.time);
+                   dialog->SetControlText(schedule_input::kTitle, "Late walk");
+                   dialog->ControlAs<ComboBox>(schedule_input::kRepeat)->setCurrentIndex(c.repeat);
+                   if (c.day.isValid()) {
+                     dialog->ControlAs<QDateEdit>(schedule_input::kDay)->setDate(c.day);
+                   }
+                   dialog->Command(dlg_id::kOk);
+                 },
+                 [&](QWidget* modal) { Choose(modal, c.answer); }},
+                [&] { list->EditSelectedEntry(); });
+    auto check = StartList(D(1996, 3, 7));
+    const auto day = [&](int n) {
+      Show(*check, D(1996, 3, n));
+      Texts lines;
+      for (int i = 0; i < check->GetEntryCount(); ++i) {
+        lines.push_back(check->GetEntry(i)->time + " " + check->GetEntry(i)->title);
+      }
+      return lines;
+    };
+    EXPECT_EQ(day(7), c.onMarch7) << c.name;
+    EXPECT_EQ(day(8), c.onMarch8) << c.name;
+    EXPECT_EQ(day(9), c.onMarch9) << c.name;
+    EXPECT_EQ(day(1), c.onMarch1) << c.name;
+    EXPECT_TRUE(boxes_.Shown().empty()) << c.name;
+  }
+}
+
+TEST_F(RepeatingEntriesTest, DeletingFromALaterDayAsksAndTheWholeSeriesGoesOnlyWhenConfirmed) {
   Seed({"March 1, 1996", "10:00AM", "Pills", "", 1}, {RepeatKind::kDaily, std::nullopt});
   auto list = StartList(D(1996, 3, 7));
   ASSERT_EQ(list->Model().PendingAlarms().Alarms().size(), 1u);
+  // Cancel, and No to the confirmation, leave the series whole.
+  for (const std::string_view answer : {std::string_view("Cancel"), kWholeSeriesText}) {
+    list->item(0)->setSelected(true);
+    if (answer == kWholeSeriesText) boxes_.QueueAnswer(kIdNo);
+    WithDialogs({[&](QWidget* modal) { Choose(modal, answer); }},
+                [&] { EXPECT_FALSE(list->DeleteSelectedEntry()); });
+    EXPECT_EQ(Lines(*list), Texts{"10:00AM Pills"});
+  }
+  EXPECT_EQ(boxes_.Texts(), Texts{std::string(kDeleteWholeSeriesConfirmation)});
+  boxes_.Clear();
+  boxes_.QueueAnswer(kIdYes);
   list->item(0)->setSelected(true);
-  list->DeleteScheduleEntry();
+  WithDialogs({[&](QWidget* modal) { Choose(modal, kWholeSeriesText); }},
+              [&] { list->DeleteScheduleEntry(); });
+  EXPECT_EQ(boxes_.Texts(), Texts{std::string(kDeleteWholeSeriesConfirmation)});
   EXPECT_TRUE(list->Model().PendingAlarms().Empty());
   EXPECT_EQ(list->Model().Repeats().Count(), 0u);
   Show(*list, D(1996, 3, 1));
   EXPECT_TRUE(Lines(*list).empty());
 }
 
-// Deleting a series from a day other than today once left today's alarm of it ringing.
-TEST_F(RepeatingEntriesTest, DeletingASeriesFromAnotherDayTakesItsAlarmOfTodayToo) {
+TEST_F(RepeatingEntriesTest, DeletingThisDayOnlyLeavesTheOtherDaysAndTodaysAlarmOfAnotherDay) {
   Seed({"March 1, 1996", "10:00AM", "Pills", "", 1}, {RepeatKind::kDaily, std::nullopt});
-  auto list = StartList(D(1996, 3, 9));
-  ASSERT_EQ(list->Model().PendingAlarms().Alarms().size(), 1u);
-  list->item(0)->setSelected(true);
-  list->DeleteScheduleEntry();
-  EXPECT_TRUE(Lines(*list).empty());
-  EXPECT_TRUE(list->Model().PendingAlarms().Empty());
+  for (const int day : {9, 7}) {
+    auto list = StartList(D(1996, 3, day));
+    list->item(0)->setSelected(true);
+    WithDialogs({[&](QWidget* modal) { Choose(modal, kThisDayOnlyText); }},
+                [&] { list->DeleteScheduleEntry(); });
+    EXPECT_TRUE(Lines(*list).empty());
+    // Today's alarm goes only with today.
+    EXPECT_EQ(list->Model().PendingAlarms().Empty(), day == 7) << day;
+  }
+  auto list = StartList(D(1996, 3, 8));
+  EXPECT_EQ(Lines(*list), Texts{"10:00AM Pills"});
+  EXPECT_TRUE(boxes_.Shown().empty());
 }
 
 TEST_F(RepeatingEntriesTest, WithoutItsRepeatTableTheScheduleWorksAsBeforeAfterOneMessage) {

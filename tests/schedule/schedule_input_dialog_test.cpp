@@ -94,7 +94,7 @@ TEST(ScheduleInputDlg, OkWithoutAChangeStoresTheShownTimeAsItWasStored) {
   EXPECT_EQ(values.title, "Dentist");
 }
 
-TEST(ScheduleInputDlg, AnUnusableTimeShowsItsMessageAndDropsTheWholeInput) {
+TEST(ScheduleInputDlg, AnUnusableTimeShowsItsMessageAndEndsTheDialogKeepingTheTyping) {
   const std::pair<const char*, std::string_view> cases[] = {
       {"0:30am", kWrongHourMessage}, {"9:60am", kWrongMinuteMessage}, {"9:30", kWrongSuffixMessage}};
   for (const auto& [typed, message] : cases) {
@@ -112,7 +112,9 @@ TEST(ScheduleInputDlg, AnUnusableTimeShowsItsMessageAndDropsTheWholeInput) {
     EXPECT_EQ(messages.Shown()[0].owner, &dialog);
     EXPECT_TRUE(dialog.Ended()) << "the dialog never stays open for a correction";
     EXPECT_EQ(values.time, "");
-    EXPECT_EQ(values.title, "Dentist");
+    // What was typed goes back with the dialog, so that it can open again with it.
+    EXPECT_EQ(dialog.RejectedTime(), typed);
+    EXPECT_EQ(values.title, "Changed");
   }
 }
 

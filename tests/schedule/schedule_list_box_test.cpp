@@ -294,19 +294,25 @@ TEST_F(ScheduleListTest, ACancelledWrongOrDuplicateAddChangesNothing) {
     ModalAnswerer modal(Cancel);
     list->AddScheduleEntry();
   }
-  InputAnswer wrong{"25:00pm", "Bad", true};
-  {
-    ModalAnswerer modal(std::ref(wrong));
-    list->AddScheduleEntry();
+  // Each slip opens the dialog again with what was typed; the second time it is cancelled.
+  for (const auto& [typed, message] :
+       {std::pair{"25:00pm", "Wrong Time format!"}, {"2:30 PM", "Duplicate Schedule entered"}}) {
+    InputAnswer slip{typed, "Bad", true};
+    std::string titleShownAgain;
+    int opened = 0;
+    {
+      ModalAnswerer modal([&](QWidget* dialog) {
+        if (++opened == 1) return slip(dialog);
+        auto* again = dynamic_cast<ScheduleInputDlg*>(dialog);
+        if (again) titleShownAgain = again->ControlText(schedule_input::kTitle);
+        Cancel(dialog);
+      });
+      list->AddScheduleEntry();
+    }
+    EXPECT_EQ(titleShownAgain, "Bad") << typed;
+    EXPECT_EQ(boxes_.Texts(), Texts{message});
+    boxes_.Clear();
   }
-  EXPECT_EQ(boxes_.Texts(), (Texts{"Wrong Time format!"}));
-  boxes_.Clear();
-  InputAnswer duplicate{"2:30 PM", "Again", true};
-  {
-    ModalAnswerer modal(std::ref(duplicate));
-    list->AddScheduleEntry();
-  }
-  EXPECT_EQ(boxes_.Texts(), (Texts{"Duplicate Schedule entered"}));
   EXPECT_EQ(Stored(kDay), (Texts{"14:30PM Dentist 0"}));
   EXPECT_EQ(Lines(*list), (Texts{"02:30PM Dentist"}));
   EXPECT_TRUE(model_.PendingAlarms().Empty());
@@ -382,19 +388,27 @@ TEST_F(ScheduleListTest, ADoubleClickOnAnItemEditsIt) {
   EXPECT_EQ(Stored(kDay), (Texts{"22:00PM Later 0"}));
 }
 
-TEST_F(ScheduleListTest, AFailedUpdateLeavesTheListAndTheAlarmsAsTheTableHasThem) {
+TEST_F(ScheduleListTest, AnEditOntoATakenMinuteSaysSoAndOpensAgainWithTheTyping) {
   Seed({{kDay, "21:30PM", "Concert", "", 1}, {kDay, "12:00PM", "Lunch", "", 0}});
   auto list = StartList();
   Select(*list, 1);
-  // Moving the concert to the lunch's minute meets the lunch's key.
+  // Moving the concert to the lunch's minute meets the lunch's key: the dialog opens again
+  // with the typing, and is cancelled.
   InputAnswer answer{"12:00pm", "Clash", false};
+  std::string shownAgain;
+  int opened = 0;
   {
-    ModalAnswerer modal(std::ref(answer));
+    ModalAnswerer modal([&](QWidget* dialog) {
+      if (++opened == 1) return answer(dialog);
+      if (auto* again = dynamic_cast<ScheduleInputDlg*>(dialog)) {
+        shownAgain = again->ControlText(schedule_input::kTime);
+      }
+      Cancel(dialog);
+    });
     list->EditSelectedEntry();
   }
-  const Texts texts = boxes_.Texts();
-  ASSERT_FALSE(texts.empty());
-  EXPECT_EQ(texts.back(), "Schedule Database Corrupted!");
+  EXPECT_EQ(boxes_.Texts(), Texts{"Duplicate Schedule entered"});
+  EXPECT_EQ(shownAgain, "12:00PM");
   EXPECT_EQ(Stored(kDay), (Texts{"12:00PM Lunch 0", "21:30PM Concert 1"}));
   EXPECT_EQ(Lines(*list), (Texts{"12:00PM Lunch", "09:30PM Concert"}));
   EXPECT_EQ(Pending(), (Texts{"21:30 Concert"}));

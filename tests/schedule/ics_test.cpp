@@ -4,10 +4,13 @@
 // they were, hostile and 100 MB files, busy tables and a full disk included; an export leaves
 // no temporary file behind.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QByteArrayView>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -764,6 +767,40 @@ TEST_F(IcsTest, EveryKeptHostileInputGetsItsExpectedAnswer) {
     for (const std::string& row : Stored()) EXPECT_TRUE(IsUtf8(row)) << name;
   }
   EXPECT_EQ(files, kKeptInputs.size());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(IcsTest, AnExportKilledHalfWayLeavesTheOldFileAndNothingBesideIt) {
+  for (int i = 0; i < 200; ++i) {
+    Seed({"March 2, 2025", FormatStoredTime(i / 60, i % 60), "Entry " + std::to_string(i),
+          std::string(100, 'n'), 0});
+  }
+  const std::filesystem::path out = dir_->Path() / "out";
+  std::filesystem::create_directory(out);
+  const std::string path = (out / "old.ics").string();
+  WriteFile(path, "old");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TableEngine engine;
+    ScheduleFolder folder(nullptr, engine);
+    if (folder.Open() != 0) _exit(1);
+    // The kernel ends the export with SIGXFSZ at its first write past 8 KB.
+    const rlimit noCore{0, 0};
+    const rlimit fileSize{8192, 8192};
+    setrlimit(RLIMIT_CORE, &noCore);
+    setrlimit(RLIMIT_FSIZE, &fileSize);
+    int written = 0;
+    _exit(ExportIcsFile(folder, path, kStamp, written) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+  EXPECT_EQ(ReadFile(path), "old");
+  EXPECT_EQ(NamesIn(out), std::vector<std::string>{"old.ics"});
 }
 
 }  // namespace

@@ -38,6 +38,9 @@ void PhotoList::BuildPhotoList(const std::string& newFolder) {
   folder = PhotoFolderOf(newFolder);
   preloader.Clear();
   currentRequest.reset();
+  // A photo still coming from the old list comes no more.
+  photoPending = false;
+  pendingRequest.reset();
   fileList.clear();
   if (order.subfolders) {
     fileList = ListPhotoTree(folder, LongestPhotoName(folder));

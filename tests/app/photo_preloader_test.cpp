@@ -164,6 +164,43 @@ TEST_F(PhotoPreloaderTest, TwoPhotosNeedOnlyOneNeighbourAndOneNone) {
   EXPECT_EQ(list.Preloader().HeldCount(), 0u);
 }
 
+TEST_F(PhotoPreloaderTest, ALargePhotoSteppedToIsPendingUntilTakenAndANewListEndsTheWait) {
+  // p1 and p3 are large: a step to one leaves the photo on show while it is decoded in the
+  // background.
+  BmpFixture large;
+  large.width = 700;
+  large.height = 600;
+  large.bitCount = 24;
+  WriteFile(dir.Path() / "p1.bmp", large.File());
+  WriteFile(dir.Path() / "p3.bmp", large.File());
+  list.BuildPhotoList(dir.Text());
+  list.ShowFirstPhoto();
+  ASSERT_TRUE(list.StepSoon(1));
+  EXPECT_TRUE(list.PhotoPending());
+  EXPECT_EQ(list.PhotoIndex(), 1);
+  EXPECT_EQ(ShownWidth(list), 10);
+  list.Preloader().WaitUntilIdle();
+  ASSERT_TRUE(list.PendingPhotoSettled());
+  list.FinishPendingPhoto();
+  EXPECT_FALSE(list.PhotoPending());
+  EXPECT_EQ(ShownWidth(list), 700);
+
+  // Small ones come at once, and a step back past the start wraps around.
+  ASSERT_TRUE(list.StepSoon(-1));
+  ASSERT_TRUE(list.StepSoon(-1));
+  EXPECT_FALSE(list.PhotoPending());
+  EXPECT_EQ(ShownWidth(list), 14);
+
+  ASSERT_TRUE(list.StepSoon(-1));
+  EXPECT_TRUE(list.PhotoPending());
+  EXPECT_EQ(list.PhotoIndex(), 3);
+  const fs::path empty = dir.Path() / "empty";
+  fs::create_directory(empty);
+  list.BuildPhotoList(empty.string() + "/");
+  EXPECT_FALSE(list.PhotoPending());
+  EXPECT_FALSE(list.PendingPhotoSettled());
+}
+
 TEST(PhotoPreloader, NothingIsDecodedAheadWhileMemoryRunsShort) {
   ScopedTempCurrentDir dir;
   WriteBmp(dir.Path() / "a.bmp", 10);

@@ -29,6 +29,7 @@
 #include "platform/drawing/painter_context.h"
 #include "platform/system/system_clock.h"
 #include "schedule/alarm_ring.h"
+#include "schedule/month_marks.h"
 #include "schedule/schedule_messages.h"
 #include "schedule/time_text.h"
 #include "resources/commands.h"
@@ -99,6 +100,11 @@ void CalendarWindow::SetUp(int clockInterval) {
 
   SetUpCalendarProperties(*calendar);
   calendar->SetFirstDayOfWeek(settings.desktop.weekStart);
+  calendar->SetWeekNumbers(settings.desktop.weekNumbers);
+  // The list is cleared before each listing of a day, the schedule's changes included. The
+  // calendar goes first when the window closes, and its marks with it.
+  connect(scheduleList->model(), &QAbstractItemModel::modelReset, calendar.get(),
+          [this] { MarkDaysWithEntries(); });
   clockFace = LoadBitmapResource("clock-face-18");
   clockPicture = VbxPictureHandle(clockFace, ClockFaceAt);
   SetUpClockProperties(*clock, clockPicture.Get());
@@ -161,6 +167,12 @@ void CalendarWindow::SelectDay(const CalendarDate& date) {
   MoveCalendarTo(date);
   selectedDate = date;
   ShowScheduleOf(selectedDate);
+}
+
+void CalendarWindow::MarkDaysWithEntries() {
+  const QDate shown = calendar->Date();
+  calendar->SetMarkedDays(shown.year(), shown.month(),
+                          DaysWithEntries(scheduleModel, shown.year(), shown.month()));
 }
 
 void CalendarWindow::SetDateGadgetText() {
@@ -310,7 +322,7 @@ void CalendarWindow::PrintCalendar() { PrintCalendarPage(PrintSourcesOf(), Print
 
 PrintSources CalendarWindow::PrintSourcesOf() {
   return {this,         *printer,      photos, photos.Folder(), selectedDate,
-          *scheduleList, settings.desktop.weekStart};
+          *scheduleList, settings.desktop.weekStart, settings.desktop.weekNumbers};
 }
 
 bool CalendarWindow::CanClose() {

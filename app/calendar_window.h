@@ -144,6 +144,9 @@ class CalendarWindow : public QWidget, public CommandTarget {
   void ReloadSchedule();
   // Shows a day as if picked in the calendar.
   void SelectDay(const CalendarDate& date);
+  // Marks the days of the calendar's month that have entries; run whenever the day list is
+  // listed again, as after every change of the schedule or of the shown day.
+  void MarkDaysWithEntries();
 
   std::uint16_t slideInterval = 0;
   PhotoList photos;

@@ -19,6 +19,8 @@
 #include "printing/print_year_dlg.h"
 #include "printing/schedule_list_entries.h"
 #include "printing/year_printout.h"
+#include "schedule/month_marks.h"
+#include "schedule/schedule_list_box.h"
 
 namespace {
 
@@ -112,6 +114,9 @@ void PrintCalendarPage(const PrintSources& sources, PrintMode mode) {
   CalendarPrintout printout(sources.photos.PhotoPath(), sources.selectedDate, style, photo.Get(),
                             sources.printer, &schedule);
   printout.SetWeekStart(sources.weekStart);
+  printout.SetWeekNumbers(sources.weekNumbers);
+  printout.SetMarkedDays(DaysWithEntries(sources.scheduleList.Model(), sources.selectedDate.year,
+                                         sources.selectedDate.month));
   if (mode == PrintMode::kPrint) {
     sources.printer.Print(sources.parent, printout, true);
   } else {
@@ -131,5 +136,9 @@ void PrintCalendarYear(const PrintSources& sources) {
   YearPrintout printout(sources.photos.PhotoPath(), choice.year, choice.style, *photos,
                         sources.printer);
   printout.SetWeekStart(sources.weekStart);
+  printout.SetWeekNumbers(sources.weekNumbers);
+  for (int month = 1; month <= 12; ++month) {
+    printout.SetMarkedDays(month, DaysWithEntries(sources.scheduleList.Model(), choice.year, month));
+  }
   sources.printer.Preview(sources.parent, printout);
 }

@@ -12,7 +12,8 @@ class QWidget;
 class TPrinter;
 class TScheduleListBox;
 
-// What the commands print from: the main window's photos, printer, day and schedule.
+// What the commands print from: the main window's photos, printer, day and schedule (whose
+// days with entries are marked on the printed months).
 struct PrintSources {
   QWidget* parent;
   TPrinter& printer;
@@ -21,6 +22,7 @@ struct PrintSources {
   CalendarDate selectedDate;
   const TScheduleListBox& scheduleList;
   int weekStart = 0;  // the first day of the printed weeks: 0 Sunday, 1 Monday
+  bool weekNumbers = false;  // ISO week numbers beside the printed weeks
 };
 
 // Print prints through the printer's set-up and print dialogs; Preview shows the pages in the

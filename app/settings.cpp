@@ -47,7 +47,7 @@ constexpr SettingKey kKeys[] = {
      [](Settings& s, int n) { s.desktop.weekStart = n; }},
     {kCalendarSection, "weeknumbers", KeyForm::Flag, 0, 0, nullptr, nullptr,
      [](const Settings& s) { return int(s.desktop.weekNumbers); },
-     [](Settings& s, int n) { s.desktop.weekNumbers = n != 0; }},
+     [](Settings& s, int n) { s.desktop.weekNumbers = n != 0; }, nullptr, true},
     {kSettingsSection, "orientation", KeyForm::Flag, 0, 0, nullptr, nullptr,
      [](const Settings& s) { return int(s.photo.upright); },
      [](Settings& s, int n) { s.photo.upright = n != 0; }},
@@ -175,6 +175,10 @@ bool WriteSettings(const std::string& settingsPath, const Settings& settings) {
     if (key.form == KeyForm::Folder && settings.directoryRefused) continue;
     // A folder without an account keeps a file without the account's keys.
     if (key.form == KeyForm::Text && settings.sync.*key.text == "" &&
+        GetPrivateProfileString(key.section, key.key, "\n", kLongestValue, copy) == "\n") {
+      continue;
+    }
+    if (key.addedWhenOn && key.get(settings) == 0 &&
         GetPrivateProfileString(key.section, key.key, "\n", kLongestValue, copy) == "\n") {
       continue;
     }

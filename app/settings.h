@@ -64,6 +64,8 @@ struct SettingKey {
   int (*get)(const Settings&) = nullptr;
   void (*set)(Settings&, int) = nullptr;
   std::string SyncSettings::*text = nullptr;  // Text: the setting
+  // A Flag beyond the classic keys: off, it is not added to a file that lacks the key.
+  bool addedWhenOn = false;
 };
 
 // Every key, in the order a new file gets them.

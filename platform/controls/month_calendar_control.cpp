@@ -18,6 +18,8 @@ const QColor kTodayColor(220, 0, 0);
 // The keyboard's frame: neither blue nor the red of today, thick enough to see at a glance.
 const QColor kFocusColor(255, 140, 0);
 constexpr int kFocusWidth = 3;
+// The week numbers stand in grey, apart from the days.
+const QColor kWeekNumberColor(96, 96, 96);
 
 QColor FromColorRef(long c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 }  // namespace
@@ -102,6 +104,30 @@ void MonthCalendarControl::SetFirstDayOfWeek(int weekday) {
   update();
 }
 
+void MonthCalendarControl::SetMarkedDays(int year, int month, std::set<int> days) {
+  if (year == markedYear_ && month == markedMonth_ && days == markedDays_) return;
+  markedYear_ = year;
+  markedMonth_ = month;
+  markedDays_ = std::move(days);
+  update();
+}
+
+bool MonthCalendarControl::IsMarked(QDate day) const {
+  return day.isValid() && day.year() == markedYear_ && day.month() == markedMonth_ &&
+         markedDays_.count(day.day()) != 0;
+}
+
+void MonthCalendarControl::SetWeekNumbers(bool on) {
+  if (weekNumbers_ == on) return;
+  weekNumbers_ = on;
+  update();
+}
+
+int MonthCalendarControl::WeekNumberOfRow(int row) const {
+  const QDate rowStart = QDate(date_.year(), date_.month(), 1).addDays(7 * row - FirstColumn());
+  return rowStart.addDays((1 - weekStart_ + 7) % 7).weekNumber();
+}
+
 int MonthCalendarControl::FirstColumn() const {
   const int weekday = QDate(date_.year(), date_.month(), 1).dayOfWeek() % 7;  // 0 Sunday
   return (weekday - weekStart_ + 7) % 7;
@@ -112,14 +138,23 @@ void MonthCalendarControl::StepMonth(int delta) { ChangeTo(date_.addMonths(delta
 MonthCalendarControl::Cells MonthCalendarControl::Measure() const {
   Cells c;
   const int rows = kWeekRows + 2;  // heading, weekday names, weeks
+  const int columns = weekNumbers_ ? 8 : 7;
   c.cellHeight = std::max(1, height() / rows);
-  c.cellWidth = std::max(1, width() / 7);
-  c.left = (width() - 7 * c.cellWidth) / 2;
+  c.cellWidth = std::max(1, width() / columns);
+  c.left = (width() - columns * c.cellWidth) / 2 + (columns - 7) * c.cellWidth;
   c.heading = QRect(0, 0, width(), c.cellHeight);
   c.previous = QRect(0, 0, std::min(width() / 5, c.cellWidth + 4), c.cellHeight);
   c.next = QRect(width() - c.previous.width(), 0, c.previous.width(), c.cellHeight);
   c.top = 2 * c.cellHeight + (height() - rows * c.cellHeight) / 2;
+  if (weekNumbers_) {
+    c.weekColumn = QRect(c.left - c.cellWidth, c.top, c.cellWidth, kWeekRows * c.cellHeight);
+  }
   return c;
+}
+
+QRect MonthCalendarControl::CellRect(const Cells& c, int index) const {
+  return QRect(c.left + (index % 7) * c.cellWidth, c.top + (index / 7) * c.cellHeight, c.cellWidth,
+               c.cellHeight);
 }
 
 QDate MonthCalendarControl::DayAt(QPoint point) const {
@@ -173,6 +208,9 @@ void MonthCalendarControl::paintEvent(QPaintEvent*) {
   }
   p.setPen(grid);
   p.drawLine(c.left, c.top - 1, c.left + 7 * c.cellWidth, c.top - 1);
+  if (weekNumbers_) {
+    p.drawLine(c.left - 1, c.top, c.left - 1, c.top + kWeekRows * c.cellHeight);
+  }
 
   font.setBold(false);
   p.setFont(font);
@@ -180,20 +218,35 @@ void MonthCalendarControl::paintEvent(QPaintEvent*) {
   const int offset = FirstColumn();
   const SystemDateTime now = CurrentDateTime();
   const QDate today(now.year, now.month, now.day);
+  if (weekNumbers_) {
+    p.setPen(kWeekNumberColor);
+    const int rows = (offset + first.daysInMonth() + 6) / 7;
+    for (int row = 0; row < rows; ++row) {
+      const QRect week(c.weekColumn.left(), c.top + row * c.cellHeight, c.cellWidth, c.cellHeight);
+      p.drawText(week, Qt::AlignCenter, QString::number(WeekNumberOfRow(row)));
+    }
+  }
+  // The mark sits inside today's frame, small enough to leave the number clear.
+  const int mark = std::max(3, std::min(c.cellWidth, c.cellHeight) / 6);
   for (int day = 1; day <= first.daysInMonth(); ++day) {
     const int index = offset + day - 1;
-    const QRect cell(c.left + (index % 7) * c.cellWidth, c.top + (index / 7) * c.cellHeight,
-                     c.cellWidth, c.cellHeight);
-    if (day == date_.day()) {
+    const QRect cell = CellRect(c, index);
+    const QDate shown(date_.year(), date_.month(), day);
+    const bool selected = day == date_.day();
+    if (selected) {
       p.fillRect(cell.adjusted(1, 1, -1, -1), selection);
       p.setPen(Qt::white);
     } else {
       const bool sunday = (index + weekStart_) % 7 == 0;
       p.setPen(sunday ? QColor(0, 0, 128) : grid);
     }
+    if (IsMarked(shown)) {
+      p.fillRect(QRect(cell.right() - 2 - mark, cell.top() + 3, mark, mark),
+                 selected ? QColor(Qt::white) : grid);
+    }
     p.drawText(cell, Qt::AlignCenter, QString::number(day));
     // Today keeps a frame of its own, in a colour the selection never has.
-    if (QDate(date_.year(), date_.month(), day) == today) {
+    if (shown == today) {
       p.setPen(QPen(kTodayColor, 2));
       p.setBrush(Qt::NoBrush);
       p.drawRect(cell.adjusted(1, 1, -2, -2));

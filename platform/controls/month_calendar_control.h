@@ -1,11 +1,14 @@
 // A month calendar control: shows one month in blue, lets the user pick a day or step through
 // months and years, and reports each change as an event. It can be set to a date. It takes the
 // keyboard by Tab only, framed while it has it, and Escape gives the keys back to its parent.
+// Days of a month can carry a mark (those with entries), and the weeks their ISO 8601 numbers
+// in a column of their own.
 #pragma once
 
 #include <QDate>
 
 #include <functional>
+#include <set>
 #include <string>
 
 #include "platform/controls/vbx_control.h"
@@ -41,6 +44,15 @@ class MonthCalendarControl : public VbxControl {
   QDate DayAt(QPoint point) const;
   // The weekday of the first column: 0 Sunday (the default), 1 Monday.
   void SetFirstDayOfWeek(int weekday);
+  // Marks days of one month with a small square in their cells' top right corner; a shown
+  // month other than that one shows no marks.
+  void SetMarkedDays(int year, int month, std::set<int> days);
+  bool IsMarked(QDate day) const;
+  // Leads each week row with the ISO 8601 week number of its Monday.
+  void SetWeekNumbers(bool on);
+  bool WeekNumbers() const { return weekNumbers_; }
+  // The week number shown beside row (0 to 5) of the shown month.
+  int WeekNumberOfRow(int row) const;
   // Steps the shown month by delta months as the arrows do, firing the events of the parts
   // that changed.
   void StepMonth(int delta);
@@ -64,7 +76,8 @@ class MonthCalendarControl : public VbxControl {
  private:
   struct Cells {
     QRect heading, previous, next;
-    int top, cellWidth, cellHeight, left;
+    int top, cellWidth, cellHeight, left;  // left: the first day column's
+    QRect weekColumn;                      // empty without week numbers
   };
   Cells Measure() const;
   // Moves to date, storing the parts and firing an event for each part that changed.
@@ -76,7 +89,14 @@ class MonthCalendarControl : public VbxControl {
   // Tells assistive technologies that the value changed.
   void AnnounceDate();
 
+  // The rectangle of a day cell; index counts the cells from the first row's first column.
+  QRect CellRect(const Cells& c, int index) const;
+
   QDate date_;
   int weekStart_ = 0;
+  bool weekNumbers_ = false;
+  int markedYear_ = 0;
+  int markedMonth_ = 0;
+  std::set<int> markedDays_;
   DayNote dayNote_;
 };

@@ -1,5 +1,6 @@
 // The settings file: its keys read with defaults and "%d" conversion, written back in one
-// replacement of the file, a folder named without its trailing slash, and a failed write told.
+// replacement of the file, a key beyond the classic ones added only when on, a folder named
+// without its trailing slash, and a failed write told.
 #include "app/settings.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,33 @@ TEST(Settings, AFailedWriteLeavesTheWholeFileAsItWas) {
             "order=sorted\r\nsubfolders=0\r\norientation=1\r\ncolour=palette\r\n"
             "scaling=fast\r\nproportions=stretch\r\n[OTHER]\r\nkey=1\r\n[CALENDAR]\r\n"
             "weekstart=1\r\n");
+}
+
+TEST(Settings, WeekNumbersAreReadAndKeptAndAddedOnlyWhenOn) {
+  ScopedTempCurrentDir dir;
+  struct Case {
+    const char* file;
+    bool read;
+    bool written;      // the setting written back
+    const char* kept;  // the calendar section afterwards
+  } cases[] = {
+      {"[CALENDAR]\nweekstart=1\n", false, false, "[CALENDAR]\r\nweekstart=1\r\n"},
+      {"[CALENDAR]\nweeknumbers=1\n", true, true, "[CALENDAR]\r\nweeknumbers=1\r\nweekstart=0\r\n"},
+      {"[CALENDAR]\nweeknumbers=1\n", true, false, "[CALENDAR]\r\nweeknumbers=0\r\nweekstart=0\r\n"},
+      {"[CALENDAR]\nweeknumbers=x\n", false, false, "[CALENDAR]\r\nweeknumbers=0\r\nweekstart=0\r\n"},
+      {"", false, true, "[CALENDAR]\r\nweekstart=0\r\nweeknumbers=1\r\n"},
+  };
+  for (const Case& c : cases) {
+    // The photo section first, so that the calendar's ends the file.
+    WriteFile("solven.ini", std::string("[PHOTO]\n") + c.file);
+    Settings s;
+    ReadSettings("solven.ini", s);
+    EXPECT_EQ(s.desktop.weekNumbers, c.read) << c.file;
+    s.desktop.weekNumbers = c.written;
+    ASSERT_TRUE(WriteSettings("solven.ini", s));
+    const std::string file = ReadFile("solven.ini");
+    EXPECT_EQ(file.substr(file.find("[CALENDAR]")), c.kept) << c.file;
+  }
 }
 
 TEST(Settings, ADirectoryLongerThanThePathBufferIsNotTakenRatherThanCut) {

@@ -119,6 +119,7 @@ void CalendarWindow::SetUp(int clockInterval) {
 
   ShowScheduleOf(selectedDate);
   ShowStoreErrors(this, scheduleModel.RebuildAlarms());
+  ShowMissedAlarms(this, scheduleModel.TakeMissedAlarms(true));
 
   clockTimerId = startTimer(clockInterval);
   slideTimerId = 0;
@@ -349,6 +350,9 @@ void CalendarWindow::OnTimer(int timerId) {
   }
   const SystemDateTime now = CurrentDateTime();
   const CalendarDate date = DateOf(now);
+  // Before a new day's rebuild, which drops what is past: alarms passed over by a clock that
+  // jumped (a machine waking) are shown together, once.
+  ShowMissedAlarms(this, scheduleModel.TakeMissedAlarms(false));
   if (date.year != today.year || date.month != today.month || date.day != today.day) {
     MoveCalendarTo(date);
     today = date;

@@ -145,6 +145,10 @@ DialogTemplate MakeAlarm() {
               Row(101, kCustomControl, "MHAL200.VBX;MhIAlarm", 93, 3, 18, 20, ws::kChild),
               Row(102, kStatic, "", 5, 28, 195, 10, kVisibleChild | ss::kCenter),
               Row(103, kButton, "Ok", 86, 49, 31, 14, kPushButton),
+              // After Ok in the tab order: the two snoozes; the entry's note under the title.
+              Row(104, kButton, "Snooze 5 min", 120, 49, 40, 14, kPushButton),
+              Row(105, kButton, "Snooze 15 min", 162, 49, 40, 14, kPushButton),
+              Row(106, kStatic, "", 5, 38, 195, 10, kVisibleChild | ss::kCenter),
           }};
 }
 

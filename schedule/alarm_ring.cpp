@@ -11,21 +11,53 @@
 
 namespace {
 
-void ShowAlarmNotice(QWidget* owner, const std::string& title) {
+// The notices open now, for cascading the next one.
+int openNotices = 0;
+
+std::int64_t MinuteNow() {
   const SystemDateTime now = CurrentDateTime();
-  SendDesktopNotice(AlarmNoticeText(now.hour, now.minute, title));
-  TAlarmDialog notice(owner ? owner->window() : nullptr, now.hour, now.minute, title);
-  notice.Execute();
+  return MinuteNumber({std::int16_t(now.year), std::uint8_t(now.day), std::uint8_t(now.month)},
+                      now.hour, now.minute);
+}
+
+// Runs a notice and its desktop notification; the button that ended it.
+int ShowNotice(QWidget* owner, const std::string& text, const std::string& note, bool snoozable) {
+  SendDesktopNotice(text, note);
+  TAlarmDialog notice(owner ? owner->window() : nullptr, text, note, snoozable);
+  notice.Cascade(openNotices);
+  ++openNotices;
+  const int result = notice.Execute();
+  --openNotices;
+  return result;
+}
+
+// Runs show once the running handler has returned, while owner lives (always, without one).
+template <typename Show>
+void Soon(QWidget* owner, Show show) {
+  QObject* context = owner ? static_cast<QObject*>(owner) : QCoreApplication::instance();
+  QMetaObject::invokeMethod(context, std::move(show), Qt::QueuedConnection);
 }
 
 }  // namespace
 
 void RingDueAlarm(QWidget* owner, ScheduleModel& model, int hour, int minute) {
-  const std::optional<std::string> title = model.TakeDueAlarm(hour, minute);
-  if (!title) return;
-  // The notice goes with its owner: one that is gone by then opens no notice.
-  QObject* context = owner ? static_cast<QObject*>(owner) : QCoreApplication::instance();
-  QMetaObject::invokeMethod(
-      context, [owner = QPointer<QWidget>(owner), title = *title] { ShowAlarmNotice(owner, title); },
-      Qt::QueuedConnection);
+  std::optional<PendingAlarm> due = model.TakeDue(hour, minute);
+  if (!due) return;
+  // The model lives as long as the window that owns it; a notice without an owner snoozes
+  // into the model it was rung from, which the caller keeps.
+  Soon(owner, [owner = QPointer<QWidget>(owner), hadOwner = owner != nullptr, model = &model,
+               alarm = std::move(*due)] {
+    const int result = ShowNotice(owner, AlarmNoticeText(alarm, MinuteNow()), alarm.note, true);
+    if (const int minutes = SnoozeMinutes(result); minutes > 0 && (owner || !hadOwner)) {
+      model->Snooze(alarm, minutes);
+    }
+  });
+}
+
+void ShowMissedAlarms(QWidget* owner, std::vector<PendingAlarm> missed) {
+  if (missed.empty()) return;
+  Soon(owner, [owner = QPointer<QWidget>(owner), missed = std::move(missed)] {
+    // A single missed alarm keeps its note; a list has none.
+    ShowNotice(owner, MissedAlarmsText(missed), missed.size() == 1 ? missed[0].note : "", false);
+  });
 }

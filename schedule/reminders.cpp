@@ -13,17 +13,15 @@ bool IsLeadTime(int minutes) {
   return std::find(kLeadTimes.begin(), kLeadTimes.end(), minutes) != kLeadTimes.end();
 }
 
-// "15 minutes", "1 hour", "1 day".
+// "15 minutes", "1 hour", "1 day", "2 hours 5 minutes".
 std::string Span(int minutes) {
-  if (minutes % (24 * 60) == 0) {
-    const int days = minutes / (24 * 60);
-    return std::to_string(days) + (days == 1 ? " day" : " days");
-  }
-  if (minutes % 60 == 0) {
-    const int hours = minutes / 60;
-    return std::to_string(hours) + (hours == 1 ? " hour" : " hours");
-  }
-  return std::to_string(minutes) + (minutes == 1 ? " minute" : " minutes");
+  const auto count = [](int n, const char* unit) {
+    return std::to_string(n) + " " + unit + (n == 1 ? "" : "s");
+  };
+  if (minutes >= 24 * 60 && minutes % (24 * 60) == 0) return count(minutes / (24 * 60), "day");
+  if (minutes < 60) return count(minutes, "minute");
+  const std::string hours = count(minutes / 60, "hour");
+  return minutes % 60 == 0 ? hours : hours + " " + count(minutes % 60, "minute");
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ inline constexpr std::array<int, 7> kLeadTimes = {0, 5, 10, 15, 30, 60, 24 * 60}
 
 // "At the time", "5 minutes before", ..., "1 hour before", "1 day before".
 std::string LeadTimeName(int minutes);
-// "in 15 minutes", "in 1 hour", "in 1 day"; empty for 0.
+// "in 15 minutes", "in 1 hour", "in 1 day", "in 2 hours 5 minutes"; empty for 0.
 std::string LeadTimePhrase(int minutes);
 // The offered lead time nearest to minutes (a longer one when two are as near), for leads that
 // come from elsewhere (an iCalendar reminder); 0 for none or a negative one (after the time).

@@ -23,8 +23,9 @@ bool Met(ScheduleResult& result, TableResult code) {
 ScheduleResult Ended(ScheduleOutcome outcome) { return {outcome, {}}; }
 
 constexpr std::int64_t kNoMinute = INT64_MIN;
-// Ticks come twice a minute: a longer gap is the clock jumping (a machine that slept).
-constexpr std::int64_t kJumpMinutes = 2;
+// Ticks come twice a minute: a gap of more than a few minutes (longer than a busy moment) is
+// the clock jumping, as for a machine that slept.
+constexpr std::int64_t kJumpMinutes = 5;
 // Missed alarms are looked for so many days back at most.
 constexpr std::int64_t kMissedDays = 31;
 

@@ -1,6 +1,6 @@
 // The window at 200% (QT_SCALE_FACTOR=2, run in a process of its own since the factor holds for
-// the whole application; in the suite's own process those tests skip, and the last test runs
-// them): laid out as at 100%, its button bitmaps doubled pixel for pixel (sharp, not smoothed),
+// the whole application; the last test starts that process, the only one holding the checks
+// at 200%): laid out as at 100%, its button bitmaps doubled pixel for pixel (sharp, not smoothed),
 // the clock's face and hands, the calendar's text and the fitted photo at the full resolution.
 #include <gtest/gtest.h>
 
@@ -65,9 +65,9 @@ QImage Bitmap(const char* name) {
   return LoadBitmapResource(name).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// Runs only in the process started at 200% by the test below.
-TEST(HighResolutionAt200, LaidOutAsAt100AndDrawnSharpAtTwiceTheSize) {
-  if (qApp->devicePixelRatio() != 2) GTEST_SKIP() << "runs at QT_SCALE_FACTOR=2 only";
+// The checks at 200%, registered below only in the process started at that scale.
+void LaidOutAsAt100AndDrawnSharpAtTwiceTheSize() {
+  ASSERT_EQ(qApp->devicePixelRatio(), 2);
   ScopedTempCurrentDir dir;
   ScopedTestClock clock({2026, 12, 22, 10, 8, 0});
   CalendarApp app;
@@ -132,8 +132,8 @@ TEST(HighResolutionAt200, LaidOutAsAt100AndDrawnSharpAtTwiceTheSize) {
 
 // A fitted JPEG is read for the frame's device pixels, twice its size in the window's, so the
 // photo shows as much detail as the screen has.
-TEST(HighResolutionAt200, AFittedPhotoIsReadForTheScreensOwnPixels) {
-  if (qApp->devicePixelRatio() != 2) GTEST_SKIP() << "runs at QT_SCALE_FACTOR=2 only";
+void AFittedPhotoIsReadForTheScreensOwnPixels() {
+  ASSERT_EQ(qApp->devicePixelRatio(), 2);
   ScopedTempCurrentDir dir;
   QImage detail(1600, 1200, QImage::Format_RGB32);
   for (int y = 0; y < detail.height(); ++y) {
@@ -155,6 +155,28 @@ TEST(HighResolutionAt200, AFittedPhotoIsReadForTheScreensOwnPixels) {
   EXPECT_GE(photo.Width(), 2 * frame.Width());
   EXPECT_GE(photo.Height(), 2 * frame.Height());
 }
+
+class At200 : public ::testing::Test {
+ public:
+  explicit At200(void (*body)()) : body_(body) {}
+  void TestBody() override { body_(); }
+
+ private:
+  void (*body_)();
+};
+
+// Only a process started at 200% has these tests, so the suite's own run at 100% lists none of
+// them as skipped; the test below starts that process and requires both to pass.
+const bool kAt200Registered = [] {
+  if (qgetenv("QT_SCALE_FACTOR") != "2") return false;
+  for (const auto& [name, body] :
+       {std::pair{"LaidOutAsAt100AndDrawnSharpAtTwiceTheSize", &LaidOutAsAt100AndDrawnSharpAtTwiceTheSize},
+        std::pair{"AFittedPhotoIsReadForTheScreensOwnPixels", &AFittedPhotoIsReadForTheScreensOwnPixels}}) {
+    ::testing::RegisterTest("HighResolutionAt200", name, nullptr, nullptr, __FILE__, __LINE__,
+                            [body = body]() -> ::testing::Test* { return new At200(body); });
+  }
+  return true;
+}();
 
 TEST(HighResolution, TheWindowPassesItsChecksAt200Percent) {
   QProcess child;

@@ -1,0 +1,78 @@
+// The agenda tool run in a folder of tables: each day's entries as the list shows them, series
+// and the days they leave out, one line per entry, a folder without a schedule, wrong usage.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <filesystem>
+
+#include "schedule/schedule_model.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct AgendaRun {
+  int status = -1;
+  std::string out;
+};
+
+AgendaRun Agenda(const QStringList& args) {
+  QProcess tool;
+  tool.start(SOLVENNA_AGENDA, args);
+  AgendaRun run;
+  if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit) return run;
+  run.status = tool.exitCode();
+  run.out = tool.readAllStandardOutput().toStdString();
+  return run;
+}
+
+TEST(AgendaTool, PrintsEachDaysEntriesAsTheListShowsThem) {
+  ScopedTempCurrentDir dir;
+  {
+    TableEngine engine;
+    ScheduleModel model(engine);
+    ASSERT_TRUE(model.Open().Ok());
+    ASSERT_TRUE(model.Add({"December 25, 2026", "09:30AM", "Dentist", "", 1}, {}).Ok());
+    ASSERT_TRUE(model.Add({"December 25, 2026", "19:00PM", "Dinner\nwith Ana", "", 0}, {}).Ok());
+    ASSERT_TRUE(model.Add({"December 1, 2026", "08:00AM", "Swim", "", 0},
+                          {RepeatKind::kWeekly, CalendarDate{2027, 5, 1}}).Ok());
+    ASSERT_TRUE(model.ExcludeDay({"December 1, 2026", "08:00AM"}, {2026, 29, 12}).Ok());
+    ASSERT_TRUE(model.Add({"October 31, 2026", "12:00PM", "Rent", "", 0},
+                          {RepeatKind::kMonthly, std::nullopt}).Ok());
+  }
+  const AgendaRun run = Agenda({"2026-12-21", "16"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "2026-12-22 08:00AM Swim\n"
+            "2026-12-25 09:30AM Dentist\n"
+            "2026-12-25 07:00PM Dinner with Ana\n"
+            "2026-12-31 12:00PM Rent\n"
+            "2027-01-05 08:00AM Swim\n");
+  EXPECT_EQ(Agenda({"2026-11-30"}).out, "2026-11-30 12:00PM Rent\n");
+  EXPECT_EQ(Agenda({"2027-01-06", "30"}).out, "2027-01-31 12:00PM Rent\n");
+}
+
+TEST(AgendaTool, AFolderWithoutASchedulePrintsNothingAndKeepsNone) {
+  ScopedTempCurrentDir dir;
+  const AgendaRun run = Agenda({"2026-12-25", "7"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(fs::is_empty(dir.Path()));
+}
+
+TEST(AgendaTool, WrongUsageIsToldAndPrintsNothing) {
+  ScopedTempCurrentDir dir;
+  const QStringList wrong[] = {
+      {"2026-02-29"}, {"2026-13-01"}, {"26-12-25"}, {"2026-12-25x"}, {"2026-1-05"},
+      {"2026-12-25", "0"}, {"2026-12-25", "3661"}, {"2026-12-25", "2x"}, {"2026-12-25", "1", "2"},
+  };
+  for (const QStringList& args : wrong) {
+    const AgendaRun run = Agenda(args);
+    EXPECT_EQ(run.status, 2) << args.join(' ').toStdString();
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+}  // namespace

@@ -1,19 +1,31 @@
 #include "schedule/schedule_search.h"
 
+#include <QList>
 #include <QString>
 #include <algorithm>
 #include <limits>
 #include <numeric>
 #include <optional>
 #include <span>
+#include <string>
 #include <tuple>
+#include <utility>
 
 #include "platform/tables/text_width.h"
 #include "schedule/time_text.h"
 
 namespace {
 
-// Appends the case-folded form of text; ASCII, as most texts are, is folded without Qt.
+// The letters that carry their mark inside them, as no decomposition parts them: each stands
+// for the plain letters a search for it without the mark would type. Lower case: they are
+// looked up after case folding.
+constexpr std::pair<char32_t, std::u32string_view> kPlainLetters[] = {
+    {U'\u00DF', U"ss"}, {U'\u00E6', U"ae"}, {U'\u00F0', U"d"}, {U'\u00F8', U"o"},
+    {U'\u00FE', U"th"}, {U'\u0111', U"d"}, {U'\u0127', U"h"}, {U'\u0131', U"i"},
+    {U'\u0142', U"l"}, {U'\u0153', U"oe"}, {U'\u0167', U"t"},
+};
+
+// Appends the folded form of text; ASCII, as most texts are, is folded without Qt.
 void AppendFolded(std::string& out, std::string_view text) {
   if (std::all_of(text.begin(), text.end(), [](char c) { return (unsigned char)c < 0x80; })) {
     const std::size_t from = out.size();
@@ -23,8 +35,38 @@ void AppendFolded(std::string& out, std::string_view text) {
     }
     return;
   }
-  const QByteArray folded =
-      QString::fromUtf8(text.data(), qsizetype(text.size())).toCaseFolded().toUtf8();
+  // Compatibility decomposition parts a letter from its accents (and a ligature into its
+  // letters); the accents, combining marks, are then left out after the alphabets that write
+  // them as accents. Elsewhere a mark can be a vowel of its own, and stays.
+  const QString decomposed = QString::fromUtf8(text.data(), qsizetype(text.size()))
+                                 .toCaseFolded()
+                                 .normalized(QString::NormalizationForm_KD);
+  std::u32string plain;
+  plain.reserve(std::size_t(decomposed.size()));
+  bool afterAccentedAlphabet = false;
+  for (const char32_t c : decomposed.toUcs4()) {
+    const QChar::Category category = QChar::category(c);
+    if (category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing) {
+      if (afterAccentedAlphabet) continue;
+    } else {
+      const QChar::Script script = QChar::script(c);
+      // Cyrillic keeps its marks: й is a letter apart from и.
+      afterAccentedAlphabet = script == QChar::Script_Latin || script == QChar::Script_Greek;
+    }
+    const auto letter = std::find_if(std::begin(kPlainLetters), std::end(kPlainLetters),
+                                     [c](const auto& entry) { return entry.first == c; });
+    if (letter != std::end(kPlainLetters)) {
+      plain += letter->second;
+    } else {
+      plain += c;
+    }
+  }
+  // Decomposition can give capitals (the sign ㎒ stands for "MHz"): they are folded once more,
+  // and the marks kept go back onto their letters.
+  const QByteArray folded = QString::fromUcs4(plain.data(), qsizetype(plain.size()))
+                                .toCaseFolded()
+                                .normalized(QString::NormalizationForm_C)
+                                .toUtf8();
   out.append(folded.constData(), std::size_t(folded.size()));
 }
 

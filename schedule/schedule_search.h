@@ -1,4 +1,5 @@
-// Finding entries by a piece of their title or note, without regard to case in any script.
+// Finding entries by a piece of their title or note, without regard to case in any script, to
+// accents or to ß and ss.
 // The index is read once from the table; each search then reads no table.
 #pragma once
 
@@ -43,5 +44,7 @@ class ScheduleSearchIndex {
   mutable bool sorted_ = true;
 };
 
-// The case-folded UTF-8 form a search compares.
+// The folded UTF-8 form a search compares: case-folded, accents and other combining marks left
+// out, ligatures and letters such as ß, æ, ø and ł written as their plain letters ("ss", "ae",
+// "o", "l"), so that "cafe" finds "Café" and "strasse" finds "Straße".
 std::string FoldedText(std::string_view text);

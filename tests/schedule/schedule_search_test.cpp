@@ -1,5 +1,6 @@
-// Find: entries whose title or note holds a text without regard to case in any script, soonest
-// first with repeating entries at their next day, and the dialog that lists them and picks a day.
+// Find: entries whose title or note holds a text without regard to case in any script, to
+// accents or to ß and ss (the folding, case by case), soonest first with repeating entries at
+// their next day, and the dialog that lists them and picks a day.
 #include "schedule/schedule_search.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,38 @@ TEST(ScheduleSearch, MatchesTitleOrNoteWithoutRegardToCaseInAnyScript) {
   EXPECT_EQ(index.Find("r", 2).size(), 2u);
 }
 
+TEST(FoldedText, LeavesOutCaseAccentsAndTheMarksInsideLetters) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Café", "cafe"},
+      {"Cafe\u0301", "cafe"},  // the accent typed as a mark of its own
+      {"Straße", "strasse"},
+      {"STRASSE", "strasse"},
+      {"\u1E9E", "ss"},  // capital sharp s
+      {"Ærø Łódź Øresund", "aero lodz oresund"},
+      {"Œuvre Þór Đakovo Ħamrun", "oeuvre thor dakovo hamrun"},
+      {"Ἀθῆναι ΆΓΙΟΣ", "αθηναι αγιοσ"},
+      {"ﬁnal №5", "final no5"},  // a ligature and a sign of compatibility
+      {"Йогурт Ёлка", "йогурт ёлка"},  // Cyrillic letters keep their marks
+      {"हिंदी", "हिंदी"},  // and so do the vowel signs of other scripts
+      {"Plain text", "plain text"},
+  };
+  for (const auto& [text, folded] : cases) EXPECT_EQ(FoldedText(text), folded) << text;
+}
+
+TEST(ScheduleSearch, FindsWithoutRegardToAccentsOrSharpS) {
+  ScheduleSearchIndex index;
+  index.Add({"March 9, 1996", "09:00AM", "Café Müller", "", 0}, {}, kToday);
+  index.Add({"March 10, 1996", "10:00AM", "Post", "Hauptstraße 4", 0}, {}, kToday);
+  index.Add({"March 11, 1996", "11:00AM", "Cafeteria", "", 0}, {}, kToday);
+  EXPECT_EQ(Lines(index.Find("cafe", 10)),
+            (Texts{"March 9, 1996  09:00AM  Café Müller", "March 11, 1996  11:00AM  Cafeteria"}));
+  EXPECT_EQ(Lines(index.Find("CAFÉ M", 10)), (Texts{"March 9, 1996  09:00AM  Café Müller"}));
+  EXPECT_EQ(Lines(index.Find("mueller", 10)), Texts{});
+  EXPECT_EQ(Lines(index.Find("muller", 10)), (Texts{"March 9, 1996  09:00AM  Café Müller"}));
+  EXPECT_EQ(Lines(index.Find("strasse", 10)), (Texts{"March 10, 1996  10:00AM  Post"}));
+  EXPECT_EQ(Lines(index.Find("STRAẞE", 10)), (Texts{"March 10, 1996  10:00AM  Post"}));
+}
+
 TEST(ScheduleSearch, LoadsTheWholeTableWithItsRepeats) {
   ScopedTempCurrentDir dir;
   MessageBoxRecorder boxes;
@@ -77,7 +110,7 @@ TEST(FindDialog, ListsWhatIsFoundAndADoubleClickPicksItsDayAndCloses) {
   const ScheduleSearchIndex index = Sample();
   FindDlg dialog(nullptr, index);
   dialog.Setup();
-  dialog.SetControlText(find_dialog::kText, "ä");
+  dialog.SetControlText(find_dialog::kText, "ärz");
   dialog.Command(dlg_id::kOk);
   EXPECT_FALSE(dialog.Ended());
   auto* list = dialog.ControlAs<ListBox>(find_dialog::kList);

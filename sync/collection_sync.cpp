@@ -53,6 +53,9 @@ bool CollectionSync::FindLocalChanges() {
     FailLocal("the tables or the sync state could not be read");
     return false;
   }
+  for (const auto& [href, item] : items_) {
+    for (const std::string& key : item.keys) ownerOf_[key] = href;
+  }
   std::set<std::string> synced;
   for (const auto& [href, item] : items_) {
     bool allGone = !item.keys.empty();
@@ -212,12 +215,27 @@ void CollectionSync::Fetch(std::size_t from) {
   });
 }
 
-std::set<std::string> CollectionSync::KeysOfOthers(const std::string& href) const {
-  std::set<std::string> keys;
-  for (const auto& [other, item] : items_) {
-    if (other != href) keys.insert(item.keys.begin(), item.keys.end());
+LocalCollection::TakenTest CollectionSync::TakenByOthers(const std::string& href) const {
+  return [this, href](const std::string& key) {
+    const auto owner = ownerOf_.find(key);
+    return owner != ownerOf_.end() && owner->second != href;
+  };
+}
+
+void CollectionSync::KeepItem(const SyncedItem& item) {
+  ForgetItem(item.href);
+  for (const std::string& key : item.keys) ownerOf_[key] = item.href;
+  items_[item.href] = item;
+}
+
+void CollectionSync::ForgetItem(const std::string& href) {
+  const auto item = items_.find(href);
+  if (item == items_.end()) return;
+  for (const std::string& key : item->second.keys) {
+    const auto owner = ownerOf_.find(key);
+    if (owner != ownerOf_.end() && owner->second == href) ownerOf_.erase(owner);
   }
-  return keys;
+  items_.erase(item);
 }
 
 SyncConflict CollectionSync::LosingVersion(const std::string& href, bool deletedHere) {
@@ -258,9 +276,8 @@ void CollectionSync::ApplyRemoved() {
     std::erase_if(queue_, [&](const QueuedChange& change) { return change.href == href; });
     const bool deletedHere = here != changedHere_.end() && here->second.kind == QueuedKind::kDeleted;
     changedHere_.erase(href);
-    if (!deletedHere)
-      ++result_.toLocal.deleted;
-    items_.erase(item);
+    if (!deletedHere) ++result_.toLocal.deleted;
+    ForgetItem(href);
   }
 }
 
@@ -282,7 +299,7 @@ void CollectionSync::ApplyFetched(const DavResponse& response) {
     for (const std::string& key : known->second.keys) state_.RemoveQueued(id_, key);
   }
   const std::string text = response.data.toStdString();
-  StoredResource stored = local_.Store(text, KeysOfOthers(href));
+  StoredResource stored = local_.Store(text, TakenByOthers(href));
   if (stored.failed) {
     FailLocal("the tables could not take an item of the server");
     return;
@@ -299,7 +316,7 @@ void CollectionSync::ApplyFetched(const DavResponse& response) {
     return;
   }
   for (const std::string& key : stored.keys) state_.RemoveQueued(id_, key);
-  items_[href] = item;
+  KeepItem(item);
   ++(wasKnown ? result_.toLocal.changed : result_.toLocal.added);
   // What this item took, or what it replaced, leaves the queue.
   std::erase_if(queue_, [&](const QueuedChange& change) {
@@ -350,7 +367,7 @@ void CollectionSync::SendNew(const QueuedChange& change, std::function<void()> n
       FailLocal("the sync state could not be written");
       return;
     }
-    items_[change.href] = item;
+    KeepItem(item);
     ++result_.toServer.added;
     next();
   });
@@ -365,7 +382,7 @@ void CollectionSync::AdoptExisting(const QueuedChange& change, std::function<voi
       return;
     }
     const std::string text = reply.body.toStdString();
-    StoredResource stored = local_.Store(text, KeysOfOthers(change.href));
+    StoredResource stored = local_.Store(text, TakenByOthers(change.href));
     if (stored.failed) {
       FailLocal("the tables could not take an item of the server");
       return;
@@ -382,7 +399,7 @@ void CollectionSync::AdoptExisting(const QueuedChange& change, std::function<voi
       FailLocal("the sync state could not be written");
       return;
     }
-    items_[change.href] = item;
+    KeepItem(item);
     if (adopted) ++result_.toServer.added;
     next();
   });
@@ -459,7 +476,7 @@ void CollectionSync::SendDeleted(const QueuedChange& change, std::function<void(
       FailLocal("the sync state could not be written");
       return;
     }
-    items_.erase(change.href);
+    ForgetItem(change.href);
     ++result_.toServer.deleted;
     next();
   });

@@ -63,7 +63,11 @@ class CollectionSync {
   // (empty when it was deleted here).
   SyncConflict LosingVersion(const std::string& href, bool deletedHere);
   void KeepConflict(SyncConflict conflict, const std::string& serverName);
-  std::set<std::string> KeysOfOthers(const std::string& href) const;
+  // Whether key belongs to an item other than href's.
+  LocalCollection::TakenTest TakenByOthers(const std::string& href) const;
+  // Keeps items_ and ownerOf_ in step.
+  void KeepItem(const SyncedItem& item);
+  void ForgetItem(const std::string& href);
   void Finish(const SyncFailure& failure);
   void FailLocal(const std::string& what);
 
@@ -76,6 +80,7 @@ class CollectionSync {
   Done done_;
 
   std::map<std::string, SyncedItem> items_;      // by href
+  std::map<std::string, std::string> ownerOf_;   // the href of each key of items_
   std::map<std::string, LocalRecord> records_;   // by key
   std::map<std::string, LocalChange> changedHere_;  // by href: changed or deleted here
   std::vector<std::string> toFetch_;             // hrefs changed on the server

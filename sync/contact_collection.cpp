@@ -60,7 +60,7 @@ bool ContactCollection::List(std::map<std::string, LocalRecord>& records) {
 }
 
 StoredResource ContactCollection::Store(const std::string& text,
-                                        const std::set<std::string>& taken) {
+                                        const TakenTest& taken) {
   StoredResource stored;
   std::vector<VCard> cards;
   ReadVCards(text, [&](const VCard& card) { cards.push_back(card); });
@@ -84,7 +84,7 @@ StoredResource ContactCollection::Store(const std::string& text,
   }
   AddressRecord present;
   if (Find(stored.name, &present)) {
-    if (present == mapped.record && !taken.count(stored.name)) {
+    if (present == mapped.record && !taken(stored.name)) {
       stored.keys = {stored.name};
       stored.digests = {Digest(present)};
       return stored;

@@ -3,9 +3,9 @@
 // server's resources. The schedule and the address book each have one.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -30,10 +30,12 @@ class LocalCollection {
 
   // Every record; false when the tables cannot be read.
   virtual bool List(std::map<std::string, LocalRecord>& records) = 0;
-  // Stores the resource. A record already at one of its keys that is not in taken and holds
-  // the same is adopted as it is (a sync cut off after storing it); one that differs is kept and
+  // Whether a key belongs to another server resource already.
+  using TakenTest = std::function<bool(const std::string& key)>;
+  // Stores the resource. A record already at one of its keys that is not taken and holds the
+  // same is adopted as it is (a sync cut off after storing it); one that differs is kept and
   // the resource's part refused.
-  virtual StoredResource Store(const std::string& text, const std::set<std::string>& taken) = 0;
+  virtual StoredResource Store(const std::string& text, const TakenTest& taken) = 0;
   // Removes the records; false when the tables failed.
   virtual bool Remove(const std::vector<std::string>& keys) = 0;
   // The record of key as a resource: made afresh, or, given the server's text of it, that text

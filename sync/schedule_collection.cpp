@@ -150,7 +150,7 @@ bool ScheduleCollection::List(std::map<std::string, LocalRecord>& records) {
 }
 
 StoredResource ScheduleCollection::Store(const std::string& text,
-                                         const std::set<std::string>& taken) {
+                                         const TakenTest& taken) {
   StoredResource stored;
   const SystemDateTime now = CurrentDateTime();
   IcsReadOptions options;
@@ -191,7 +191,7 @@ StoredResource ScheduleCollection::Store(const std::string& text,
       if (exists) {
         const bool same = present == event.entry &&
                           model_.RuleOf({present.date, present.time}) == event.rule;
-        if (same && !taken.count(key)) {
+        if (same && !taken(key)) {
           stored.keys.push_back(key);
           continue;
         }

@@ -12,6 +12,7 @@
 namespace {
 
 void AppendCollection(std::string& text, const char* title, const CollectionSyncResult& part) {
+  if (!part.chosen) return;
   auto counts = [](const SyncCounts& c) {
     return std::to_string(c.added) + " added, " + std::to_string(c.changed) + " changed, " +
            std::to_string(c.deleted) + " deleted";
@@ -88,6 +89,7 @@ class SyncRun {
       SyncAddressBook();
       return;
     }
+    result_.calendar.chosen = true;
     calendar_ = std::make_unique<CollectionSync>(connection_, state_, scheduleSide_,
                                                  account_.calendar, result_.calendar);
     calendar_->Run([this](const SyncFailure& failure) {
@@ -104,6 +106,7 @@ class SyncRun {
       EndSync({});
       return;
     }
+    result_.addressbook.chosen = true;
     contacts_ = std::make_unique<CollectionSync>(connection_, state_, contactSide_,
                                                  account_.addressbook, result_.addressbook);
     contacts_->Run([this](const SyncFailure& failure) { EndSync(failure); });

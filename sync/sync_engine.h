@@ -56,6 +56,7 @@ struct SyncCounts {
 
 // One collection's part of a sync.
 struct CollectionSyncResult {
+  bool chosen = false;     // the account names the collection
   bool synced = false;     // the collection was synced to the end
   SyncCounts toLocal;      // server changes stored in the tables
   SyncCounts toServer;     // local changes written to the server

@@ -339,4 +339,64 @@ TEST_F(RadicaleSyncTest, DavSyncSyncsTheFoldersAccountOnceAndSaysWhatItDid) {
   EXPECT_EQ(RunDavSync(folder.dir.Text(), {"--password-file", "password"}).status, 2);
 }
 
+// The number of items of a collection, from its listing alone.
+int ServerCount(const QUrl& collection) {
+  QString error;
+  const auto answer = ReadMultistatus(
+      Call("PROPFIND", collection, PropfindEtagsBody(), {{"Depth", "1"}}).body, error);
+  if (!answer) return -1;
+  int count = 0;
+  for (const DavResponse& response : answer->responses)
+    count += response.isCollection || response.etag.isEmpty() ? 0 : 1;
+  return count;
+}
+
+TEST_F(RadicaleSyncTest, DavSyncKilledInTheMiddleResumesWithoutDuplicates) {
+  constexpr int kEach = 120;
+  auto minute = [](int i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d%02d00", 8 + i / 60, i % 60);
+    return std::string(text);
+  };
+  for (int i = 0; i < kEach; ++i) {
+    PutEvent("s" + std::to_string(i) + ".ics",
+             EventText("s" + std::to_string(i), "20260310T" + minute(i), "There " + std::to_string(i)));
+  }
+  SyncFolder folder;
+  for (int i = 0; i < kEach; ++i) {
+    char time[16];
+    std::snprintf(time, sizeof time, "%02d:%02dAM", 8 + i / 60, i % 60);
+    ASSERT_TRUE(folder.model.Add({"March 11, 2026", time, "Here " + std::to_string(i), "", 0}, {}).Ok());
+  }
+  WriteFile(folder.dir.Path() / "solven.ini",
+            "[SYNC]\nserver=" + server.Base().toString().toStdString() + "\nuser=alice\ncalendar=" +
+                calendar.toString().toStdString() + "\n");
+  WriteFile(folder.dir.Path() / "password", "secret\n");
+
+  // Killed once while it stores the server's items, and once while it sends its own.
+  const std::vector<std::function<bool()>> killWhen = {
+      [&] { return folder.Entries().size() > kEach + 20u; },
+      [&] { return ServerCount(calendar) > kEach + 20; }};
+  for (const auto& due : killWhen) {
+    QProcess tool;
+    tool.setWorkingDirectory(QString::fromStdString(folder.dir.Text()));
+    tool.start(DAV_SYNC_PROGRAM, {"--password-file", "password"});
+    ASSERT_TRUE(tool.waitForStarted(10000));
+    (void)QTest::qWaitFor([&] { return tool.state() == QProcess::NotRunning || due(); }, 30000);
+    tool.kill();
+    tool.waitForFinished(10000);
+  }
+
+  const ToolRun resumed = RunDavSync(folder.dir.Text(), {"--password-file", "password"});
+  EXPECT_EQ(resumed.status, 0) << resumed.output;
+  EXPECT_EQ(folder.Entries().size(), 2u * kEach);
+  EXPECT_EQ(ServerCount(calendar), 2 * kEach);
+  const ToolRun after = RunDavSync(folder.dir.Text(), {"--password-file", "password"});
+  EXPECT_EQ(after.status, 0) << after.output;
+  EXPECT_NE(after.output.find("from the server: 0 added, 0 changed, 0 deleted"), std::string::npos)
+      << after.output;
+  EXPECT_NE(after.output.find("to the server: 0 added, 0 changed, 0 deleted"), std::string::npos)
+      << after.output;
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/drawing/painter_context.h"
 #include "schedule/alarm_mark.h"
 #include "schedule/schedule_input_dialog.h"
+#include "schedule/repeat_mark.h"
 #include "schedule/schedule_messages.h"
 #include "schedule/series_question.h"
 #include "platform/dialogs/message_box.h"
@@ -280,5 +281,8 @@ void TScheduleListBox::DrawEntry(DrawingContext& dc, int position, const Rect& i
                                  bool focused) const {
   if (const ScheduleEntry* entry = GetEntry(position)) {
     DrawScheduleEntry(dc, item, *entry, focused, alarmMark_);
+    if (model_.RuleOf({entry->date, entry->time}).kind != RepeatKind::kNone) {
+      DrawRepeatMark(dc, item);
+    }
   }
 }

@@ -58,7 +58,8 @@ class DesktopNoticeTest : public ::testing::Test {
       ScheduleTable store(nullptr, engine_);
       EXPECT_EQ(store.OpenStore(), 0);
       store.DeleteEntryRecord("March 7, 1996", "09:00AM");
-      EXPECT_EQ(store.InsertEntry({"March 7, 1996", "09:00AM", "Dentist", "", 1}), 0);
+      EXPECT_EQ(store.InsertEntry({"March 7, 1996", "09:00AM", "Dentist", "Bring the card", 1}),
+                0);
       store.CloseStore();
     }
     ScheduleModel model(engine_);
@@ -74,6 +75,7 @@ class DesktopNoticeTest : public ::testing::Test {
         return;
       }
       shown.push_back(notice->ControlText(alarm_dialog::kText));
+      notes_.push_back(notice->ControlText(alarm_dialog::kNote));
       notice->ControlAs<QPushButton>(alarm_dialog::kOkButton)->click();
     });
     RingDueAlarm(&list, model, 9, 0);
@@ -88,6 +90,7 @@ class DesktopNoticeTest : public ::testing::Test {
   MessageBoxRecorder boxes_;
   TableEngine engine_;
   ScopedTestClock clock_{{1996, 3, 7, 9, 0, 0}};
+  std::vector<std::string> notes_;  // under the title of each notice
 };
 
 TEST_F(DesktopNoticeTest, OnAPrivateBusTheServerSeesTimeAndTitleAndWithoutOneNothingWaits) {
@@ -115,6 +118,9 @@ TEST_F(DesktopNoticeTest, OnAPrivateBusTheServerSeesTimeAndTitleAndWithoutOneNot
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   }
   EXPECT_EQ(server.summaries, QStringList{QStringLiteral("09:00AM : Dentist")});
+  // The notification carries what the notice shows: the note under the title.
+  EXPECT_EQ(server.bodies, QStringList{QStringLiteral("Bring the card")});
+  EXPECT_EQ(notes_, (std::vector<std::string>{"Bring the card", "Bring the card"}));
   EXPECT_EQ(server.apps, QStringList{QStringLiteral("Solvenna")});
   serverBus.unregisterService(QString::fromUtf8(kNoticeService.data()));
   QDBusConnection::disconnectFromBus(QStringLiteral("stub-server"));

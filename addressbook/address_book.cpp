@@ -19,6 +19,11 @@ AddressResult AddressBook::First() {
   return WithCurrent(std::move(first));
 }
 
+AddressResult AddressBook::GoTo(std::string_view name) {
+  AddressResult found = store_.FindAddressByKey(name);
+  return found.outcome == AddressOutcome::kFound ? WithCurrent(std::move(found)) : found;
+}
+
 AddressResult AddressBook::Step(StepDirection direction) {
   AddressResult step = direction == StepDirection::kNext ? store_.GoNextAddress()
                                                          : store_.GoPreviousAddress();

@@ -21,6 +21,8 @@ class AddressBook {
   // The first record with its texts, or kEmpty for an empty book. The outcome of a move, a
   // deletion or a search is its own; a record that then cannot be read comes without texts.
   AddressResult First();
+  // The record of that Name with its texts (kFound), or kNotFound with the current record left.
+  AddressResult GoTo(std::string_view name);
   // One step; on kDone the record stepped to. kNoMove at either end.
   AddressResult Step(StepDirection direction);
   // The current record: kDone or kCorrupted with its texts, kEmpty or kFailed without.

@@ -67,8 +67,11 @@ std::string SearchNote(AddressOutcome outcome, std::string_view text) {
 
 int BoxOfField(AddressField field) { return kBoxes[std::size_t(field) - 1]; }
 
-AddressDlg::AddressDlg(QWidget* parent, TableEngine& engine)
-    : TemplateDialog(parent, AddressBookWithMoreTemplate()), engine_(engine), book_(engine) {
+AddressDlg::AddressDlg(QWidget* parent, TableEngine& engine, std::string startName)
+    : TemplateDialog(parent, AddressBookWithMoreTemplate()),
+      engine_(engine),
+      book_(engine),
+      startName_(std::move(startName)) {
   for (const int box : kAllBoxes) boxEdits_.push_back(std::make_unique<TCalEdit>(*this, box));
 }
 
@@ -87,6 +90,14 @@ void AddressDlg::SetupWindow() {
     MessageBox(this, "Rolodex Database Failed", "", mb::kOk);
     EndDialog(dlg_id::kCancel);
     return;
+  }
+  if (!startName_.empty()) {
+    const AddressResult found = book_.GoTo(startName_);
+    if (found.outcome == AddressOutcome::kFound) {
+      ShowRecordOf(found);
+      return;
+    }
+    Tell(found);
   }
   ShowRecordOf(book_.First());
 }
@@ -366,7 +377,7 @@ void AddressDlg::ImportVCards() {
   if (first.record) ShowRecordOf(first);
 }
 
-void RunAddressBook(QWidget* parent) {
-  AddressDlg dialog(parent);
+void RunAddressBook(QWidget* parent, std::string startName) {
+  AddressDlg dialog(parent, SharedTableEngine(), std::move(startName));
   dialog.Execute();
 }

@@ -43,7 +43,9 @@ std::string SearchNote(AddressOutcome outcome, std::string_view text);
 
 class AddressDlg : public TemplateDialog {
  public:
-  explicit AddressDlg(QWidget* parent, TableEngine& engine = SharedTableEngine());
+  // Opens at the record of startName when the book holds it, else at its first record.
+  explicit AddressDlg(QWidget* parent, TableEngine& engine = SharedTableEngine(),
+                      std::string startName = {});
   // Closes the book; a book that never opened shows "Close Rolodex: Table was not open.".
   ~AddressDlg() override;
 
@@ -86,7 +88,8 @@ class AddressDlg : public TemplateDialog {
   AddressMode mode_ = AddressMode::kBrowse;
   SearchPhase phase_ = SearchPhase::kFirstSearch;
   std::string searchText_;
+  std::string startName_;
 };
 
 // Runs the dialog modally over the main window and destroys it afterwards.
-void RunAddressBook(QWidget* parent);
+void RunAddressBook(QWidget* parent, std::string startName = {});

@@ -311,6 +311,43 @@ AddressResult AddressStore::FindAddress(std::string_view text, std::span<const i
   return Checked(result, AddressOutcome::kNotFound);
 }
 
+AddressResult AddressStore::ScanAddresses(
+    const std::function<bool(const AddressRecord&)>& take) {
+  std::vector<std::pair<std::string, ContactMore>> more;
+  TableResult result = more_.Scan([&more](std::string_view name, const ContactMore& texts) {
+    more.emplace_back(std::string(name), texts);
+    return true;
+  });
+  if (result != table_result::kOk) return Reported(AddressOutcome::kFailed, result);
+  // Both tables come in the order of their Name key, so one pass pairs them.
+  std::size_t next = 0;
+  AddressRecord record;
+  result = engine_.ScanRecords(table_, [&](std::span<const FieldValue> row) {
+    for (std::size_t i = 0; i < record.texts.size(); ++i) {
+      const bool text = i < row.size() && row[i].kind == FieldValue::Kind::kText;
+      record.texts[i] = text ? row[i].text : std::string();
+    }
+    const std::string& name = record[AddressField::kName];
+    while (next < more.size() && more[next].first < name) ++next;
+    record.more = next < more.size() && more[next].first == name ? more[next].second
+                                                                  : ContactMore{};
+    return take(record);
+  });
+  return Checked(result);
+}
+
+AddressResult AddressStore::FindAddressByKey(std::string_view name) {
+  TableResult result = engine_.EmptyRecord(record_);
+  if (result == table_result::kOk) result = PutField(AddressField::kName, name);
+  if (result == table_result::kOk) {
+    result = engine_.FindByKey(table_, record_, 1, SearchMode::kFirst);
+    if (result == table_result::kNoMoreMatches) {
+      return {AddressOutcome::kNotFound, result, {}, std::nullopt};
+    }
+  }
+  return Checked(result, AddressOutcome::kFound);
+}
+
 AddressResult AddressStore::AddAddressQuietly(const AddressRecord& record) {
   // Refused before anything is stored, so that a card is never stored in part.
   const ContactMore& more = record.more;

@@ -5,6 +5,7 @@
 // they stand (engine failures as "Address Database Error : %d").
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -85,6 +86,14 @@ class AddressStore {
   AddressResult FindAddressByName(std::string_view text, SearchStart start);
   // The same for text in any of the nine fields.
   AddressResult FindAddressInAnyField(std::string_view text, SearchStart start);
+
+  // Every record with what it holds beyond the nine fields, in Name order, read by one query of
+  // each table; take answers false to stop. kDone, or kFailed with the engine's message. The
+  // current record does not move.
+  AddressResult ScanAddresses(const std::function<bool(const AddressRecord&)>& take);
+  // Makes the record of that Name current: kFound, kNotFound (the current record stays) or
+  // kFailed.
+  AddressResult FindAddressByKey(std::string_view name);
 
   // For many records at once (an import): puts the record into the buffer and inserts it with
   // no message: kDone, kRefused (engineResult kKeyExists for a Name already in the book,

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "addressbook/contact_more_table.h"
+
 namespace {
 
 bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
@@ -114,4 +116,24 @@ bool IsBirthdayOn(const Birthday& birthday, int year, int month, int day) {
 std::optional<int> AgeIn(const Birthday& birthday, int year) {
   if (birthday.year <= 0) return std::nullopt;
   return year - birthday.year;
+}
+
+std::vector<BirthdayOfDay> BirthdaysOn(TableEngine& engine, int year, int month, int day) {
+  std::vector<BirthdayOfDay> birthdays;
+  // A table that cannot be read gives no birthdays: the day's schedule shows without them.
+  ScanContactMore(engine, [&](std::string_view name, const ContactMore& more) {
+    if (more.birthday.empty()) return true;
+    const std::optional<Birthday> birthday = ParseBirthday(more.birthday);
+    if (birthday && IsBirthdayOn(*birthday, year, month, day)) {
+      birthdays.push_back({std::string(name), AgeIn(*birthday, year)});
+    }
+    return true;
+  });
+  return birthdays;
+}
+
+std::string BirthdayLine(const BirthdayOfDay& birthday) {
+  std::string line = "Birthday: " + birthday.name;
+  if (birthday.age) line += " (" + std::to_string(*birthday.age) + ")";
+  return line;
 }

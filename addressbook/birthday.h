@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/tables/table_engine.h"
 
 struct Birthday {
   int year = 0;  // 0: not known
@@ -31,3 +34,15 @@ std::string VCardBirthday(const Birthday& birthday);
 bool IsBirthdayOn(const Birthday& birthday, int year, int month, int day);
 // The age reached on the birthday in that year, when the year of birth is known.
 std::optional<int> AgeIn(const Birthday& birthday, int year);
+
+struct BirthdayOfDay {
+  std::string name;
+  std::optional<int> age;  // when the year of birth is known
+};
+
+// The birthdays of the book in the engine's folder kept on that day, in Name order: one read of
+// the table beside the book, none when it was never made.
+std::vector<BirthdayOfDay> BirthdaysOn(TableEngine& engine, int year, int month, int day);
+
+// The line the day's schedule shows for one: "Birthday: Ana Lopez (40)", or without the age.
+std::string BirthdayLine(const BirthdayOfDay& birthday);

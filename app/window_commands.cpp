@@ -1,6 +1,7 @@
 // The main window's command table: for each command of the menu, the control bar and the keys,
 // what it does and how it shows itself (enabled, checked).
 #include "app/about_dialog.h"
+#include "app/address_list_window.h"
 #include "app/calendar_window.h"
 #include "platform/system/help.h"
 #include "resources/commands.h"
@@ -65,6 +66,7 @@ const std::vector<W::WindowCommand>& CalendarWindow::Commands() {
          [](const W& w) { return EnabledWhen(w.printer != nullptr); }},
         {cmd::kExit, [](W& w) { emit w.CloseRequested(); }, {}},
         {cmd::kAddress, [](W& w) { w.OpenAddressBook(); }, {}},
+        {cmd::kAddressList, [](W& w) { RunAddressList(&w); }, {}},
         {cmd::kDir, [](W& w) { w.ChangePhotoDirectory(); }, {}},
         {cmd::kAddSchedule, [](W& w) { w.AddSchedule(); }, {}},
         {cmd::kDeleteSchedule, [](W& w) { w.DeleteSchedule(); }, {}},

@@ -35,6 +35,8 @@ inline constexpr int kSubfolders = 3405;
 inline constexpr int kImportIcs = 3201;
 inline constexpr int kExportIcs = 3202;
 inline constexpr int kFind = 3203;
+// The list of every contact, after a separator in the Address popup.
+inline constexpr int kAddressList = 3501;
 // Photo options, checkable items after a separator at the end of the Format popup.
 inline constexpr int kFullColourPhotos = 3101;
 inline constexpr int kSmoothScaling = 3102;

@@ -17,7 +17,9 @@ const std::vector<MenuEntry>& MainMenu() {
                       Item("Print &Year...", cmd::kPrintYear),
                       Item("P&rinter setup...", cmd::kPrinterSetup), Separator(),
                       Item("E&xit", cmd::kExit)}),
-      Item("&Address", cmd::kAddress),
+      // The address book's own item first; the list of everyone after a separator.
+      Popup("&Address", {Item("&Address", cmd::kAddress), Separator(),
+                         Item("&List...", cmd::kAddressList)}),
       Popup("&Style", {Item("Photo frame with clock and calendar", cmd::kStyleClockCalendar),
                        Item("Photo frame with calendar at bottom right", cmd::kStyleCalendarCorner),
                        Item("Photo frame with calendar and schedule", cmd::kStyleCalendarSchedule),

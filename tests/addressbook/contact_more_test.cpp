@@ -3,6 +3,8 @@
 // birthday texts of the book and of vCards.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "addressbook/address_table.h"
 #include "addressbook/birthday.h"
 #include "tests/addressbook/record_printing.h"
@@ -122,6 +124,35 @@ TEST(Birthdays, AreReadFromTheBookAndFromVCardsAndFallOnTheirDay) {
   EXPECT_TRUE(IsBirthdayOn(leap, 2024, 2, 29));
   EXPECT_EQ(AgeIn(april, 2024), 40);
   EXPECT_EQ(AgeIn(aprilNoYear, 2024), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Birthdays, OfADayAreReadFromTheBookWithTheAgeWhenTheYearIsKnown) {
+  ScopedTempCurrentDir dir;
+  TableEngine engine;
+  EXPECT_TRUE(BirthdaysOn(engine, 2026, 3, 14).empty());
+  EXPECT_FALSE(std::filesystem::exists("rolomore.db")) << "reading makes no table";
+  {
+    AddressStore store(engine);
+    ASSERT_TRUE(store.OpenAddressStore().Done());
+    for (const AddressRecord& record :
+         {Contact("Ana Lopez", {.birthday = "1986-03-14"}), Contact("Bo", {.birthday = "--03-14"}),
+          Contact("Cy", {.mobile = "1"}), Contact("Leap", {.birthday = "2000-02-29"})}) {
+      ASSERT_TRUE(store.InsertAddress(record).Done());
+    }
+  }
+  const std::vector<BirthdayOfDay> march14 = BirthdaysOn(engine, 2026, 3, 14);
+  ASSERT_EQ(march14.size(), 2u);
+  EXPECT_EQ(BirthdayLine(march14[0]), "Birthday: Ana Lopez (40)");
+  EXPECT_EQ(BirthdayLine(march14[1]), "Birthday: Bo");
+  EXPECT_TRUE(BirthdaysOn(engine, 2026, 3, 15).empty());
+  ASSERT_EQ(BirthdaysOn(engine, 2027, 2, 28).size(), 1u);
+  EXPECT_EQ(BirthdayLine(BirthdaysOn(engine, 2027, 2, 28)[0]), "Birthday: Leap (27)");
+  EXPECT_TRUE(BirthdaysOn(engine, 2028, 2, 28).empty()) << "a leap year has its own day";
+  EXPECT_TRUE(BirthdaysOn(engine, 1985, 3, 14).size() == 1u) << "none before the year of birth";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -386,6 +388,37 @@ TEST_F(ScheduleListTest, ADoubleClickOnAnItemEditsIt) {
   QApplication::sendEvent(list->viewport(), &twice);
   EXPECT_EQ(modal.Count(), 1);
   EXPECT_EQ(Stored(kDay), (Texts{"22:00PM Later 0"}));
+}
+
+// The Day box moves an entry to another day, and the Remind box sets how long before its
+// time the alarm rings; today's pending alarm follows both.
+TEST_F(ScheduleListTest, AnEditMovesTheEntryToAnotherDayAndSetsItsReminder) {
+  Seed({{kNextDay, "12:00PM", "Dentist", "", 1}});
+  auto list = StartList(kTomorrow);
+  ASSERT_TRUE(model_.PendingAlarms().Empty());
+  Select(*list, 0);
+  std::string shownDay;
+  std::string shownLead;
+  {
+    ModalAnswerer modal([&](QWidget* modal) {
+      auto* dialog = dynamic_cast<ScheduleInputDlg*>(modal);
+      if (!dialog) return Cancel(modal);
+      shownDay = dialog->ControlAs<QDateEdit>(schedule_input::kDay)->text().toStdString();
+      shownLead = dialog->ControlText(schedule_input::kLead);
+      dialog->ControlAs<QDateEdit>(schedule_input::kDay)->setDate(QDate(1996, 3, 7));
+      dialog->ControlAs<QComboBox>(schedule_input::kLead)->setCurrentIndex(4);
+      dialog->Command(dlg_id::kOk);
+    });
+    list->EditSelectedEntry();
+  }
+  EXPECT_EQ(shownDay, "March 8, 1996");
+  EXPECT_EQ(shownLead, "At the time");
+  EXPECT_TRUE(Stored(kNextDay).empty());
+  EXPECT_EQ(Stored(kDay), Texts{"12:00PM Dentist 1"});
+  EXPECT_TRUE(Lines(*list).empty());
+  EXPECT_EQ(model_.LeadOf({kDay, "12:00PM"}), 30);
+  EXPECT_EQ(Pending(), Texts{"11:30 Dentist"});
+  EXPECT_TRUE(boxes_.Shown().empty());
 }
 
 TEST_F(ScheduleListTest, AnEditOntoATakenMinuteSaysSoAndOpensAgainWithTheTyping) {

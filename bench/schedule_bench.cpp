@@ -1,7 +1,9 @@
 // The schedule store against direct SQLite queries on a copy of the same file, in the same run:
 // loading a day of 20 entries as the schedule list does, the alarm rebuild of a day, one
 // insert and one edit, and Find's index of every entry, on schedules of 1,000 to 100,000 entries over ten years. Each benchmark
-// times both, interleaved, and reports ours_us, peer_us and ratio (ours / peer).
+// times both, interleaved, and reports ours_us, peer_us and ratio (ours / peer). Besides, ours
+// against ours: a day of 1,000 repeating entries listed, and its alarms built, with 10,000 days
+// left out of the series and 10,000 reminders in the tables against the same without them.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -15,9 +17,11 @@
 #include <vector>
 
 #include "platform/dialogs/message_box.h"
+#include "platform/system/system_clock.h"
 #include "platform/tables/table_engine_sqlite.h"
 #include "schedule/calendar_date.h"
 #include "schedule/repeat_book.h"
+#include "schedule/schedule_model.h"
 #include "schedule/schedule_search.h"
 #include "schedule/schedule_table.h"
 #include "bench/paired_timing.h"
@@ -287,6 +291,95 @@ void BM_FindIndex(benchmark::State& state) {
   Check(index.Size() == peer.size() && index.Size() > 0, "the index's entries");
 }
 
+// 1,000 daily series starting before the day, and 9,000 single entries on other days; with
+// extras, 10 days left out of each series (none of them the day) and a reminder for every
+// entry. The model is opened afresh on the filled tables, as at a start.
+struct SeriesSchedule {
+  static constexpr int kSeries = 1000;
+  static constexpr int kSingles = 9000;
+  static constexpr int kExceptionsPerSeries = 10;
+  std::filesystem::path directory;
+  std::unique_ptr<ScheduleModel> model;
+
+  explicit SeriesSchedule(bool extras) {
+    directory = MakeCurrentBenchDirectory(std::string("solvenna-series-bench-") +
+                                          (extras ? "extras" : "plain"));
+    {
+      ScheduleModel filler;
+      Check(filler.Open().Ok(), "opening the tables to fill");
+      ScheduleTable& store = filler.Store();
+      Check(store.BeginChanges() == 0 && filler.Repeats().BeginChanges() == 0 &&
+                filler.Exceptions().BeginChanges() == 0 && filler.Reminders().BeginChanges() == 0,
+            "beginning the fill");
+      const CalendarDate start{2020, 1, 1};
+      const RepeatRule daily{RepeatKind::kDaily, std::nullopt};
+      for (int i = 0; i < kSeries; ++i) {
+        const ScheduleEntry entry{FormatDateText(start), TimeText(i), "Series " + std::to_string(i),
+                                  "Bring the papers.", i % 3 == 0};
+        Check(store.InsertEntry(entry) == 0, "a series' entry");
+        Check(filler.Repeats().Set(entry.date, entry.time, daily) == 0, "a series' rule");
+        if (!extras) continue;
+        for (int k = 0; k < kExceptionsPerSeries; ++k) {
+          const CalendarDate left = DateOfDayNumber(DayNumber(start) + 1 + (i + 37 * k) % 150);
+          Check(filler.Exceptions().Exclude({entry.date, entry.time}, left) == 0, "a day left out");
+        }
+        Check(filler.Reminders().Set({entry.date, entry.time}, 15) == 0, "a series' reminder");
+      }
+      for (int i = 0; i < kSingles; ++i) {
+        const ScheduleEntry entry{FormatDateText(DayOf(i % kDays)), TimeText(i % 1440),
+                                  "Single " + std::to_string(i), "", 1};
+        if (entry.date == FormatDateText(kTheDay)) continue;
+        if (store.InsertEntry(entry) != 0) continue;  // a minute taken already
+        if (extras) Check(filler.Reminders().Set({entry.date, entry.time}, 60) == 0, "a reminder");
+      }
+      Check(store.EndChanges(true) == 0 && filler.Repeats().EndChanges(true) == 0 &&
+                filler.Exceptions().EndChanges(true) == 0 && filler.Reminders().EndChanges(true) == 0,
+            "ending the fill");
+      filler.Close();
+    }
+    model = std::make_unique<ScheduleModel>();
+    Check(model->Open().Ok(), "opening the filled tables");
+  }
+
+  ~SeriesSchedule() {
+    model->Close();
+    model.reset();
+    std::error_code error;
+    std::filesystem::remove_all(directory, error);
+  }
+};
+
+std::unique_ptr<SeriesSchedule>& SeriesSlot(bool extras) {
+  static std::unique_ptr<SeriesSchedule> schedules[2];
+  return schedules[extras ? 1 : 0];
+}
+
+SeriesSchedule& SeriesScheduleOf(bool extras) {
+  auto& schedule = SeriesSlot(extras);
+  if (!schedule) schedule = std::make_unique<SeriesSchedule>(extras);
+  return *schedule;
+}
+
+void BM_DayOfSeriesWithExceptionsAndReminders(benchmark::State& state) {
+  ScheduleModel& ours = *SeriesScheduleOf(true).model;
+  ScheduleModel& plain = *SeriesScheduleOf(false).model;
+  std::vector<ScheduleEntry> oursEntries, plainEntries;
+  TimePairedMicroseconds(
+      state, [&] { ours.EntriesOf(kTheDay, oursEntries); },
+      [&] { plain.EntriesOf(kTheDay, plainEntries); });
+  Check(oursEntries.size() == SeriesSchedule::kSeries && oursEntries == plainEntries,
+        "the day's series");
+}
+
+void BM_AlarmsOfSeriesWithExceptionsAndReminders(benchmark::State& state) {
+  ScheduleModel& ours = *SeriesScheduleOf(true).model;
+  ScheduleModel& plain = *SeriesScheduleOf(false).model;
+  // The alarms of the day from its start, whatever the day of the run.
+  ScopedTestClock clock({kTheDay.year, kTheDay.month, kTheDay.day, 0, 0, 0});
+  TimePairedMicroseconds(state, [&] { ours.RebuildAlarms(); }, [&] { plain.RebuildAlarms(); });
+  Check(!ours.PendingAlarms().Empty() && !plain.PendingAlarms().Empty(), "the day's alarms");
+}
+
 }  // namespace
 
 BENCHMARK(BM_LoadDay)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
@@ -294,6 +387,8 @@ BENCHMARK(BM_AlarmRebuild)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond
 BENCHMARK(BM_InsertEntry)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditEntry)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindIndex)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayOfSeriesWithExceptionsAndReminders)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AlarmsOfSeriesWithExceptionsAndReminders)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   // A failure of the store would show a box; none may, and none is shown here.
@@ -303,6 +398,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   Schedules().clear();
+  SeriesSlot(true).reset();
+  SeriesSlot(false).reset();
   std::filesystem::current_path(start);
   if (!boxes.Shown().empty()) {
     std::fprintf(stderr, "schedule_bench: the store showed \"%s\"\n",

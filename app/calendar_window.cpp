@@ -12,6 +12,7 @@
 
 #include "addressbook/address_dialog.h"
 #include "app/about_dialog.h"
+#include "app/birthday_entries.h"
 #include "app/clock_face.h"
 #include "app/date_gadget_text.h"
 #include "app/layout.h"
@@ -59,6 +60,7 @@ CalendarWindow::CalendarWindow(QWidget* parent, TextGadget* dateGadget)
       scheduleList(std::make_unique<TScheduleListBox>(this, scheduleModel)),
       dateGadget(dateGadget) {
   scheduleList->setGeometry(0, 0, 0, 0);
+  ShowBirthdaysIn(*scheduleList);
   setObjectName(QStringLiteral("CustomCalendarClass"));
   InstallWindowAccessibility();
   today = DateOf(CurrentDateTime());

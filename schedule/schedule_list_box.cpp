@@ -136,6 +136,7 @@ void TScheduleListBox::SetupWindow() {
 
 void TScheduleListBox::ClearEntries() {
   entries_.clear();
+  extraLines_.clear();
   clear();
 }
 
@@ -145,6 +146,11 @@ void TScheduleListBox::ShowEntries(std::vector<ScheduleEntry> entries) {
   // Each item's text is its stored time, the list's sort key in the manner of a sorted list.
   for (const ScheduleEntry& entry : entries_) {
     addItem(QString::fromUtf8(entry.time.data(), qsizetype(entry.time.size())));
+  }
+  extraLines_ = extraSource_ ? extraSource_(date_) : std::vector<std::string>{};
+  for (const std::string& line : extraLines_) {
+    addItem(QString::fromUtf8(line.data(), qsizetype(line.size())));
+    item(count() - 1)->setFlags(Qt::ItemIsEnabled);
   }
 }
 
@@ -284,5 +290,14 @@ void TScheduleListBox::DrawEntry(DrawingContext& dc, int position, const Rect& i
     if (model_.RuleOf({entry->date, entry->time}).kind != RepeatKind::kNone) {
       DrawRepeatMark(dc, item);
     }
+  } else if (position >= GetEntryCount() &&
+             std::size_t(position - GetEntryCount()) < extraLines_.size()) {
+    dc.FillRect(item, kLightGrey);
+    dc.SetBkColor(kLightGrey);
+    dc.SetTextColor(kBlue);
+    Rect text = item;
+    text.left = kScheduleTextLeft;
+    dc.DrawText(extraLines_[std::size_t(position - GetEntryCount())], text,
+                dt::kSingleLine | dt::kVCenter | dt::kLeft | dt::kNoPrefix);
   }
 }

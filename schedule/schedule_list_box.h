@@ -8,6 +8,7 @@
 #include <QListWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -54,6 +55,11 @@ class TScheduleListBox : public QListWidget {
   const ScheduleEntry* GetEntry(int position) const;
   // The selected position, or -1.
   int SelectedPosition() const;
+  // Lines of a day shown after its entries, read-only and not selectable (birthdays from the
+  // address book); asked for each time the day is listed.
+  using ExtraLines = std::function<std::vector<std::string>(const CalendarDate&)>;
+  void SetExtraLines(ExtraLines source) { extraSource_ = std::move(source); }
+  const std::vector<std::string>& ExtraLinesShown() const { return extraLines_; }
 
   // Edits the selected entry in the input dialog (a double click runs it). A repeating entry
   // is shown on the list's day, and its change is asked for: that day only (which then becomes
@@ -85,6 +91,8 @@ class TScheduleListBox : public QListWidget {
   bool setUp_ = false;
   CalendarDate date_;
   std::vector<ScheduleEntry> entries_;  // in display order, one per item
+  ExtraLines extraSource_;
+  std::vector<std::string> extraLines_;  // one item each after the entries
   std::vector<std::uint8_t> alarmMark_;
   std::unique_ptr<EntryDelegate> delegate_;
 };

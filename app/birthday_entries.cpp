@@ -1,0 +1,17 @@
+#include "app/birthday_entries.h"
+
+#include "addressbook/birthday.h"
+#include "schedule/schedule_list_box.h"
+
+std::vector<std::string> BirthdayLinesOf(TableEngine& engine, const CalendarDate& date) {
+  std::vector<std::string> lines;
+  for (const BirthdayOfDay& birthday : BirthdaysOn(engine, date.year, date.month, date.day)) {
+    lines.push_back(BirthdayLine(birthday));
+  }
+  return lines;
+}
+
+void ShowBirthdaysIn(TScheduleListBox& list, TableEngine& engine) {
+  list.SetExtraLines(
+      [&engine](const CalendarDate& date) { return BirthdayLinesOf(engine, date); });
+}

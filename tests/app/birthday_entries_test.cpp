@@ -1,0 +1,61 @@
+// Birthdays of the address book in the window's schedule list: on the contact's day every year,
+// after the day's entries, with the age when the year is known; read-only and never stored.
+#include "app/birthday_entries.h"
+
+#include <gtest/gtest.h>
+
+#include <QListWidgetItem>
+
+#include "addressbook/address_table.h"
+#include "app/calendar_window.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/system/system_clock.h"
+#include "resources/resource_init.h"
+#include "tests/support/sqlite_rows.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+Texts ItemTexts(const TScheduleListBox& list) {
+  Texts texts;
+  for (int i = 0; i < list.count(); ++i) texts.push_back(list.item(i)->text().toStdString());
+  return texts;
+}
+
+TEST(BirthdayEntries, ShowInTheDaysScheduleListReadOnlyAndUnstored) {
+  InitResources();
+  ScopedTempCurrentDir dir;
+  ScopedTestClock clock({2026, 3, 14, 10, 0, 0});
+  MessageBoxRecorder messages;
+  {
+    AddressStore store(SharedTableEngine());
+    ASSERT_TRUE(store.OpenAddressStore().Done());
+    AddressRecord ana;
+    ana[AddressField::kName] = "Ana Lopez";
+    ana.more.birthday = "1986-03-14";
+    AddressRecord bo;
+    bo[AddressField::kName] = "Bo";
+    bo.more.birthday = "--03-15";
+    ASSERT_TRUE(store.InsertAddress(ana).Done());
+    ASSERT_TRUE(store.InsertAddress(bo).Done());
+  }
+  TextGadget gadget(12);
+  CalendarWindow window(nullptr, &gadget);
+  window.SetUp();
+  TScheduleListBox& list = window.ScheduleList();
+  EXPECT_EQ(list.GetEntryCount(), 0);
+  EXPECT_EQ(ItemTexts(list), Texts{"Birthday: Ana Lopez (40)"});
+  EXPECT_FALSE(list.item(0)->flags() & Qt::ItemIsSelectable);
+  list.setCurrentRow(0);
+  EXPECT_EQ(list.SelectedPosition(), -1) << "a birthday cannot be edited or deleted";
+
+  list.SetDate({2027, 15, 3});  // March 15
+  list.LoadDay();
+  EXPECT_EQ(ItemTexts(list), Texts{"Birthday: Bo"});
+  EXPECT_EQ(QueryRows("schedule.db", "SELECT count(*) FROM schedule"), Texts{"0"});
+  EXPECT_EQ(messages.Texts(), Texts{});
+}
+
+}  // namespace

@@ -2,7 +2,10 @@
 // on books of 1,000 and 100,000 records: the search by name for a name near the end of the book
 // and for a text that matches nothing (ours: the store's walk from the first record, then
 // showing the record; peer: one LIKE query), the "<<" and ">>" steps with the record shown, and
-// one insert. Each benchmark times both, interleaved, and reports ours_us, peer_us and ratio.
+// one insert; and the list of everyone: opening it (ours: both tables read, keyed and sorted;
+// peer: one SELECT of the same columns joined and sorted) and one typed letter of its filter
+// (peer: a LIKE query over the same texts). Each benchmark times both, interleaved, and reports
+// ours and peer times and their ratio.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -15,6 +18,7 @@
 #include <string>
 
 #include "addressbook/address_table.h"
+#include "addressbook/contact_list.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/tables/table_engine_sqlite.h"
 #include "bench/paired_timing.h"
@@ -58,9 +62,11 @@ struct Book {
     }
     Fill(records);
     std::filesystem::copy_file("rolodex.db", "peer.db");
+    std::filesystem::copy_file("rolomore.db", "peermore.db");
     store = std::make_unique<AddressStore>();
     Check(store->OpenAddressStore().Done(), "opening the store");
     Check(OpenWritableFile((directory / "peer.db").string(), false, peer) == 0, "opening the copy");
+    Check(ExecuteSql(peer.get(), "ATTACH 'peermore.db' AS more") == 0, "attaching the copy");
     SqliteStatement query = Prepare(
         peer.get(), "SELECT lower(Name) FROM rolodex ORDER BY Name DESC LIMIT 1 OFFSET 100");
     Check(sqlite3_step(query.get()) == SQLITE_ROW, "finding a name near the end");
@@ -104,6 +110,32 @@ struct Book {
       sqlite3_reset(insert.get());
     }
     ExecuteSql(db.get(), "COMMIT");
+    // Every third contact has a mobile, every fifth a birthday, as books kept on phones do.
+    SqliteDatabase moreDb;
+    Check(OpenWritableFile("rolomore.db", false, moreDb) == 0, "filling the more table");
+    SqliteStatement more =
+        Prepare(moreDb.get(), "INSERT INTO rolomore (Name, Mobile, Birthday) VALUES (?, ?, ?)");
+    ExecuteSql(moreDb.get(), "BEGIN");
+    for (int i = 0; i < records; ++i) {
+      if (i % 3 != 0 && i % 5 != 0) continue;
+      const std::string name = std::string(kSurnames[i % 26]) + ", " + kGivenNames[(i / 26) % 10] +
+                               " " + std::to_string(100000 + i);
+      const std::string mobile = "0170-" + std::to_string(2000000 + i);
+      sqlite3_bind_text(more.get(), 1, name.c_str(), -1, SQLITE_TRANSIENT);
+      if (i % 3 == 0) {
+        sqlite3_bind_text(more.get(), 2, mobile.c_str(), -1, SQLITE_TRANSIENT);
+      } else {
+        sqlite3_bind_null(more.get(), 2);
+      }
+      if (i % 5 == 0) {
+        sqlite3_bind_text(more.get(), 3, "1980-04-01", -1, SQLITE_STATIC);
+      } else {
+        sqlite3_bind_null(more.get(), 3);
+      }
+      Check(sqlite3_step(more.get()) == SQLITE_DONE, "a fill insert of the more table");
+      sqlite3_reset(more.get());
+    }
+    ExecuteSql(moreDb.get(), "COMMIT");
   }
 };
 
@@ -215,8 +247,69 @@ void BM_InsertAddress(benchmark::State& state) {
       });
 }
 
+// The peer's rows: the columns our list reads, joined by Name and sorted as the list sorts by Name.
+constexpr const char* kPeerListQuery =
+    "SELECT r.*, m.Mobile, m.Birthday, m.\"Email 2\", m.\"Family Name\" FROM rolodex r "
+    "LEFT JOIN more.rolomore m ON m.Name = r.Name ORDER BY r.Name COLLATE NOCASE";
+
+void BM_ListOpens(benchmark::State& state) {
+  Book& book = BookOf(int(state.range(0)));
+  SqliteStatement query = Prepare(book.peer.get(), kPeerListQuery);
+  std::size_t ours = 0, peer = 0;
+  TimePaired(
+      state,
+      [&] {
+        ContactList list;
+        Check(list.Load(SharedTableEngine()).Done(), "loading the list");
+        ours = list.Count();
+      },
+      [&] {
+        std::vector<ContactRow> rows;
+        while (sqlite3_step(query.get()) == SQLITE_ROW) {
+          const bool mobile = sqlite3_column_type(query.get(), 9) != SQLITE_NULL;
+          rows.push_back({ColumnText(query.get(), 0), ColumnText(query.get(), mobile ? 9 : 4),
+                          ColumnText(query.get(), 7), ColumnText(query.get(), 2)});
+        }
+        sqlite3_reset(query.get());
+        peer = rows.size();
+      });
+  // The book also holds the records the insert benchmark added.
+  Check(ours == peer && ours >= std::size_t(state.range(0)), "the rows listed");
+}
+
+// One letter typed into the filter of a list showing everyone: the widest step, a pass over
+// every contact. The peer asks the same of the table with LIKE over the same texts.
+void BM_ListFilterLetter(benchmark::State& state) {
+  Book& book = BookOf(int(state.range(0)));
+  ContactList list;
+  Check(list.Load(SharedTableEngine()).Done(), "loading the list");
+  SqliteStatement query = Prepare(
+      book.peer.get(),
+      "SELECT r.Name FROM rolodex r LEFT JOIN more.rolomore m ON m.Name = r.Name WHERE "
+      "(r.Name || r.Address || r.Company || r.Title || r.\"Home Phone Number\" || "
+      "coalesce(r.\"Work Phone Number\", '') || coalesce(r.\"Fax Phone Number\", '') || "
+      "r.Email || r.Notes || coalesce(m.Mobile, '') || coalesce(m.Birthday, '')) "
+      "LIKE '%7%' ORDER BY r.Name COLLATE NOCASE");
+  std::size_t ours = 0, peer = 0;
+  TimePairedPrepared(
+      state, [&] { list.SetFilter(""); },
+      [&] {
+        list.SetFilter("7");
+        ours = list.Count();
+      },
+      [&] {
+        std::size_t rows = 0;
+        while (sqlite3_step(query.get()) == SQLITE_ROW) ++rows;
+        sqlite3_reset(query.get());
+        peer = rows;
+      });
+  Check(ours == peer && ours > 0, "the rows kept");
+}
+
 }  // namespace
 
+BENCHMARK(BM_ListOpens)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListFilterLetter)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchNearTheEnd)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SearchMatchingNothing)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepForward)->Arg(1000)->Arg(100000)->Iterations(900)->Unit(benchmark::kMicrosecond);

@@ -231,6 +231,7 @@ ScheduleResult ScheduleModel::ExcludeDay(const EntryKey& series, const CalendarD
 ScheduleResult ScheduleModel::ReplaceDay(const EntryKey& series, const CalendarDate& day,
                                          const ScheduleEntry& own) {
   if (!store_.IsOpen()) return Ended(ScheduleOutcome::kNoStore);
+  if (EntryKey{own.date, own.time} == series) return ReplaceFirstDay(series, own);
   ScheduleResult result = ExcludeDay(series, day);
   if (!result.Ok()) return result;
   ScheduleResult added = Add(own, {});
@@ -242,6 +243,59 @@ ScheduleResult ScheduleModel::ReplaceDay(const EntryKey& series, const CalendarD
   }
   result.storeErrors.insert(result.storeErrors.end(), added.storeErrors.begin(),
                             added.storeErrors.end());
+  return result;
+}
+
+ScheduleResult ScheduleModel::ReplaceFirstDay(const EntryKey& series, const ScheduleEntry& own) {
+  const auto found = series_.find(series);
+  const RepeatRule rule = RuleOf(series);
+  const std::optional<CalendarDate> start = ReadDateText(series.first);
+  if (found == series_.end() || !start) return Ended(ScheduleOutcome::kDuplicate);
+  // From a later start a monthly series of the 29th to the 31st, or a yearly one of February
+  // 29, would fall on other days: such a series keeps its first day.
+  if ((rule.kind == RepeatKind::kMonthly && start->day > 28) ||
+      (rule.kind == RepeatKind::kYearly && start->month == 2 && start->day == 29)) {
+    return Ended(ScheduleOutcome::kDuplicate);
+  }
+  std::optional<CalendarDate> next = *start;
+  do {
+    next = NextOccurrence(*start, rule, DateOfDayNumber(DayNumber(*next) + 1));
+  } while (next && exceptions_.Excludes(series, *next));
+  ScheduleResult result;
+  if (!next) {
+    // A series of one day left is that day's entry.
+    const ScheduleEntry stored = found->second;
+    return Edit(stored, own, {});
+  }
+  ScheduleEntry moved = found->second;
+  moved.date = FormatDateText(*next);
+  const EntryKey movedKey{moved.date, moved.time};
+  const TableResult inserted = store_.InsertEntry(moved);
+  if (inserted == table_result::kKeyExists) return Ended(ScheduleOutcome::kDuplicate);
+  if (Met(result, inserted)) {
+    result.outcome =
+        inserted == table_result::kBusy ? ScheduleOutcome::kBusy : ScheduleOutcome::kFailed;
+    return result;
+  }
+  Met(result, repeats_.Set(moved.date, moved.time, rule));
+  Met(result, exceptions_.MoveSeries(series, movedKey));
+  Met(result, reminders_.Move(series, movedKey));
+  KeepSeries(moved, rule);
+  repeats_.Remove(series.first, series.second);
+  series_.erase(series);
+  alarms_.RemoveEntry(series.first, series.second);
+  AddAlarmsOf(moved, rule);
+  // The first day's record now holds the day's own entry.
+  if (store_.FindEntryByKey(series.first, series.second) != table_result::kOk) {
+    result.outcome = ScheduleOutcome::kFailed;
+    return result;
+  }
+  if (const TableResult updated = store_.UpdateCurrentEntry(own); Met(result, updated)) {
+    result.outcome =
+        updated == table_result::kBusy ? ScheduleOutcome::kBusy : ScheduleOutcome::kFailed;
+    return result;
+  }
+  AddAlarmsOf(own, {});
   return result;
 }
 

@@ -86,8 +86,10 @@ class ScheduleModel {
   // One day of a series (the entry key of its first day) on its own. ExcludeDay leaves day out
   // of the series, and its alarm with it. ReplaceDay leaves it out and stores own, an entry
   // that does not repeat (on day, or on any other day it names), in its place: kDuplicate when
-  // own's minute is taken (its series' own first day at the same time included), and then
-  // nothing changed.
+  // own's minute is taken, and then nothing changed. The series' own first day at the series'
+  // minute is the key of its record: the series then starts at its next day instead, unless
+  // that would change its days (a monthly series of the 29th to the 31st, a yearly one of
+  // February 29), which is kDuplicate.
   ScheduleResult ExcludeDay(const EntryKey& series, const CalendarDate& day);
   ScheduleResult ReplaceDay(const EntryKey& series, const CalendarDate& day,
                             const ScheduleEntry& own);
@@ -125,6 +127,8 @@ class ScheduleModel {
   TableEngine& Engine() { return engine_; }
 
  private:
+  // ReplaceDay of the series' own first day, at the series' minute.
+  ScheduleResult ReplaceFirstDay(const EntryKey& series, const ScheduleEntry& own);
   // Reads every repeating entry into series_, so that a day's repeats need no table reads.
   void ReadSeries(ScheduleResult& result);
   // Keeps series_ in step with an entry the model stored.

@@ -76,18 +76,45 @@ TEST_F(SeriesExceptionsTest, AReplacedDayShowsItsOwnEntryAndRingsItsAlarmInstead
   EXPECT_EQ(model.RuleOf({late.date, late.time}).kind, RepeatKind::kNone);
 }
 
-TEST_F(SeriesExceptionsTest, AReplacementThatCannotBeStoredChangesNothing) {
-  // The series' own first day at the series' minute: the key is the series' record's.
-  const ScheduleEntry sameKey{"March 1, 1996", "09:00AM", "Walk alone", "", 0};
-  EXPECT_EQ(model.ReplaceDay(kWalkKey, {1996, 1, 3}, sameKey).outcome,
+// The series' own first day at the series' minute holds the series' record: the series then
+// starts a day later, with its days left out and its lead.
+TEST_F(SeriesExceptionsTest, TheFirstDayReplacedAtItsOwnMinuteMovesTheSeriesToItsNextDay) {
+  ASSERT_TRUE(model.ExcludeDay(kWalkKey, {1996, 2, 3}).Ok());
+  ASSERT_TRUE(model.ExcludeDay(kWalkKey, kMar5).Ok());
+  ASSERT_TRUE(model.SetLead(kWalkKey, 30).Ok());
+  const ScheduleEntry alone{"March 1, 1996", "09:00AM", "Walk alone", "", 0};
+  ASSERT_TRUE(model.ReplaceDay(kWalkKey, {1996, 1, 3}, alone).Ok());
+  EXPECT_EQ(Day({1996, 1, 3}), Texts{"March 1, 1996 09:00AM Walk alone"});
+  EXPECT_TRUE(Day({1996, 2, 3}).empty());
+  EXPECT_EQ(Day({1996, 4, 3}), Texts{"March 3, 1996 09:00AM Walk"});
+  EXPECT_TRUE(Day(kMar5).empty());
+  EXPECT_EQ(Day(kMar7), Texts{"March 3, 1996 09:00AM Walk"});
+  EXPECT_EQ(model.LeadOf({"March 3, 1996", "09:00AM"}), 30);
+  EXPECT_EQ(model.RuleOf(kWalkKey).kind, RepeatKind::kNone);
+  ASSERT_EQ(model.PendingAlarms().Alarms().size(), 1u);
+  EXPECT_EQ(model.PendingAlarms().Alarms()[0].date, "March 3, 1996");
+
+  // A monthly series of the 31st would fall on other days from a later start.
+  const ScheduleEntry rent{"January 31, 1996", "08:00AM", "Rent", "", 0};
+  ASSERT_TRUE(model.Add(rent, {RepeatKind::kMonthly, std::nullopt}).Ok());
+  EXPECT_EQ(model.ReplaceDay({rent.date, rent.time}, {1996, 31, 1},
+                             {rent.date, rent.time, "Rent paid", "", 0}).outcome,
             ScheduleOutcome::kDuplicate);
-  EXPECT_EQ(Day({1996, 1, 3}), Texts{"March 1, 1996 09:00AM Walk"});
+  EXPECT_EQ(Day({1996, 29, 2}), Texts{"January 31, 1996 08:00AM Rent"});
+}
+
+TEST_F(SeriesExceptionsTest, AReplacementThatCannotBeStoredChangesNothing) {
+  // A minute of the day another entry holds.
+  ASSERT_TRUE(model.Add({"March 7, 1996", "10:00AM", "Dentist", "", 0}, {}).Ok());
+  EXPECT_EQ(model.ReplaceDay(kWalkKey, kMar7, {"March 7, 1996", "10:00AM", "x", "", 0}).outcome,
+            ScheduleOutcome::kDuplicate);
+  EXPECT_EQ(Day(kMar7), (Texts{"March 1, 1996 09:00AM Walk", "March 7, 1996 10:00AM Dentist"}));
   {
     HeldWriteTransaction other("exception.db");
     EXPECT_EQ(model.ReplaceDay(kWalkKey, kMar7, {"March 7, 1996", "10:00AM", "x", "", 0}).outcome,
               ScheduleOutcome::kBusy);
   }
-  EXPECT_EQ(Day(kMar7), Texts{"March 1, 1996 09:00AM Walk"});
+  EXPECT_EQ(Day(kMar7), (Texts{"March 1, 1996 09:00AM Walk", "March 7, 1996 10:00AM Dentist"}));
   EXPECT_EQ(model.PendingAlarms().Alarms().size(), 1u);
   EXPECT_EQ(model.Exceptions().Count(), 0u);
 }

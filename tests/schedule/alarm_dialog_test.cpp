@@ -1,4 +1,4 @@
-// The alarm notice: its text from the clock reading and the title, its template, how it ends,
+// The alarm notice: its text from the clock reading and the title, or a reminder's lead, its
 // and a title of 79 characters shown whole.
 #include <gtest/gtest.h>
 
@@ -20,6 +20,32 @@ TEST(AlarmNoticeText, TwelveHourClockThenTheTitleAsTyped) {
   EXPECT_EQ(AlarmNoticeText(12, 5, ""), "12:05PM : ");
   EXPECT_EQ(AlarmNoticeText(9, 7, "100%s %d <b>done</b> & more"),
             "09:07AM : 100%s %d <b>done</b> & more");
+}
+
+// A reminder says how long until its entry, from the clock when it shows (late, or snoozed);
+// once the entry's time has come it reads as the classic notice.
+TEST(AlarmNoticeText, AReminderSaysHowLongUntilItsEntry) {
+  PendingAlarm dentist{11, 45, 0, "Dentist"};
+  dentist.time = "12:00PM";
+  dentist.day = {1996, 8, 3};
+  const auto at = [](int day, int hour, int minute) {
+    return MinuteNumber({1996, std::uint8_t(day), 3}, hour, minute);
+  };
+  const std::pair<std::int64_t, const char*> cases[] = {
+      {at(8, 11, 45), "in 15 minutes: 12:00PM Dentist"},
+      {at(8, 11, 59), "in 1 minute: 12:00PM Dentist"},
+      {at(8, 11, 0), "in 1 hour: 12:00PM Dentist"},
+      {at(7, 12, 0), "in 1 day: 12:00PM Dentist"},
+      {at(7, 12, 5), "in 23 hours 55 minutes: 12:00PM Dentist"},
+      {at(8, 12, 0), "12:00PM : Dentist"},
+      {at(8, 12, 10), "12:10PM : Dentist"},
+  };
+  for (const auto& [now, text] : cases) EXPECT_EQ(AlarmNoticeText(dentist, now), text);
+  PendingAlarm call{9, 30, 0, "Call"};
+  call.time = "09:30AM";
+  call.day = {1996, 7, 3};
+  EXPECT_EQ(MissedAlarmsText({call, dentist}),
+            "Missed alarms:\nMarch 7, 1996 09:30AM Call\nMarch 8, 1996 12:00PM Dentist");
 }
 
 TEST(TAlarmDialog, ShowsTheNoticeOnTemplateTenWithoutATitleBar) {

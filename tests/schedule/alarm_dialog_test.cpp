@@ -1,5 +1,5 @@
-// The alarm notice: its text from the clock reading and the title, or a reminder's lead, its
-// and a title of 79 characters shown whole.
+// The alarm notice: its text from the clock reading and the title or a reminder's lead, its
+// template, how it ends, and a title of 79 characters shown whole.
 #include <gtest/gtest.h>
 
 #include <QApplication>

@@ -19,7 +19,7 @@
 #include "app/calendar_window.h"
 #include "bench/offscreen_main.h"
 #include "bench/paired_timing.h"
-#include "tests/support/gif_writer.h"
+#include "fixtures/gif_writer.h"
 
 namespace fs = std::filesystem;
 

@@ -25,7 +25,7 @@
 #include "imaging/photo_fitting.h"
 #include "imaging/photo_kind.h"
 #include "platform/drawing/painter_context.h"
-#include "tests/support/gif_writer.h"
+#include "fixtures/gif_writer.h"
 
 namespace fs = std::filesystem;
 

@@ -24,7 +24,7 @@
 #include "printing/month_photos.h"
 #include "printing/page_layout.h"
 #include "printing/year_printout.h"
-#include "tests/imaging/jpeg_fixture.h"
+#include "fixtures/jpeg_fixture.h"
 
 namespace fs = std::filesystem;
 

@@ -31,7 +31,7 @@
 #include "imaging/bmp_photo.h"
 #include "imaging/jpeg_decompress.h"
 #include "imaging/jpeg_photo.h"
-#include "tests/imaging/jpeg_fixture.h"
+#include "fixtures/jpeg_fixture.h"
 
 namespace {
 

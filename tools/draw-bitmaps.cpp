@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/clock_face.h"
-#include "tests/support/bmp_fixture.h"
+#include "fixtures/bmp_fixture.h"
 
 namespace {
 

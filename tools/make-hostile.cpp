@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/support/hostile_files.h"
+#include "fixtures/hostile_files.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -13,8 +13,8 @@
 #include <fstream>
 #include <string>
 
-#include "tests/support/bmp_fixture.h"
-#include "tests/support/gif_writer.h"
+#include "fixtures/bmp_fixture.h"
+#include "fixtures/gif_writer.h"
 
 namespace {
 

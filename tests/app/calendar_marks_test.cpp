@@ -18,7 +18,7 @@
 #include "schedule/schedule_input_dialog.h"
 #include "tests/app/shown_window.h"
 #include "tests/platform/printer/printer_pdf.h"
-#include "tests/support/bmp_fixture.h"
+#include "fixtures/bmp_fixture.h"
 #include "tests/support/modal_driver.h"
 #include "tests/support/temp_dir.h"
 

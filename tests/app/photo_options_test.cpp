@@ -14,7 +14,7 @@
 #include "resources/commands.h"
 #include "resources/main_menu.h"
 #include "resources/resource_init.h"
-#include "tests/support/bmp_fixture.h"
+#include "fixtures/bmp_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;

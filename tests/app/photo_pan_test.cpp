@@ -14,7 +14,7 @@
 #include "app/calendar_window.h"
 #include "resources/commands.h"
 #include "tests/app/shown_window.h"
-#include "tests/support/bmp_fixture.h"
+#include "fixtures/bmp_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <atomic>
 #include <filesystem>
 
-#include "tests/support/bmp_fixture.h"
+#include "fixtures/bmp_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;

@@ -16,7 +16,7 @@
 #include "app/calendar_window.h"
 #include "app/photo_list.h"
 #include "platform/system/system_clock.h"
-#include "tests/support/bmp_fixture.h"
+#include "fixtures/bmp_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;

@@ -22,7 +22,7 @@
 #include "resources/resource_init.h"
 #include "tests/app/shown_window.h"
 #include "tests/platform/printer/printer_pdf.h"
-#include "tests/support/bmp_fixture.h"
+#include "fixtures/bmp_fixture.h"
 #include "tests/support/modal_driver.h"
 #include "tests/support/temp_dir.h"
 

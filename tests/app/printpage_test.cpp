@@ -10,7 +10,7 @@
 #include <string>
 
 #include "tests/platform/printer/printer_pdf.h"
-#include "tests/support/bmp_fixture.h"
+#include "fixtures/bmp_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "imaging/bmp_layout.h"
 #include "imaging/photo.h"
-#include "tests/support/bmp_fixture.h"
+#include "fixtures/bmp_fixture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "imaging/bmp_layout.h"
-#include "tests/support/bmp_fixture.h"
+#include "fixtures/bmp_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -1,8 +1,4 @@
-// JPEG files carrying an EXIF Orientation tag, written with libexif.
+// Moved to fixtures/exif_fixture.h, with the other writers of test pictures.
 #pragma once
 
-#include <string>
-
-// The JPEG bytes with an APP1 segment holding EXIF data whose Orientation is orientation,
-// inserted right after the start-of-image marker.
-std::string WithExifOrientation(const std::string& jpeg, int orientation);
+#include "fixtures/exif_fixture.h"

@@ -12,7 +12,7 @@
 
 #include "imaging/gif_bitmap.h"
 #include "tests/imaging/gif_dib_reading.h"
-#include "tests/support/gif_writer.h"
+#include "fixtures/gif_writer.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "imaging/photo.h"
-#include "tests/support/gif_writer.h"
+#include "fixtures/gif_writer.h"
 
 inline std::size_t GifStride(std::uint32_t width) { return (std::size_t(width) + 3) / 4 * 4; }
 

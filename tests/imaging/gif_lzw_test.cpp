@@ -9,7 +9,7 @@
 #include "imaging/gif_decoder.h"
 #include "tests/imaging/gif_dib_reading.h"
 #include "tests/imaging/gif_giflib_oracle.h"
-#include "tests/support/gif_writer.h"
+#include "fixtures/gif_writer.h"
 
 namespace {
 

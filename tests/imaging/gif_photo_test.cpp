@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "tests/imaging/gif_dib_reading.h"
-#include "tests/support/gif_writer.h"
+#include "fixtures/gif_writer.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

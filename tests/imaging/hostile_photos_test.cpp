@@ -14,8 +14,8 @@
 #include "imaging/photo_factory.h"
 #include "imaging/photo_kind.h"
 #include "platform/drawing/painter_context.h"
-#include "tests/support/bmp_fixture.h"
-#include "tests/support/hostile_files.h"
+#include "fixtures/bmp_fixture.h"
+#include "fixtures/hostile_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "imaging/jpeg_photo.h"
-#include "tests/imaging/jpeg_fixture.h"
+#include "fixtures/jpeg_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

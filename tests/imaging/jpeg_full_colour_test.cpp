@@ -7,8 +7,8 @@
 
 #include "imaging/jpeg_decompress.h"
 #include "imaging/jpeg_photo.h"
-#include "tests/imaging/exif_fixture.h"
-#include "tests/imaging/jpeg_fixture.h"
+#include "fixtures/exif_fixture.h"
+#include "fixtures/jpeg_fixture.h"
 #include "tests/imaging/photo_image.h"
 #include "tests/support/temp_dir.h"
 

@@ -18,10 +18,10 @@
 #include "imaging/png_photo.h"
 #include "imaging/webp_photo.h"
 #include "tests/imaging/photo_image.h"
-#include "tests/imaging/png_fixture.h"
-#include "tests/support/bmp_fixture.h"
-#include "tests/support/gif_writer.h"
-#include "tests/support/hostile_files.h"
+#include "fixtures/png_fixture.h"
+#include "fixtures/bmp_fixture.h"
+#include "fixtures/gif_writer.h"
+#include "fixtures/hostile_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "imaging/jpeg_photo.h"
 #include "imaging/photo_factory.h"
 #include "imaging/photo_kind.h"
-#include "tests/support/bmp_fixture.h"
+#include "fixtures/bmp_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

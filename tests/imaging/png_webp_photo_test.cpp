@@ -12,7 +12,7 @@
 #include "imaging/png_photo.h"
 #include "imaging/webp_photo.h"
 #include "tests/imaging/photo_image.h"
-#include "tests/imaging/png_fixture.h"
+#include "fixtures/png_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -21,11 +21,11 @@
 #include "imaging/photo.h"
 #include "printing/month_photos.h"
 #include "schedule/calendar_date.h"
-#include "tests/imaging/exif_fixture.h"
-#include "tests/imaging/jpeg_fixture.h"
+#include "fixtures/exif_fixture.h"
+#include "fixtures/jpeg_fixture.h"
 #include "tests/platform/printer/printer_pdf.h"
 #include "tests/printing/test_photo.h"
-#include "tests/support/bmp_fixture.h"
+#include "fixtures/bmp_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -206,10 +206,26 @@ void CollectionSync::Fetch(std::size_t from) {
                                            .arg(reply.url.host(), error)});
       return;
     }
+    // One commit a batch, the tables' before the state's: a sync cut off between them finds
+    // the records stored and adopts them.
+    if (!local_.BeginBatch() || !state_.Begin()) {
+      FailLocal("the tables could not begin a change");
+      return;
+    }
     for (const DavResponse& response : answer->responses) {
       if (response.status == 404 || response.data.isEmpty()) continue;
       ApplyFetched(response);
-      if (finished_) return;
+      if (finished_) break;
+    }
+    // The state never keeps what the tables did not: it would take those records for deleted.
+    if (!local_.EndBatch(!finished_)) {
+      state_.Rollback();
+      FailLocal("the tables could not keep the server's items");
+      return;
+    }
+    if (!state_.Commit()) {
+      FailLocal("the sync state could not be written");
+      return;
     }
     Fetch(to);
   });

@@ -133,3 +133,7 @@ std::string ContactCollection::NewUid(const std::string& key) {
       .toString(QUuid::WithoutBraces)
       .toStdString();
 }
+
+bool ContactCollection::BeginBatch() { return store_.BeginAddressChanges().Done(); }
+
+bool ContactCollection::EndBatch(bool keep) { return store_.EndAddressChanges(keep).Done() && keep; }

@@ -17,6 +17,8 @@ class ContactCollection : public LocalCollection {
   std::optional<std::string> Resource(const std::string& key,
                                       const std::string& serverText) override;
   std::string NewUid(const std::string& key) override;
+  bool BeginBatch() override;
+  bool EndBatch(bool keep) override;
   const char* ContentType() const override { return "text/vcard; charset=utf-8"; }
   const char* Extension() const override { return ".vcf"; }
   bool IsCalendar() const override { return false; }

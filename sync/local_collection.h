@@ -44,6 +44,10 @@ class LocalCollection {
                                               const std::string& serverText) = 0;
   // The UID a record made here gets on the server; the same for the same key every time.
   virtual std::string NewUid(const std::string& key) = 0;
+  // The changes from BeginBatch to EndBatch are kept in one commit; false when the tables
+  // failed (EndBatch: nothing of the batch was kept).
+  virtual bool BeginBatch() = 0;
+  virtual bool EndBatch(bool keep) = 0;
   virtual const char* ContentType() const = 0;
   virtual const char* Extension() const = 0;
   virtual bool IsCalendar() const = 0;

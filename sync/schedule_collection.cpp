@@ -260,3 +260,9 @@ std::string ScheduleCollection::NewUid(const std::string& key) {
   if (!split) return {};
   return MadeUid(ScheduleEntry{.date = split->first, .time = split->second});
 }
+
+bool ScheduleCollection::BeginBatch() { return model_.Store().BeginChanges() == table_result::kOk; }
+
+bool ScheduleCollection::EndBatch(bool keep) {
+  return model_.Store().EndChanges(keep) == table_result::kOk && keep;
+}

@@ -25,6 +25,8 @@ class ScheduleCollection : public LocalCollection {
   std::optional<std::string> Resource(const std::string& key,
                                       const std::string& serverText) override;
   std::string NewUid(const std::string& key) override;
+  bool BeginBatch() override;
+  bool EndBatch(bool keep) override;
   const char* ContentType() const override { return "text/calendar; charset=utf-8"; }
   const char* Extension() const override { return ".ics"; }
   bool IsCalendar() const override { return true; }

@@ -81,6 +81,10 @@ bool SyncState::Open(const std::string& path, std::string& error) {
     return false;
   }
   sqlite3_busy_timeout(db_.get(), 2000);
+  // A commit that a crash may undo is redone by the next sync, so it need not reach the disk
+  // before the next step: the write-ahead log keeps the file whole either way.
+  Exec("PRAGMA journal_mode=WAL");
+  Exec("PRAGMA synchronous=NORMAL");
   if (!Exec(kSchema)) {
     error = "the sync state " + path + " cannot be read: " + sqlite3_errmsg(db_.get());
     db_.reset();
@@ -92,6 +96,16 @@ bool SyncState::Open(const std::string& path, std::string& error) {
 bool SyncState::Exec(const char* sql) {
   return db_ && sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
+
+bool SyncState::Begin() { return Exec("BEGIN"); }
+
+bool SyncState::Commit() {
+  if (Exec("COMMIT")) return true;
+  Rollback();
+  return false;
+}
+
+void SyncState::Rollback() { Exec("ROLLBACK"); }
 
 bool SyncState::Items(const std::string& collection, std::map<std::string, SyncedItem>& items) {
   items.clear();

@@ -59,6 +59,12 @@ class SyncState {
   bool PutQueued(const std::string& collection, const QueuedChange& change);
   bool RemoveQueued(const std::string& collection, const std::string& key);
 
+  // Changes from Begin to Commit are kept in one commit (Commit false: they were not);
+  // Rollback drops them.
+  bool Begin();
+  bool Commit();
+  void Rollback();
+
   bool AddConflict(const SyncConflict& conflict);
   bool Conflicts(std::vector<SyncConflict>& conflicts);
 

@@ -26,7 +26,7 @@ constexpr std::size_t kMaxNesting = 16;
 constexpr std::size_t kMaxTimeZones = 256;
 constexpr std::size_t kMaxSystemZones = 32;
 // The cost (see ZoneCost) of all the zones of one file.
-constexpr int kMaxZoneCostPerFile = 5 * kMaxZoneCost;
+constexpr int kMaxZoneCostPerFile = 2 * kMaxZoneCost;
 // libical converts through a zone's changes year by year: years far off are taken as they are.
 constexpr int kFirstZoneYear = 1902;
 constexpr int kLastZoneYear = 2100;

@@ -58,7 +58,7 @@ struct IcsReadOptions {
   CalendarDate today;  // the middle of the window of turned-out occurrences
   // The time the whole read may spend searching repeats for days it does not find, and the
   // time one event may take to turn its repeats into single days.
-  std::chrono::milliseconds repeatTime{2000};
+  std::chrono::milliseconds repeatTime{1000};
   std::chrono::milliseconds repeatTimePerEvent{250};
 };
 

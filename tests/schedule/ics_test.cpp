@@ -495,15 +495,15 @@ TEST_F(IcsTest, AZoneOfThousandsOfRulesIsNotWorkedOutAndItsEventsStillCome) {
   EXPECT_EQ(counts.added, 1 + 4);
   EXPECT_EQ(counts.Refused(), 0);
 
-  // Zones as costly as a file may hold are worked out.
+  // Zones as costly as a file may hold are still taken.
   std::string zones;
   std::string events;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 2; ++i) {
     zones += ZoneOfManyRules(7, "Z" + std::to_string(i));
     events += Event("UID:z" + std::to_string(i) + "\r\nDTSTART;TZID=Z" + std::to_string(i) +
                     ":20990610T09" + std::to_string(10 + i) + "00\r\n");
   }
-  EXPECT_EQ(Import(Calendar(zones + events)).added, 5);
+  EXPECT_EQ(Import(Calendar(zones + events)).added, 2);
 }
 
 }  // namespace

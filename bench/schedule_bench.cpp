@@ -333,7 +333,8 @@ struct SeriesSchedule {
         if (extras) Check(filler.Reminders().Set({entry.date, entry.time}, 60) == 0, "a reminder");
       }
       Check(store.EndChanges(true) == 0 && filler.Repeats().EndChanges(true) == 0 &&
-                filler.Exceptions().EndChanges(true) == 0 && filler.Reminders().EndChanges(true) == 0,
+                filler.Exceptions().EndChanges(true) == 0 &&
+                filler.Reminders().EndChanges(true) == 0,
             "ending the fill");
       filler.Close();
     }

@@ -116,7 +116,9 @@ void ScheduleInputDlg::ReadDayAndLead() {
   auto* day = ControlAs<QDateEdit>(schedule_input::kDay);
   const std::optional<CalendarDate> shown = ReadDateText(values_.date);
   // The date text changes only for another day, so a text the box would write otherwise stays.
-  if (day && shown && day->date() != ToQDate(*shown)) values_.date = FormatDateText(FromQDate(day->date()));
+  if (day && shown && day->date() != ToQDate(*shown)) {
+    values_.date = FormatDateText(FromQDate(day->date()));
+  }
   auto* leads = ControlAs<ComboBox>(schedule_input::kLead);
   if (lead_ && leads && leads->currentIndex() >= 0 &&
       std::size_t(leads->currentIndex()) < kLeadTimes.size()) {

@@ -225,7 +225,8 @@ void TScheduleListBox::EditSelectedEntry() {
     if (result.Ok()) Absorb(result, model_.SetLead({changed.date, changed.time}, lead));
     return result;
   };
-  const std::optional<ScheduleResult> saved = InputAndSave(window(), this, edited, rule, lead, save);
+  const std::optional<ScheduleResult> saved =
+      InputAndSave(window(), this, edited, rule, lead, save);
   if (!saved) return;
   if (!saved->Ok()) {
     ShowScheduleMessage(this, kCorruptedMessage);

@@ -381,7 +381,9 @@ void ScheduleModel::AddAlarmsOfDay(const CalendarDate& day, ScheduleResult& resu
       const EntryKey key{dateText, entry.time};
       if (series_.contains(key) && exceptions_.Excludes(key, day)) continue;
       // The note only goes with the notice: the day's list reports a note that cannot be read.
-      if (store_.GetField(ScheduleField::kNote, entry.note) != table_result::kOk) entry.note.clear();
+      if (store_.GetField(ScheduleField::kNote, entry.note) != table_result::kOk) {
+        entry.note.clear();
+      }
       AddOccurrenceAlarm(entry, day);
     }
   }

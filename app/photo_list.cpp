@@ -126,11 +126,14 @@ void PhotoList::SetOptions(const PhotoOptions& newOptions) {
   }
 }
 
-std::unique_ptr<TPhoto> PhotoList::ReadAtFullSize() const {
-  if (!currentPhoto || currentPhoto->Reduction() == 1) return nullptr;
+std::unique_ptr<TPhoto> PhotoList::ReadForPrinting() const {
+  if (!currentPhoto) return nullptr;
+  const bool overGrey = currentPhoto->Transparent() && !currentPhoto->Options().overWhite;
+  if (currentPhoto->Reduction() == 1 && !overGrey) return nullptr;
   std::unique_ptr<TPhoto> photo = CreatePhoto(photoKind);
   PhotoOptions full = options;
   full.fitFrame = {};
+  full.overWhite = true;
   photo->SetOptions(full);
   WaitCursor wait;
   if (photo->Load(photoPath.c_str()) == 0) return nullptr;

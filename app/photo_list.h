@@ -73,18 +73,19 @@ class PhotoList {
   // at once and is read again when a reading option changed.
   void SetOptions(const PhotoOptions& newOptions);
   const PhotoOptions& Options() const { return options; }
-  // The photo on show read again at its full size, for printing, when it was read reduced for
-  // its frame; null when it was not (or cannot be read now).
-  std::unique_ptr<TPhoto> ReadAtFullSize() const;
+  // The photo on show read again for printing, at its full size and with its transparent parts
+  // over paper white, when it was read reduced for its frame or over the window's grey; null
+  // when it was not (or cannot be read now).
+  std::unique_ptr<TPhoto> ReadForPrinting() const;
   // Asks for the next and the previous photo to be decoded in the background.
   void PreloadNeighbours();
   const PhotoPreloader& Preloader() const { return preloader; }
-  // The photo to print: the one on show, or its full-size reading when it was read reduced;
-  // held by the result for the print's length.
+  // The photo to print: the one on show, or its reading for printing when it was read reduced
+  // or composed over grey; held by the result for the print's length.
   class PrintedPhoto {
    public:
     explicit PrintedPhoto(const PhotoList& photos)
-        : fullSize_(photos.ReadAtFullSize()),
+        : fullSize_(photos.ReadForPrinting()),
           photo_(fullSize_ ? fullSize_.get() : photos.CurrentPhoto()) {}
     TPhoto* Get() const { return photo_; }
 

@@ -86,6 +86,7 @@ int THeifPhoto::Load(const char* path) {
       LibheifDecodeBytes(std::uint64_t(width) * std::uint64_t(height),
                          heif_image_handle_get_luma_bits_per_pixel(primary), alpha);
   PixelRows rows;
+  rows.ComposeOverWhite(options.overWhite);
   if (!rows.Create(std::uint32_t(width), std::uint32_t(height), 0, alpha, false, held))
     return Refuse(PhotoFailure::kTooLargeForMemory);
 
@@ -106,6 +107,7 @@ int THeifPhoto::Load(const char* path) {
     CopyRow(plane + std::size_t(y) * std::size_t(stride), rows.Row(std::uint32_t(y)), width, alpha);
     rows.RowComplete(std::uint32_t(y));
   }
+  transparent = rows.Composed();
   data->AdoptDib(std::move(*rows.Take()).TakeBlock());
   return 1;
 }

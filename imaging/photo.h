@@ -153,6 +153,9 @@ class TPhoto {
   // kNone after a full read.
   const PhotoReason& Reason() const { return reason; }
   bool Incomplete() const { return reason.failure == PhotoFailure::kIncomplete; }
+  // The picture had transparent parts, composed over the background its read options name
+  // (the window's grey, or paper white).
+  bool Transparent() const { return transparent; }
 
   int MakePalette();
   void MakeDeviceBitmap(DrawingContext& dc);
@@ -164,9 +167,12 @@ class TPhoto {
   // Gives up the current image data and takes a new, empty one (a second Load).
   void ResetData() { data = std::make_shared<TPhotoDC>(); }
 
-  // For readers: forget the last load's reason (at the start of Load), record a refusal and
-  // answer Load's 0, or record that the picture is only partly there.
-  void ClearReason() { reason = {}; }
+  // For readers: forget the last load's reason and transparency (at the start of Load), record
+  // a refusal and answer Load's 0, or record that the picture is only partly there.
+  void ClearReason() {
+    reason = {};
+    transparent = false;
+  }
   int Refuse(PhotoFailure failure, std::int64_t byte = -1) {
     reason = {failure, byte};
     return 0;
@@ -177,6 +183,7 @@ class TPhoto {
   PhotoOptions options;
   int reduction = 1;
   PhotoReason reason;
+  bool transparent = false;
 };
 
 // Colour-table size of a packed bitmap by the rule the drawing relies on.

@@ -14,6 +14,8 @@ struct PhotoOptions {
   // The frame a fitted photo is drawn into, so that a JPEG may be decoded at a smaller scale
   // that still covers it; {0, 0} when the full size is needed (original form).
   Size fitFrame;
+  // Transparent parts composed over paper white instead of the window's grey: for printing.
+  bool overWhite = false;
   friend bool operator==(const PhotoOptions&, const PhotoOptions&) = default;
 };
 
@@ -22,14 +24,18 @@ struct PhotoReadOptions {
   bool upright = false;
   bool fullColour = false;
   Size fitFrame;
+  bool overWhite = false;
   friend bool operator==(const PhotoReadOptions&, const PhotoReadOptions&) = default;
 };
 
 inline PhotoReadOptions ReadOptionsOf(const PhotoOptions& options) {
-  return {options.upright, options.fullColour, options.fitFrame};
+  return {options.upright, options.fullColour, options.fitFrame, options.overWhite};
 }
 
 // Options that read as read says (and draw as the classic look).
 inline PhotoOptions OptionsReadingAs(const PhotoReadOptions& read) {
-  return {.upright = read.upright, .fullColour = read.fullColour, .fitFrame = read.fitFrame};
+  return {.upright = read.upright,
+          .fullColour = read.fullColour,
+          .fitFrame = read.fitFrame,
+          .overWhite = read.overWhite};
 }

@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "imaging/alpha_compose.h"
 #include "imaging/decode_budget.h"
 
 bool PixelRows::Create(std::uint32_t width, std::uint32_t height, int tableColours,
@@ -33,6 +32,14 @@ std::uint8_t* PixelRows::Row(std::uint32_t y) {
   return alphaRows_.data() + (whole_ ? std::size_t(y) * width_ * 4 : 0);
 }
 
+void PixelRows::SetColor(int index, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                         std::uint8_t alpha) {
+  if (alpha != 255) composedColour_ = true;
+  image_->SetColor(index, ComposeOverBackground(red, alpha, background_),
+                   ComposeOverBackground(green, alpha, background_),
+                   ComposeOverBackground(blue, alpha, background_));
+}
+
 void PixelRows::RowComplete(std::uint32_t y) {
-  if (withAlpha_) ComposeBgraRow(Row(y), BitmapRow(y), width_);
+  if (withAlpha_) ComposeBgraRow(Row(y), BitmapRow(y), width_, background_);
 }

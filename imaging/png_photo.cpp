@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "imaging/alpha_compose.h"
 #include "imaging/photo_file.h"
 #include "imaging/png_decode.h"
 #include "imaging/pixel_rows.h"
@@ -12,6 +11,7 @@ namespace {
 
 class PngImageBuilder : public PngSink {
  public:
+  explicit PngImageBuilder(bool overWhite) { rows_.ComposeOverWhite(overWhite); }
   bool Begin(std::uint32_t width, std::uint32_t height, PngPixels pixels,
              bool interlaced) override {
     const bool alpha = pixels == PngPixels::kBgra;
@@ -24,8 +24,7 @@ class PngImageBuilder : public PngSink {
   }
   void SetColor(int index, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                 std::uint8_t alpha) override {
-    rows_.SetColor(index, ComposeOverBackground(red, alpha), ComposeOverBackground(green, alpha),
-                   ComposeOverBackground(blue, alpha));
+    rows_.SetColor(index, red, green, blue, alpha);
   }
   std::uint8_t* Row(std::uint32_t y) override { return rows_.Row(y); }
   void RowComplete(std::uint32_t y) override { rows_.RowComplete(y); }
@@ -44,10 +43,11 @@ int TPngPhoto::Load(const char* path) {
   std::uint64_t length = 0;
   const PhotoFile file = OpenPhotoFile(path, length);
   if (!file) return Refuse(PhotoFailure::kCannotOpen);
-  PngImageBuilder builder;
+  PngImageBuilder builder(options.overWhite);
   const PhotoReason decoded = DecodePng(file.get(), length, builder);
   if (decoded.failure != PhotoFailure::kNone && decoded.failure != PhotoFailure::kIncomplete)
     return Refuse(decoded.failure, decoded.byte);
+  transparent = builder.Rows().Composed();
   std::optional<DibImage> image = builder.Rows().Take();
   data->AdoptDib(std::move(*image).TakeBlock());
   reason = decoded;

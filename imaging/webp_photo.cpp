@@ -75,7 +75,7 @@ PhotoReason DecodeInto(const std::vector<std::uint8_t>& bytes, WebPDecoderConfig
 }
 
 // The first frame of an animation, as the canvas shows it (the canvas's own size, with what
-// the frame leaves transparent over the window's background).
+// the frame leaves transparent over the background).
 PhotoReason DecodeFirstFrame(const std::vector<std::uint8_t>& bytes, PixelRows& rows,
                              std::uint64_t fileBytes) {
   WebPAnimDecoderOptions options;
@@ -130,6 +130,7 @@ int TWebpPhoto::Load(const char* path) {
   if (features == VP8_STATUS_NOT_ENOUGH_DATA) return Refuse(PhotoFailure::kDamaged);
   if (features != VP8_STATUS_OK) return Refuse(PhotoFailure::kNotAPhoto);
   PixelRows rows;
+  rows.ComposeOverWhite(options.overWhite);
   PhotoReason decoded;
   if (config.input.has_animation) {
     decoded = DecodeFirstFrame(*bytes, rows, bytes->size());
@@ -146,6 +147,7 @@ int TWebpPhoto::Load(const char* path) {
   }
   if (decoded.failure != PhotoFailure::kNone && decoded.failure != PhotoFailure::kIncomplete)
     return Refuse(decoded.failure, decoded.byte);
+  transparent = rows.Composed();
   data->AdoptDib(std::move(*rows.Take()).TakeBlock());
   reason = decoded;
   return 1;

@@ -8,6 +8,7 @@ FolderPhotoPerMonth::FolderPhotoPerMonth(std::vector<std::string> paths, std::si
                                          const PhotoOptions& options)
     : paths_(std::move(paths)), first_(first), options_(options) {
   options_.fitFrame = {};  // a page is printed from the whole picture
+  options_.overWhite = true;
 }
 
 FolderPhotoPerMonth::~FolderPhotoPerMonth() = default;

@@ -290,7 +290,11 @@ int main(int argc, char** argv) {
     result = printer.Print(nullptr, printout, false);
   } else {
     std::unique_ptr<TPhoto> photo = CreatePhoto(PhotoKindOf(options->photo));
-    if (photo) photo->SetOptions(settings.photo);  // as the program reads it
+    if (photo) {
+      PhotoOptions printed = settings.photo;  // as the program reads it for printing
+      printed.overWhite = true;
+      photo->SetOptions(printed);
+    }
     if (!photo || !photo->Load(options->photo.c_str())) {
       std::fprintf(stderr, "printpage: cannot load the photo %s\n", options->photo.c_str());
       return kExitNoPhoto;

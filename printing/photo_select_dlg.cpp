@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "platform/system/help.h"
-#include "printing/print_help.h"
 #include "resources/dialog_templates.h"
 
 PhotoSelectDlg::PhotoSelectDlg(QWidget* parent, std::int16_t& style, ResolutionNote note)
@@ -30,7 +29,7 @@ void PhotoSelectDlg::Command(int id) {
       EndDialog(dlg_id::kCancel);
       break;
     case dlg_id::kHelp:
-      ShowHelpTopic(this, kPrintingHelpTopic);
+      ShowHelpTopic(this, kHelpPrintStyle);
       break;
     default:
       break;

@@ -9,7 +9,6 @@
 #include "platform/dialogs/dialog_controls.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/system/help.h"
-#include "printing/print_help.h"
 #include "resources/dialog_templates.h"
 
 std::optional<std::int16_t> ParseYearText(std::string_view text) {
@@ -88,7 +87,7 @@ void PrintYearDlg::Command(int id) {
       UpdateNote();
       break;
     case dlg_id::kHelp:
-      ShowHelpTopic(this, kPrintingHelpTopic);
+      ShowHelpTopic(this, kHelpPrintYear);
       break;
     default:
       break;

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "platform/system/help.h"
-#include "printing/print_help.h"
 #include "tests/support/window_system_title.h"
 
 namespace {
@@ -111,7 +110,9 @@ TEST(PhotoSelectDlg, HelpAndF1OpenThePrintingTopicAndKeepTheDialog) {
     ASSERT_NE(HelpWindow(), nullptr) << key;
     auto* help = qobject_cast<QTextBrowser*>(HelpWindow());
     ASSERT_NE(help, nullptr);
-    EXPECT_EQ(help->source(), QUrl(HelpTopicUrl(kPrintingHelpTopic))) << key;
+    EXPECT_EQ(help->source(), QUrl(HelpTopicUrl(kHelpPrintStyle))) << key;
+    EXPECT_EQ(help->source().fragment(), "print-style") << key;
+    EXPECT_TRUE(help->toPlainText().contains("The page's style")) << key;
     EXPECT_TRUE(help->isVisible());
     EXPECT_FALSE(dialog.Ended());
     EXPECT_EQ(style, 1);

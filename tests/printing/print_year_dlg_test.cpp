@@ -18,7 +18,6 @@
 #include "platform/dialogs/dialog_controls.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/system/help.h"
-#include "printing/print_help.h"
 #include "resources/dialog_templates.h"
 #include "resources/resource_init.h"
 
@@ -103,7 +102,7 @@ TEST(PrintYearDlg, LabelsShowNoAmpersandsAndEveryStyleTextFitsItsBox) {
   }
 }
 
-TEST(PrintYearDlg, HelpAndF1OpenThePrintingTopic) {
+TEST(PrintYearDlg, HelpAndF1OpenThePrintYearTopic) {
   InitResources();
   for (const bool key : {false, true}) {
     YearChoice choice{1996, PrintStyle::kMonthBelow, false};
@@ -118,7 +117,13 @@ TEST(PrintYearDlg, HelpAndF1OpenThePrintingTopic) {
     }
     auto* help = qobject_cast<QTextBrowser*>(HelpWindow());
     ASSERT_NE(help, nullptr) << key;
-    EXPECT_EQ(help->source(), QUrl(HelpTopicUrl(kPrintingHelpTopic))) << key;
+    EXPECT_EQ(help->source(), QUrl(HelpTopicUrl(kHelpPrintYear))) << key;
+    EXPECT_EQ(help->source().fragment(), "print-year") << key;
+    // The topic tells of the preview and of the note on photos below print resolution.
+    const QString text = help->toPlainText();
+    EXPECT_TRUE(text.contains("A year of pages")) << key;
+    EXPECT_TRUE(text.contains("preview shows the twelve pages")) << key;
+    EXPECT_TRUE(text.contains("below 150 ppi")) << key;
     EXPECT_FALSE(dialog.Ended());
     delete HelpWindow();
   }

@@ -226,6 +226,15 @@ int JpegReductionFor(std::uint32_t width, std::uint32_t height, std::uint32_t co
   return 1;
 }
 
+int JpegEighthsFor(std::uint32_t width, std::uint32_t height, std::uint32_t coverWidth,
+                   std::uint32_t coverHeight) {
+  if (coverWidth == 0 || coverHeight == 0) return 8;
+  for (std::uint64_t m = 1; m < 8; ++m) {
+    if ((width * m + 7) / 8 >= coverWidth && (height * m + 7) / 8 >= coverHeight) return int(m);
+  }
+  return 8;
+}
+
 RgbColor CmykToRgb(std::uint8_t c, std::uint8_t m, std::uint8_t y, std::uint8_t k, bool inverted) {
   // With inverted inks a channel is (paper left by the colour ink) x (paper left by black).
   const auto channel = [&](std::uint8_t ink) {
@@ -269,10 +278,17 @@ PhotoReason DecompressJpeg(std::FILE* file, JpegSink& sink, const JpegOutput& ou
     cinfo.quantize_colors = TRUE;
   // Quantised output is reduced too: the colours are then chosen over the pixels shown.
   const bool turned = orientation >= 5;  // the cover is for the picture as shown
-  cinfo.scale_num = 1;
-  cinfo.scale_denom = unsigned(JpegReductionFor(
-      cinfo.image_width, cinfo.image_height, turned ? output.coverHeight : output.coverWidth,
-      turned ? output.coverWidth : output.coverHeight));
+  const std::uint32_t coverWidth = turned ? output.coverHeight : output.coverWidth;
+  const std::uint32_t coverHeight = turned ? output.coverWidth : output.coverHeight;
+  if (output.inEighths) {
+    cinfo.scale_num = unsigned(JpegEighthsFor(cinfo.image_width, cinfo.image_height, coverWidth,
+                                              coverHeight));
+    cinfo.scale_denom = 8;
+  } else {
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = unsigned(
+        JpegReductionFor(cinfo.image_width, cinfo.image_height, coverWidth, coverHeight));
+  }
   if (!JpegFileCoversPicture(FileBytes(file), cinfo.image_width, cinfo.image_height)) {
     jpeg_destroy_decompress(&cinfo);
     return {PhotoFailure::kTooLargeForFile};

@@ -17,6 +17,8 @@ struct JpegOutput {
   // full size.
   std::uint32_t coverWidth = 0;
   std::uint32_t coverHeight = 0;
+  // Any M/8 (M 1 to 8) that covers may be chosen, not only 1/2, 1/4 and 1/8.
+  bool inEighths = false;
 };
 
 // The largest reduction (8, 4, 2, else 1) at which libjpeg's output of a width x height picture,
@@ -24,12 +26,19 @@ struct JpegOutput {
 int JpegReductionFor(std::uint32_t width, std::uint32_t height, std::uint32_t coverWidth,
                      std::uint32_t coverHeight);
 
+// The smallest M (1 to 8) at which libjpeg's output of a width x height picture scaled by M/8,
+// each side rounded up, is still at least coverWidth x coverHeight; 8 when either is 0 or no
+// smaller M covers.
+int JpegEighthsFor(std::uint32_t width, std::uint32_t height, std::uint32_t coverWidth,
+                   std::uint32_t coverHeight);
+
 // Takes what the decompressor produces and builds the picture from it.
 class JpegSink {
  public:
   virtual ~JpegSink() = default;
-  // The size of the picture as decoded (the file's, or reduced by reduction), and its EXIF
-  // orientation (1 to 8), before anything is decompressed; false refuses the file.
+  // The size of the picture as decoded (the file's, or reduced by reduction, rounded down for
+  // an M/8 scale that is not 1/2, 1/4 or 1/8), and its EXIF orientation (1 to 8), before
+  // anything is decompressed; false refuses the file.
   virtual bool Begin(std::uint32_t width, std::uint32_t height, int orientation,
                      int reduction) = 0;
   // Colour-map entry index as red, green, blue (quantised output only).

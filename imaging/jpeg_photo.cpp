@@ -94,7 +94,7 @@ int TJpegPhoto::Load(const char* path) {
 
   JpegImageBuilder builder(jpegImage, options.fullColour);
   const JpegOutput output{options.fullColour, options.upright, std::uint32_t(options.fitFrame.cx),
-                          std::uint32_t(options.fitFrame.cy)};
+                          std::uint32_t(options.fitFrame.cy), options.inEighths};
   const PhotoReason result = DecompressJpeg(file.get(), builder, output);
   if (result.failure != PhotoFailure::kNone && result.failure != PhotoFailure::kIncomplete) {
     jpegImage.reset();

@@ -139,7 +139,8 @@ class TPhoto {
   const PhotoOptions& Options() const { return options; }
 
   // How many times smaller than the file's picture the bitmap was read (1, 2, 4 or 8): a
-  // full-colour JPEG read for a small frame; the full size is then read again for printing.
+  // JPEG read for a small frame; the full size is then read again for printing. A JPEG read
+  // for printing at 5/8 to 7/8 of its size says 1.
   int Reduction() const { return reduction; }
 
   // Gives up the copies made for drawing (device bitmap, smooth copy), which the next drawing

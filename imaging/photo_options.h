@@ -16,6 +16,9 @@ struct PhotoOptions {
   Size fitFrame;
   // Transparent parts composed over paper white instead of the window's grey: for printing.
   bool overWhite = false;
+  // A JPEG read for fitFrame may be decoded at any eighth of its size (1/8 to 8/8) that covers
+  // it, not only at 1/2, 1/4 or 1/8: for printing, where the frame is large.
+  bool inEighths = false;
   friend bool operator==(const PhotoOptions&, const PhotoOptions&) = default;
 };
 
@@ -25,11 +28,13 @@ struct PhotoReadOptions {
   bool fullColour = false;
   Size fitFrame;
   bool overWhite = false;
+  bool inEighths = false;
   friend bool operator==(const PhotoReadOptions&, const PhotoReadOptions&) = default;
 };
 
 inline PhotoReadOptions ReadOptionsOf(const PhotoOptions& options) {
-  return {options.upright, options.fullColour, options.fitFrame, options.overWhite};
+  return {options.upright, options.fullColour, options.fitFrame, options.overWhite,
+          options.inEighths};
 }
 
 // Options that read as read says (and draw as the classic look).
@@ -37,5 +42,6 @@ inline PhotoOptions OptionsReadingAs(const PhotoReadOptions& read) {
   return {.upright = read.upright,
           .fullColour = read.fullColour,
           .fitFrame = read.fitFrame,
-          .overWhite = read.overWhite};
+          .overWhite = read.overWhite,
+          .inEighths = read.inEighths};
 }

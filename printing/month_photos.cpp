@@ -9,6 +9,7 @@ FolderPhotoPerMonth::FolderPhotoPerMonth(std::vector<std::string> paths, std::si
     : paths_(std::move(paths)), first_(first), options_(options) {
   options_.fitFrame = {};  // a page is printed from the whole picture
   options_.overWhite = true;
+  options_.inEighths = true;
 }
 
 FolderPhotoPerMonth::~FolderPhotoPerMonth() = default;

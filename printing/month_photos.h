@@ -35,8 +35,8 @@ class SamePhotoEveryMonth : public MonthPhotos {
 // loaded when its page is drawn and given up for the next, so one photo is held at a time. A
 // file that does not load, or an empty path, leaves its month without a photo. Photos are read
 // with options (upright, full colour), at their full size unless told the frame they are
-// printed into, and then at the smallest size that still covers it; transparent parts are
-// composed over paper white.
+// printed into, and then at the smallest size that still covers it (a JPEG at any eighth of
+// its size); transparent parts are composed over paper white.
 class FolderPhotoPerMonth : public MonthPhotos {
  public:
   FolderPhotoPerMonth(std::vector<std::string> paths, std::size_t first,

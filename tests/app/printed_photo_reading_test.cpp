@@ -1,5 +1,6 @@
-// Transparent parts of a photo: over the window's grey on the screen, paper white when the
-// photo on show is printed, and when printpage reads a folder's photos for a year.
+// How photos are read for paper: transparent parts over the window's grey on the screen but
+// paper white when the photo on show is printed, and a year's photos over white and at the
+// eighth of their size that covers their place.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -127,6 +128,22 @@ TEST(PrintedTransparency, PhotosOfAPrintedYearAreReadOverWhite) {
   ASSERT_GT(dib.size(), bih::kSize + 3);
   EXPECT_EQ(dib[bih::kSize], 255);
   EXPECT_EQ(dib[bih::kSize + 2], 255);
+}
+
+TEST(PrintedPhotoReading, PhotosOfAPrintedYearAreReadAtTheEighthThatCoversTheirPlace) {
+  ScopedTempCurrentDir dir;
+  QImage image(400, 300, QImage::Format_RGB32);
+  image.fill(kBlue);
+  ASSERT_TRUE(image.save("a.jpg", "JPEG"));
+  FolderPhotoPerMonth photos({"a.jpg"}, 0, {.fullColour = true});
+  TPhoto* photo = photos.PhotoFor(1);
+  ASSERT_NE(photo, nullptr);
+  EXPECT_EQ(photo->Width(), 400);  // no place told: the whole picture
+  photos.PrintInto({240, 157});    // half size, 200 x 150, does not cover it
+  photo = photos.PhotoFor(2);
+  ASSERT_NE(photo, nullptr);
+  EXPECT_EQ(photo->Width(), 250);
+  EXPECT_EQ(photo->Height(), 188);
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ struct FilledServer {
     text += "END:VCALENDAR\r\n";
     // A whole calendar put at a new collection's address becomes its items.
     const BlockingReply put = Call("PUT", calendar, QByteArray::fromStdString(text),
-                                   {{"Content-Type", "text/calendar"}}, "alice", "secret");
+                                   {{"Content-Type", "text/calendar"}}, "alice", "secret",
+                                   1800000);
     if (put.status != 201) problem = "the calendar could not be filled: " + std::to_string(put.status);
   }
 

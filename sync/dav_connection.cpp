@@ -86,7 +86,8 @@ void DavConnection::SendHop(const DavRequest& request, int hop,
     return;
   }
 
-  QNetworkRequest net(request.url);
+  // Only the Authorization header carries credentials, never the address.
+  QNetworkRequest net(request.url.adjusted(QUrl::RemoveUserInfo));
   net.setTransferTimeout(idleTimeoutMs_);
   net.setRawHeader("Authorization", authorization_);
   net.setRawHeader("User-Agent", "Solvenna");

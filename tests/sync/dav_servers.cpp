@@ -200,11 +200,11 @@ QByteArray HttpAnswer(int status, const QByteArray& body, const QByteArray& extr
 
 BlockingReply Call(const QByteArray& method, const QUrl& url, const QByteArray& body,
                    const std::map<QByteArray, QByteArray>& headers, const QString& user,
-                   const QString& password) {
+                   const QString& password, int timeoutMs) {
   QNetworkAccessManager manager;
   manager.setProxy(QNetworkProxy::NoProxy);
   QNetworkRequest request(url);
-  request.setTransferTimeout(10000);
+  request.setTransferTimeout(timeoutMs);
   request.setRawHeader("Authorization", "Basic " + (user + ":" + password).toUtf8().toBase64());
   if (!body.isEmpty()) request.setRawHeader("Content-Type", "application/xml; charset=utf-8");
   for (const auto& [name, value] : headers) request.setRawHeader(name, value);
@@ -214,7 +214,7 @@ BlockingReply Call(const QByteArray& method, const QUrl& url, const QByteArray& 
                    [&reply](const QList<QSslError>&) { reply->ignoreSslErrors(); });
   QEventLoop loop;
   QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-  QTimer::singleShot(12000, &loop, &QEventLoop::quit);
+  QTimer::singleShot(timeoutMs + 2000, &loop, &QEventLoop::quit);
   if (!reply->isFinished()) loop.exec();
   BlockingReply answer;
   answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -106,7 +106,8 @@ struct BlockingReply {
   int status = 0;
   QByteArray body;
 };
-// One request, waited for at most 10 seconds.
+// One request, waited for at most timeoutMs.
 BlockingReply Call(const QByteArray& method, const QUrl& url, const QByteArray& body = {},
                    const std::map<QByteArray, QByteArray>& headers = {},
-                   const QString& user = "alice", const QString& password = "secret");
+                   const QString& user = "alice", const QString& password = "secret",
+                   int timeoutMs = 10000);

@@ -63,6 +63,8 @@ struct HostileCase {
   SyncOutcome expected;
 };
 
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
+
 class HostileServerTest : public ::testing::TestWithParam<HostileCase> {
  protected:
   ScopedTestClock clock{{2026, 3, 7, 8, 0, 0}};

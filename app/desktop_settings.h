@@ -1,5 +1,6 @@
 // The settings of the desktop and photo-frame use: full screen, the photo order and subfolders
-// in section PHOTO, the first day of the week and the week numbers in section CALENDAR (app/settings.h keeps them).
+// in section PHOTO, the first day of the week and the week numbers in section CALENDAR
+// (app/settings.h keeps them).
 #pragma once
 
 struct DesktopSettings {

@@ -138,7 +138,8 @@ void PrintCalendarYear(const PrintSources& sources) {
   printout.SetWeekStart(sources.weekStart);
   printout.SetWeekNumbers(sources.weekNumbers);
   for (int month = 1; month <= 12; ++month) {
-    printout.SetMarkedDays(month, DaysWithEntries(sources.scheduleList.Model(), choice.year, month));
+    printout.SetMarkedDays(month,
+                           DaysWithEntries(sources.scheduleList.Model(), choice.year, month));
   }
   sources.printer.Preview(sources.parent, printout);
 }

@@ -60,7 +60,8 @@ struct Schedule {
         if (dayIndex % 3 == 0) continue;
         const std::string date = FormatDateText(DayOf(dayIndex));
         char time[16];
-        std::snprintf(time, sizeof time, "%02d:%02d%s", (i % 24), (i * 7) % 60, i % 24 >= 12 ? "PM" : "AM");
+        std::snprintf(time, sizeof time, "%02d:%02d%s", i % 24, (i * 7) % 60,
+                      i % 24 >= 12 ? "PM" : "AM");
         const std::string title = "Appointment " + std::to_string(i);
         sqlite3_bind_text(insert.get(), 1, date.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(insert.get(), 2, time, -1, SQLITE_TRANSIENT);

@@ -125,9 +125,12 @@ TEST(Settings, WeekNumbersAreReadAndKeptAndAddedOnlyWhenOn) {
     const char* kept;  // the calendar section afterwards
   } cases[] = {
       {"[CALENDAR]\nweekstart=1\n", false, false, "[CALENDAR]\r\nweekstart=1\r\n"},
-      {"[CALENDAR]\nweeknumbers=1\n", true, true, "[CALENDAR]\r\nweeknumbers=1\r\nweekstart=0\r\n"},
-      {"[CALENDAR]\nweeknumbers=1\n", true, false, "[CALENDAR]\r\nweeknumbers=0\r\nweekstart=0\r\n"},
-      {"[CALENDAR]\nweeknumbers=x\n", false, false, "[CALENDAR]\r\nweeknumbers=0\r\nweekstart=0\r\n"},
+      {"[CALENDAR]\nweeknumbers=1\n", true, true,
+       "[CALENDAR]\r\nweeknumbers=1\r\nweekstart=0\r\n"},
+      {"[CALENDAR]\nweeknumbers=1\n", true, false,
+       "[CALENDAR]\r\nweeknumbers=0\r\nweekstart=0\r\n"},
+      {"[CALENDAR]\nweeknumbers=x\n", false, false,
+       "[CALENDAR]\r\nweeknumbers=0\r\nweekstart=0\r\n"},
       {"", false, true, "[CALENDAR]\r\nweekstart=0\r\nweeknumbers=1\r\n"},
   };
   for (const Case& c : cases) {

@@ -30,7 +30,8 @@ TEST_F(MonthMarksTest, MarksTheDaysTheListShowsEntriesOn) {
   ASSERT_TRUE(model.Add({"October 30, 2026", "10:00AM", "Choir", "", 0},
                         {RepeatKind::kWeekly, CalendarDate{2026, 20, 11}}).Ok());
   // A monthly series of the 31st falls on the 30th of November.
-  ASSERT_TRUE(model.Add({"August 31, 2026", "07:00PM", "Rent", "", 0}, {RepeatKind::kMonthly, {}}).Ok());
+  ASSERT_TRUE(
+      model.Add({"August 31, 2026", "19:00PM", "Rent", "", 0}, {RepeatKind::kMonthly, {}}).Ok());
   ASSERT_TRUE(model.ExcludeDay({"October 30, 2026", "10:00AM"}, {2026, 13, 11}).Ok());
 
   EXPECT_EQ(DaysWithEntries(model, 2026, 11), (Days{3, 6, 20, 30}));
@@ -40,13 +41,15 @@ TEST_F(MonthMarksTest, MarksTheDaysTheListShowsEntriesOn) {
 }
 
 TEST_F(MonthMarksTest, AYearlySeriesOfLeapDayIsMarkedOnTheLastOfFebruary) {
-  ASSERT_TRUE(model.Add({"February 29, 2024", "08:00AM", "Birthday", "", 0}, {RepeatKind::kYearly, {}}).Ok());
+  ASSERT_TRUE(model.Add({"February 29, 2024", "08:00AM", "Leap day", "", 0},
+                        {RepeatKind::kYearly, {}}).Ok());
   EXPECT_EQ(DaysWithEntries(model, 2027, 2), (Days{28}));
   EXPECT_EQ(DaysWithEntries(model, 2028, 2), (Days{29}));
 }
 
 TEST_F(MonthMarksTest, NothingIsMarkedWithoutAStoreOrAMonth) {
-  ASSERT_TRUE(model.Add({"January 1, 2027", "09:00AM", "New year", "", 0}, {RepeatKind::kDaily, {}}).Ok());
+  ASSERT_TRUE(
+      model.Add({"January 1, 2027", "09:00AM", "New year", "", 0}, {RepeatKind::kDaily, {}}).Ok());
   EXPECT_EQ(DaysWithEntries(model, 2027, 13), Days{});
   EXPECT_EQ(DaysWithEntries(model, 2027, 0), Days{});
   EXPECT_EQ(DaysWithEntries(model, 2027, 1).size(), 31u);

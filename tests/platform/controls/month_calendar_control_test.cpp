@@ -145,7 +145,8 @@ TEST(MonthCalendarControl, MarkedDaysOfTheShownMonthCarryACornerMark) {
   const QImage january = calendar.grab().toImage();
   const int selected = 5 + 9;  // January 10, 2027: the month begins on a Friday
   for (int index = 0; index < 42; ++index) {
-    EXPECT_FALSE(CornerIs(january, index, 0, index == selected ? QColor(Qt::white) : blue)) << index;
+    const QColor mark = index == selected ? QColor(Qt::white) : blue;
+    EXPECT_FALSE(CornerIs(january, index, 0, mark)) << index;
   }
 }
 

@@ -281,9 +281,9 @@ void CalendarWindow::PrintYear() { PrintCalendarYear(PrintSourcesOf()); }
 void CalendarWindow::AddSchedule() { scheduleList->AddScheduleEntry(); }
 void CalendarWindow::DeleteSchedule() { scheduleList->DeleteScheduleEntry(); }
 void CalendarWindow::ImportIcs() {
-  if (RunImportIcs(this, today)) ReloadSchedule();
+  if (RunImportIcs(this, scheduleModel, today)) ReloadSchedule();
 }
-void CalendarWindow::ExportIcs() { RunExportIcs(this); }
+void CalendarWindow::ExportIcs() { RunExportIcs(this, scheduleModel); }
 void CalendarWindow::FindInSchedule() {
   if (const auto day = RunFind(this, scheduleModel, today)) SelectDay(*day);
 }

@@ -6,6 +6,7 @@
 #include "platform/system/wait_cursor.h"
 #include "schedule/find_dialog.h"
 #include "schedule/schedule_folder.h"
+#include "schedule/schedule_messages.h"
 #include "schedule/schedule_model.h"
 
 namespace {
@@ -16,9 +17,22 @@ constexpr std::string_view kExportCaption = "Export iCalendar";
 
 }  // namespace
 
-bool ImportIcsFromFile(QWidget* owner, const std::string& path, const CalendarDate& today) {
-  ScheduleFolder folder(owner);
-  if (folder.Open() != 0) return false;
+namespace {
+
+// The folder of the model's tables, open; a failure is shown and answers false.
+bool OpenFolder(QWidget* owner, ScheduleFolder& folder) {
+  const TableResult opened = folder.Open();
+  if (opened == table_result::kOk) return true;
+  ShowScheduleMessage(owner, StoreErrorText(opened));
+  return false;
+}
+
+}  // namespace
+
+bool ImportIcsFromFile(QWidget* owner, ScheduleModel& schedule, const std::string& path,
+                       const CalendarDate& today) {
+  ScheduleFolder folder(schedule);
+  if (!OpenFolder(owner, folder)) return false;
   IcsImportCounts counts;
   {
     WaitCursor wait;
@@ -30,21 +44,24 @@ bool ImportIcsFromFile(QWidget* owner, const std::string& path, const CalendarDa
   return counts.added > 0;
 }
 
-bool RunImportIcs(QWidget* owner, const CalendarDate& today) {
+bool RunImportIcs(QWidget* owner, ScheduleModel& schedule, const CalendarDate& today) {
   const QString path = QFileDialog::getOpenFileName(owner, QString::fromUtf8(kImportCaption.data()),
                                                     QString(), QString::fromUtf8(kFileFilter));
   if (path.isEmpty()) return false;
-  return ImportIcsFromFile(owner, path.toStdString(), today);
+  return ImportIcsFromFile(owner, schedule, path.toStdString(), today);
 }
 
-bool ExportIcsToFile(QWidget* owner, const std::string& path) {
-  ScheduleFolder folder(owner);
-  if (folder.Open() != 0) return false;
+bool ExportIcsToFile(QWidget* owner, ScheduleModel& schedule, const std::string& path) {
+  ScheduleFolder folder(schedule);
+  if (!OpenFolder(owner, folder)) return false;
   int written = 0;
   bool done = false;
   {
     WaitCursor wait;
     done = ExportIcsFile(folder, path, CurrentUtcStamp(), written);
+  }
+  if (folder.UidReadFailure() != table_result::kOk) {
+    ShowScheduleMessage(owner, StoreErrorText(folder.UidReadFailure()));
   }
   if (!done) {
     MessageBox(owner, path + " could not be written.", kExportCaption, mb::kOk | mb::kIconStop);
@@ -55,13 +72,13 @@ bool ExportIcsToFile(QWidget* owner, const std::string& path) {
   return true;
 }
 
-void RunExportIcs(QWidget* owner) {
+void RunExportIcs(QWidget* owner, ScheduleModel& schedule) {
   QString path =
       QFileDialog::getSaveFileName(owner, QString::fromUtf8(kExportCaption.data()),
                                    QStringLiteral("schedule.ics"), QString::fromUtf8(kFileFilter));
   if (path.isEmpty()) return;
   if (!path.endsWith(QStringLiteral(".ics"), Qt::CaseInsensitive)) path += QStringLiteral(".ics");
-  ExportIcsToFile(owner, path.toStdString());
+  ExportIcsToFile(owner, schedule, path.toStdString());
 }
 
 std::optional<CalendarDate> RunFind(QWidget* owner, ScheduleModel& schedule,
@@ -69,7 +86,7 @@ std::optional<CalendarDate> RunFind(QWidget* owner, ScheduleModel& schedule,
   ScheduleSearchIndex index;
   if (schedule.HasStore()) {
     WaitCursor wait;
-    index.Load(schedule.Store(), schedule.Repeats(), today);
+    index.Load(schedule.Engine(), schedule.Repeats(), today);
   }
   FindDlg dialog(owner, index);
   dialog.Execute();

@@ -45,7 +45,9 @@ ScheduleEntry EntryNumber(int i, int n) {
 // Fills the folder's tables (made by a ScheduleFolder) directly, in one transaction.
 void Fill(int entries, int yearlyEvery) {
   {
-    ScheduleFolder maker(nullptr);
+    ScheduleModel model;
+    Check(model.Open().Ok(), "creating the tables");
+    ScheduleFolder maker(model);
     Check(maker.Open() == 0, "creating the tables");
   }
   SqliteDatabase schedule, repeat;
@@ -101,7 +103,9 @@ void BM_Import10000Events(benchmark::State& state) {
         std::filesystem::create_directories(dir);
         std::filesystem::current_path(dir);
         TableEngine engine;
-        ScheduleFolder folder(nullptr, engine);
+        ScheduleModel model(engine);
+        Check(model.Open().Ok(), "opening the folder");
+        ScheduleFolder folder(model);
         Check(folder.Open() == 0, "opening the folder");
         std::istringstream in(file);
         counts = folder.Import(in, kToday);
@@ -144,6 +148,7 @@ void BM_Import10000Events(benchmark::State& state) {
 struct LargeFolder {
   std::filesystem::path directory;
   TableEngine engine;
+  std::unique_ptr<ScheduleModel> model;
   std::unique_ptr<ScheduleFolder> folder;
   SqliteDatabase peer;
   // What the Find index is read from.
@@ -153,10 +158,12 @@ struct LargeFolder {
   LargeFolder() {
     directory = MakeCurrentBenchDirectory("solvenna-ics-large-bench");
     Fill(100000, 0);
-    folder = std::make_unique<ScheduleFolder>(nullptr, engine);
+    model = std::make_unique<ScheduleModel>(engine);
+    Check(model->Open().Ok(), "opening the folder");
+    folder = std::make_unique<ScheduleFolder>(*model);
     Check(folder->Open() == 0, "opening the folder");
     Check(OpenWritableFile((directory / "schedule.db").string(), false, peer) == 0, "the peer");
-    table = std::make_unique<ScheduleTable>(nullptr, engine);
+    table = std::make_unique<ScheduleTable>(engine);
     Check(table->OpenStore() == 0, "opening the table");
     book = std::make_unique<RepeatBook>(engine);
     Check(book->Open() == 0, "opening the rules");
@@ -167,6 +174,7 @@ struct LargeFolder {
     if (table) table->CloseStore();
     table.reset();
     folder.reset();
+    model.reset();
     peer.reset();
     std::error_code error;
     std::filesystem::current_path(std::filesystem::temp_directory_path(), error);

@@ -85,17 +85,12 @@ std::string ImportReportText(const IcsImportCounts& c) {
   return text;
 }
 
-ScheduleFolder::ScheduleFolder(QWidget* owner, TableEngine& engine)
-    : schedule_(owner, engine), repeats_(engine), uids_(engine) {}
+ScheduleFolder::ScheduleFolder(ScheduleModel& model)
+    : model_(model), schedule_(model.Store()), repeats_(model.Repeats()), uids_(model.Engine()) {}
 
-int ScheduleFolder::Open() {
-  if (schedule_.OpenStore() != 0) return 1;
-  if (schedule_.ReportStoreError(repeats_.Open()) != 0) return 1;
-  if (schedule_.ReportStoreError(uids_.Open({kImportedUidTableName, kUidFields, kUidTypes, 1})) !=
-      0) {
-    return 1;
-  }
-  return 0;
+TableResult ScheduleFolder::Open() {
+  if (!model_.HasStore()) return table_result::kBadHandle;
+  return uids_.Open({kImportedUidTableName, kUidFields, kUidTypes, 1});
 }
 
 bool ScheduleFolder::KnowsUid(const std::string& key) {
@@ -250,7 +245,7 @@ IcsImportCounts ScheduleFolder::Import(std::istream& in, const CalendarDate& tod
 bool ScheduleFolder::Export(std::ostream& out, const std::string& stamp, int& written) {
   std::map<EntryKey, std::string> uidOf;
   std::vector<TextRow> rows;
-  schedule_.ReportStoreError(uids_.ReadAll(rows));
+  uidReadFailure_ = uids_.ReadAll(rows);
   for (const TextRow& row : rows) uidOf[{row[1], row[2]}] = row[0];
 
   IcsWriter writer(out, stamp);

@@ -1,5 +1,5 @@
-// The schedule of one folder as a whole (its schedule, repeat and imported-UID tables), for
-// moving it in and out of iCalendar files. An import adds entries only: nothing stored before
+// The schedule of one folder as a whole (the schedule model's tables and the imported-UID
+// table), for moving it in and out of iCalendar files. An import adds entries only: nothing stored before
 // is changed or removed, whatever the file holds.
 #pragma once
 
@@ -11,10 +11,9 @@
 
 #include "schedule/ics_import.h"
 #include "schedule/repeat_book.h"
+#include "schedule/schedule_model.h"
 #include "schedule/schedule_table.h"
 #include "schedule/text_table.h"
-
-class QWidget;
 
 inline constexpr std::string_view kImportedUidTableName = "icsuid";
 
@@ -56,17 +55,22 @@ std::string UidKey(std::string_view uid);
 
 class ScheduleFolder {
  public:
-  // The tables of the current folder, through engine; owner owns the store's error boxes.
-  ScheduleFolder(QWidget* owner, TableEngine& engine = SharedTableEngine());
+  // The tables of model, which the folder reads and changes directly (the model sees the
+  // changes after its RebuildAlarms).
+  explicit ScheduleFolder(ScheduleModel& model);
 
-  // 0 when all three tables are open, else 1 (the store's error box shown).
-  int Open();
+  // Opens the imported-UID table: 0, kBadHandle when the model's store is not open, or the
+  // table's failure.
+  TableResult Open();
 
   IcsImportCounts Import(std::istream& in, const CalendarDate& today);
   // Writes every entry; false when the stream failed. written counts the events.
   bool Export(std::ostream& out, const std::string& stamp, int& written);
   // The entries the last export could not write: years past kLastIcsYear, unreadable texts.
   int LeftOut() const { return leftOut_; }
+  // The failure to read the imported UIDs of the last export, 0 when there was none: the
+  // export then went on, naming the entries afresh.
+  TableResult UidReadFailure() const { return uidReadFailure_; }
 
  private:
   // Stores the item's entries; false, with the failure in counts, when a write failed.
@@ -78,12 +82,14 @@ class ScheduleFolder {
   // Deletes the entries the import added (and their rules), after they were kept.
   void TakeOutAdded(bool withRules);
 
-  ScheduleTable schedule_;
-  RepeatBook repeats_;
+  ScheduleModel& model_;
+  ScheduleTable& schedule_;
+  RepeatBook& repeats_;
   TextTable uids_;
   std::unordered_set<std::string> seenInFile_;
   std::vector<EntryKey> added_;  // the keys of the entries the running import added
   int leftOut_ = 0;
+  TableResult uidReadFailure_ = table_result::kOk;
 };
 
 // The same on files. An import of a file that cannot be opened answers unreadable. An export

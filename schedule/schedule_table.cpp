@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "platform/dialogs/message_box.h"
 #include "platform/tables/keyed_table.h"
 #include "platform/tables/text_width.h"
 
@@ -35,9 +34,6 @@ std::size_t BufferSize(ScheduleField field) {
 
 ScheduleTable::ScheduleTable(TableEngine& engine) : engine_(engine) {}
 
-ScheduleTable::ScheduleTable(QWidget* owner, TableEngine& engine)
-    : owner_(owner), showsOpeningFailures_(true), engine_(engine) {}
-
 ScheduleTable::~ScheduleTable() {
   // The owner closes the store itself; this only makes sure no handle outlives it.
   if (open_) {
@@ -46,27 +42,18 @@ ScheduleTable::~ScheduleTable() {
   }
 }
 
-TableResult ScheduleTable::ReportStoreError(TableResult result) {
-  if (result != table_result::kOk) {
-    MessageBox(owner_, "Schedule Database Error : " + std::to_string(result), "", mb::kOk);
-  }
-  return result;
-}
-
 TableResult ScheduleTable::OpenStore() {
   if (open_) return table_result::kOk;
   const KeyedTableOpening opening =
       OpenKeyedTable(engine_, {kScheduleTableName, kFieldNames, kFieldTypes, kKeyFieldCount});
   existsCheck_ = opening.existsCheck;
-  if (showsOpeningFailures_) ReportStoreError(existsCheck_);
   if (!opening.Opened()) {
-    return showsOpeningFailures_ ? ReportStoreError(opening.result) : opening.result;
+    return opening.result;
   }
   table_ = opening.table;
   record_ = opening.record;
   open_ = true;
-  const TableResult emptied = engine_.EmptyRecord(record_);
-  return showsOpeningFailures_ ? ReportStoreError(emptied) : emptied;
+  return engine_.EmptyRecord(record_);
 }
 
 TableResult ScheduleTable::CloseStore() {

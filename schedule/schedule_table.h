@@ -10,8 +10,6 @@
 
 #include "platform/tables/table_engine.h"
 
-class QWidget;
-
 // One schedule entry in memory: the date text, the stored time text ("%02d:%02d%s", 24-hour
 // with "AM" or "PM"), title, note and the alarm flag (0 or 1).
 struct ScheduleEntry {
@@ -37,9 +35,6 @@ inline constexpr std::size_t kNoteSize = 255;
 class ScheduleTable {
  public:
   explicit ScheduleTable(TableEngine& engine = SharedTableEngine());
-  // A store that still shows failures itself, for the callers that do not report them yet:
-  // the opening's failures and those given to ReportStoreError, in boxes owned by owner.
-  ScheduleTable(QWidget* owner, TableEngine& engine = SharedTableEngine());
   // Closes handles still open.
   ~ScheduleTable();
   ScheduleTable(const ScheduleTable&) = delete;
@@ -53,10 +48,6 @@ class ScheduleTable {
   // 0, kBadHandle when the store was not open, or the first failure of closing its handles.
   TableResult CloseStore();
   bool IsOpen() const { return open_; }
-
-  // Shows "Schedule Database Error : %d" for a non-zero result (the owner's box); returns
-  // result unchanged.
-  TableResult ReportStoreError(TableResult result);
 
   // One field of the record buffer: text for Date, Time, Title and Note, a number for Alarm.
   // A text that could be stored but not read back into its buffer gives kTextTooLong.
@@ -94,8 +85,6 @@ class ScheduleTable {
   TableResult DeleteEntryRecord(std::string_view date, std::string_view time);
 
  private:
-  QWidget* owner_ = nullptr;
-  bool showsOpeningFailures_ = false;
   TableEngine& engine_;
   TableHandle table_ = 0;
   RecordHandle record_ = 0;

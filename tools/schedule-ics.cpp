@@ -11,9 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dialogs/message_box.h"
 #include "platform/system/system_clock.h"
 #include "schedule/schedule_folder.h"
+#include "schedule/schedule_messages.h"
+#include "schedule/schedule_model.h"
 
 namespace {
 
@@ -21,9 +22,10 @@ constexpr int kDone = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
-// The tables' error boxes, printed rather than shown.
-void PrintMessages(const MessageBoxRecorder& boxes) {
-  for (const std::string& text : boxes.Texts()) std::fprintf(stderr, "%s\n", text.c_str());
+void PrintStoreErrors(const ScheduleResult& result) {
+  for (const TableResult error : result.storeErrors) {
+    std::fprintf(stderr, "%s\n", StoreErrorText(error).c_str());
+  }
 }
 
 int Import(ScheduleFolder& folder, const std::string& path) {
@@ -39,6 +41,9 @@ int Export(ScheduleFolder& folder, const std::string& path) {
   if (!ExportIcsFile(folder, path, CurrentUtcStamp(), written)) {
     std::fprintf(stderr, "%s could not be written.\n", path.c_str());
     return kFailed;
+  }
+  if (folder.UidReadFailure() != table_result::kOk) {
+    std::fprintf(stderr, "%s\n", StoreErrorText(folder.UidReadFailure()).c_str());
   }
   std::printf("%s\n", ExportReportText(written, folder.LeftOut(), path).c_str());
   return kDone;
@@ -56,13 +61,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: schedule-ics import FILE.ics | export OUT.ics\n");
     return kUsage;
   }
-  MessageBoxRecorder boxes;
-  ScheduleFolder folder(nullptr);
-  if (folder.Open() != 0) {
-    PrintMessages(boxes);
+  ScheduleModel model;
+  const ScheduleResult opened = model.Open();
+  PrintStoreErrors(opened);
+  if (!opened.Ok()) {
+    if (opened.storeErrors.empty()) std::fprintf(stderr, "%s\n", kStoreFailedMessage.data());
     return kFailed;
   }
-  const int status = command == "import" ? Import(folder, argv[2]) : Export(folder, argv[2]);
-  PrintMessages(boxes);
-  return status;
+  ScheduleFolder folder(model);
+  const TableResult uids = folder.Open();
+  if (uids != table_result::kOk) {
+    std::fprintf(stderr, "%s\n", StoreErrorText(uids).c_str());
+    return kFailed;
+  }
+  return command == "import" ? Import(folder, argv[2]) : Export(folder, argv[2]);
 }

@@ -227,7 +227,7 @@ TEST_F(CalendarWindowTest, TheScheduleListFollowsTheSelectedDayAndAlarmsOnlyToda
 TEST_F(CalendarWindowTest, ClockTicksGoOnWhileAnAlarmNoticeIsOpen) {
   clock.Set({2026, 12, 22, 5, 0, 0});
   {
-    ScheduleTable store(nullptr);
+    ScheduleTable store;
     ASSERT_EQ(store.OpenStore(), 0);
     ASSERT_EQ(store.InsertEntry({"December 22, 2026", "05:00AM", "Early call", "", 1}), 0);
     ASSERT_EQ(store.InsertEntry({"December 22, 2026", "05:01AM", "Second call", "", 1}), 0);

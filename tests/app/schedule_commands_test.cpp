@@ -151,7 +151,9 @@ TEST_F(ScheduleCommandsTest, AnExportThroughTheFileDialogReadsBackIntoAnotherFol
   EXPECT_EQ(messages_.Texts().back(), "1 entry written to " + path + ".ics.");
 
   ScopedTempCurrentDir other;
-  ScheduleFolder folder(nullptr);
+  ScheduleModel model;
+  ASSERT_TRUE(model.Open().Ok());
+  ScheduleFolder folder(model);
   ASSERT_EQ(folder.Open(), 0);
   EXPECT_EQ(ImportIcsFile(folder, path + ".ics", {2026, 22, 12}).added, 1);
 }

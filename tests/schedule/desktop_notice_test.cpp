@@ -55,7 +55,7 @@ class DesktopNoticeTest : public ::testing::Test {
   // Starts the list at 09:00 with one alarm due then, and rings it; the notices' texts.
   std::vector<std::string> RingNineOClock() {
     {
-      ScheduleTable store(nullptr, engine_);
+      ScheduleTable store(engine_);
       EXPECT_EQ(store.OpenStore(), 0);
       store.DeleteEntryRecord("March 7, 1996", "09:00AM");
       EXPECT_EQ(store.InsertEntry({"March 7, 1996", "09:00AM", "Dentist", "Bring the card", 1}),

@@ -70,10 +70,17 @@ class IcsTest : public ::testing::Test {
  protected:
   ScheduleFolder& Folder() {
     if (!folder_) {
-      folder_ = std::make_unique<ScheduleFolder>(nullptr, engine_);
+      model_ = std::make_unique<ScheduleModel>(engine_);
+      EXPECT_TRUE(model_->Open().Ok());
+      folder_ = std::make_unique<ScheduleFolder>(*model_);
       EXPECT_EQ(folder_->Open(), 0);
     }
     return *folder_;
+  }
+
+  void CloseFolder() {
+    folder_.reset();
+    model_.reset();
   }
 
   IcsImportCounts Import(const std::string& text) {
@@ -91,7 +98,7 @@ class IcsTest : public ::testing::Test {
   // The stored entries, "date time title|note|alarm|rule" each, in key order.
   Texts Stored() {
     Texts rows;
-    ScheduleTable table(nullptr, engine_);
+    ScheduleTable table(engine_);
     EXPECT_EQ(table.OpenStore(), 0);
     RepeatBook repeats(engine_);
     EXPECT_EQ(repeats.Open(), 0);
@@ -116,6 +123,7 @@ class IcsTest : public ::testing::Test {
   std::unique_ptr<ScopedTempCurrentDir> dir_ = std::make_unique<ScopedTempCurrentDir>();
   MessageBoxRecorder boxes_;
   TableEngine engine_;
+  std::unique_ptr<ScheduleModel> model_;
   std::unique_ptr<ScheduleFolder> folder_;
 };
 
@@ -138,7 +146,7 @@ TEST_F(IcsTest, ExportThenImportIntoAnEmptyFolderGivesTheSameEntriesBack) {
   EXPECT_NE(file.find("DTSTART:19960307T090500"), std::string::npos);
   EXPECT_NE(file.find("UID:19960307T090500@solvenna.schedule"), std::string::npos);
 
-  folder_.reset();
+  CloseFolder();
   dir_.reset();
   dir_ = std::make_unique<ScopedTempCurrentDir>();
   const IcsImportCounts counts = Import(file);
@@ -211,7 +219,7 @@ TEST_F(IcsTest, FilesInTheShapesOtherProgramsWriteBecomeLocalEntries) {
        1},
   };
   for (const ShapeCase& c : cases) {
-    folder_.reset();
+    CloseFolder();
     dir_.reset();
     dir_ = std::make_unique<ScopedTempCurrentDir>();
     const IcsImportCounts counts = Import(c.file);
@@ -425,7 +433,7 @@ TEST_F(IcsTest, RulesTheScheduleCannotKeepOrThatNeverMeetADayAreRefusedWithoutWo
       {"FREQ=MONTHLY;BYMONTHDAY=1,15;BYSETPOS=2;COUNT=2", &IcsImportCounts::expanded, 2},
   };
   for (const RuleCase& c : cases) {
-    folder_.reset();
+    CloseFolder();
     dir_.reset();
     dir_ = std::make_unique<ScopedTempCurrentDir>();
     const IcsImportCounts counts = Import(Calendar(
@@ -656,7 +664,7 @@ TEST_F(IcsTest, AnImportThatCannotWriteStopsKeepsNothingAndSaysWhyOnce) {
   // With room again, the same file comes whole: nothing of the failed import was remembered.
   EXPECT_EQ(Import(ManyEvents(300)).added, 300);
 
-  folder_.reset();
+  CloseFolder();
   std::filesystem::current_path(dir_->Path());
 }
 
@@ -758,7 +766,7 @@ TEST_F(IcsTest, EveryKeptHostileInputGetsItsExpectedAnswer) {
     const auto expected = kKeptInputs.find(name);
     ASSERT_NE(expected, kKeptInputs.end()) << name << " has no line in the table";
     ++files;
-    folder_.reset();
+    CloseFolder();
     dir_.reset();
     dir_ = std::make_unique<ScopedTempCurrentDir>();
     const IcsImportCounts counts = ImportIcsFile(Folder(), entry.path().string(), kToday);
@@ -786,7 +794,9 @@ TEST_F(IcsTest, AnExportKilledHalfWayLeavesTheOldFileAndNothingBesideIt) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     TableEngine engine;
-    ScheduleFolder folder(nullptr, engine);
+    ScheduleModel model(engine);
+    if (!model.Open().Ok()) _exit(1);
+    ScheduleFolder folder(model);
     if (folder.Open() != 0) _exit(1);
     // The kernel ends the export with SIGXFSZ at its first write past 8 KB.
     const rlimit noCore{0, 0};

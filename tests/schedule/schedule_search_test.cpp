@@ -85,7 +85,7 @@ TEST(ScheduleSearch, LoadsTheWholeTableWithItsRepeats) {
   ScopedTempCurrentDir dir;
   MessageBoxRecorder boxes;
   TableEngine engine;
-  ScheduleTable table(nullptr, engine);
+  ScheduleTable table(engine);
   ASSERT_EQ(table.OpenStore(), 0);
   RepeatBook book(engine);
   ASSERT_EQ(book.Open(), 0);

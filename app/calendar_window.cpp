@@ -12,6 +12,7 @@
 
 #include "addressbook/address_dialog.h"
 #include "app/about_dialog.h"
+#include "app/account_dialog.h"
 #include "app/birthday_entries.h"
 #include "app/clock_face.h"
 #include "app/date_gadget_text.h"
@@ -19,6 +20,8 @@
 #include "app/photo_order.h"
 #include "app/photo_status.h"
 #include "app/print_commands.h"
+#include "app/sync_center.h"
+#include "app/sync_subscriptions_dialog.h"
 #include "app/window_accessibility.h"
 #include "app/schedule_commands.h"
 #include "app/window_painting.h"
@@ -60,7 +63,15 @@ CalendarWindow::CalendarWindow(QWidget* parent, TextGadget* dateGadget)
       scheduleList(std::make_unique<TScheduleListBox>(this, scheduleModel)),
       dateGadget(dateGadget) {
   scheduleList->setGeometry(0, 0, 0, 0);
-  ShowBirthdaysIn(*scheduleList);
+  // The subscribed calendars' events, then birthdays: read-only lines after the day's entries.
+  scheduleList->SetExtraLines([this](const CalendarDate& date) {
+    std::vector<std::string> lines = BirthdayLinesOf(SharedTableEngine(), date);
+    if (syncCenter) {
+      std::vector<std::string> subscribed = syncCenter->SubscribedLinesOn(date);
+      lines.insert(lines.begin(), subscribed.begin(), subscribed.end());
+    }
+    return lines;
+  });
   setObjectName(QStringLiteral("CustomCalendarClass"));
   InstallWindowAccessibility();
   today = DateOf(CurrentDateTime());
@@ -86,6 +97,9 @@ void CalendarWindow::SetUp(int clockInterval) {
   startDirectory = CurrentDirectoryText().value_or(std::string());
   settingsPath = startDirectory + kSettingsFileName;
   ReadSettings(settingsPath, settings);
+  syncCenter = std::make_unique<SyncCenter>(scheduleModel, settings.sync);
+  connect(syncCenter.get(), &SyncCenter::statusChanged, this, [this] { emit StatusTextChanged(); });
+  connect(syncCenter.get(), &SyncCenter::scheduleChanged, this, [this] { ReloadSchedule(); });
   photos.SetOptions(settings.photo);
   photos.UseOrder({settings.desktop.shuffle, settings.desktop.subfolders});
   photos.BuildPhotoList(PhotoFolderOf(settings.photoDirectory));
@@ -122,6 +136,7 @@ void CalendarWindow::SetUp(int clockInterval) {
   ShowScheduleOf(selectedDate);
   ShowStoreErrors(this, scheduleModel.RebuildAlarms());
   ShowMissedAlarms(this, scheduleModel.TakeMissedAlarms(true));
+  syncCenter->Start(today);
 
   clockTimerId = startTimer(clockInterval);
   slideTimerId = 0;
@@ -193,9 +208,12 @@ void CalendarWindow::InvalidatePhotoArea() {
 
 std::string CalendarWindow::StatusText() const {
   const TPhoto* photo = photos.CurrentPhoto();
-  return PhotoStatusText(CurrentName(photos), photos.PhotoIndex(), photos.PhotoCount(),
-                         ShownFolder(photos.Folder(), startDirectory),
-                         photo && photo->Incomplete());
+  std::string text = PhotoStatusText(CurrentName(photos), photos.PhotoIndex(), photos.PhotoCount(),
+                                     ShownFolder(photos.Folder(), startDirectory),
+                                     photo && photo->Incomplete());
+  // The sync's note follows the photo's text, which stays where it was.
+  if (syncCenter && !syncCenter->StatusNote().empty()) text += "   " + syncCenter->StatusNote();
+  return text;
 }
 
 std::string CalendarWindow::PhotoName() const {
@@ -281,9 +299,11 @@ void CalendarWindow::PrintYear() { PrintCalendarYear(PrintSourcesOf()); }
 void CalendarWindow::AddSchedule() { scheduleList->AddScheduleEntry(); }
 void CalendarWindow::DeleteSchedule() { scheduleList->DeleteScheduleEntry(); }
 void CalendarWindow::ImportIcs() {
-  if (RunImportIcs(this, scheduleModel, today)) ReloadSchedule();
+  if (RunImportIcs(this, today)) ReloadSchedule();
 }
-void CalendarWindow::ExportIcs() { RunExportIcs(this, scheduleModel); }
+void CalendarWindow::ExportIcs() { RunExportIcs(this); }
+void CalendarWindow::OpenSyncAccounts() { RunAccountDialog(this, *syncCenter, settings.sync); }
+void CalendarWindow::OpenSubscriptions() { RunSubscriptionsDialog(this, *syncCenter); }
 void CalendarWindow::FindInSchedule() {
   if (const auto day = RunFind(this, scheduleModel, today)) SelectDay(*day);
 }

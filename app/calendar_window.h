@@ -117,6 +117,8 @@ class CalendarWindow : public QWidget, public CommandTarget {
   void ImportIcs();
   void ExportIcs();
   void FindInSchedule();
+  void OpenSyncAccounts();
+  void OpenSubscriptions();
   void ChangePhotoDirectory();
   void PrintCalendar();
   PrintSources PrintSourcesOf();
@@ -155,6 +157,8 @@ class CalendarWindow : public QWidget, public CommandTarget {
   std::unique_ptr<TVbxMhClock> clock;
   ScheduleModel scheduleModel;  // before the list, which views it
   std::unique_ptr<TScheduleListBox> scheduleList;
+  // After the model, which its sync changes; made at set-up from the settings.
+  std::unique_ptr<class SyncCenter> syncCenter;
   int clockTimerId = 0;
   int slideTimerId = 0;
   CalendarDate today;

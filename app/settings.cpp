@@ -68,6 +68,8 @@ constexpr SettingKey kKeys[] = {
      &SyncSettings::calendar},
     {kSyncSection, "addressbook", KeyForm::Text, 0, 0, nullptr, nullptr, nullptr, nullptr,
      &SyncSettings::addressbook},
+    {kSyncSection, "interval", KeyForm::Text, 0, 0, nullptr, nullptr, nullptr, nullptr,
+     &SyncSettings::interval},
 };
 
 // The text a key is written with.

@@ -26,6 +26,7 @@ struct SyncSettings {
   std::string user;
   std::string calendar;
   std::string addressbook;
+  std::string interval;  // minutes between syncs as written; empty or 0: at start and on request
 };
 
 // A default Settings holds the default of every key.

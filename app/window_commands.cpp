@@ -73,6 +73,8 @@ const std::vector<W::WindowCommand>& CalendarWindow::Commands() {
         {cmd::kImportIcs, [](W& w) { w.ImportIcs(); }, {}},
         {cmd::kExportIcs, [](W& w) { w.ExportIcs(); }, {}},
         {cmd::kFind, [](W& w) { w.FindInSchedule(); }, {}},
+        {cmd::kSyncAccounts, [](W& w) { w.OpenSyncAccounts(); }, {}},
+        {cmd::kSubscribe, [](W& w) { w.OpenSubscriptions(); }, {}},
         {cmd::kHelpContents, [](W& w) { ShowHelpTopic(&w, kHelpContents); }, {}},
         {cmd::kAbout, [](W& w) { AboutDlg(&w).Execute(); }, {}},
         {cmd::kNextPhoto, [](W& w) { w.NextPhoto(); }, {}},

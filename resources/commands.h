@@ -41,4 +41,7 @@ inline constexpr int kAddressList = 3501;
 inline constexpr int kFullColourPhotos = 3101;
 inline constexpr int kSmoothScaling = 3102;
 inline constexpr int kKeepProportions = 3103;
+// The Sync popup, after the others.
+inline constexpr int kSyncAccounts = 3601;
+inline constexpr int kSubscribe = 3602;
 }  // namespace cmd

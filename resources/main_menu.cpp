@@ -43,6 +43,8 @@ const std::vector<MenuEntry>& MainMenu() {
                             Item("Include &subfolders", cmd::kSubfolders)}),
       Popup("&Help", {Item("&Contents", cmd::kHelpContents),
                       Item("&About Corvi Solvenna", cmd::kAbout)}),
+      Popup("S&ync", {Item("&Accounts...", cmd::kSyncAccounts),
+                      Item("&Subscribe...", cmd::kSubscribe)}),
   };
   return menu;
 }

@@ -95,6 +95,11 @@ std::optional<QUrl> SubscriptionAddress(const QString& text, QString& why) {
     why = QStringLiteral("\"%1\" is no web address.").arg(text.trimmed());
     return std::nullopt;
   }
+  // A password in the address would be kept in the subscriptions file and sent on redirects.
+  if (!url.userInfo().isEmpty()) {
+    why = QStringLiteral("A subscription address carries no user name or password.");
+    return std::nullopt;
+  }
   if (scheme == QLatin1String("webcal")) {
     url.setScheme(QStringLiteral("https"));
   } else if (scheme == QLatin1String("http")) {

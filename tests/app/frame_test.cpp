@@ -64,7 +64,7 @@ TEST_F(FrameTest, MenuHasEveryItemInOrder) {
   QStringList titles;
   for (QAction* top : app.Frame().menuBar()->actions()) titles << top->text();
   EXPECT_EQ(titles, (QStringList{"&File", "&Address", "&Style", "&Format", "&Dir", "&Schedule",
-                                 "&Slide Show", "&Help"}));
+                                 "&Slide Show", "&Help", "S&ync"}));
   QStringList file;
   for (QAction* item : app.Frame().menuBar()->actions().front()->menu()->actions()) {
     file << (item->isSeparator() ? QStringLiteral("-") : item->text() + "=" + item->data().toString());

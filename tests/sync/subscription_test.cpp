@@ -78,6 +78,7 @@ TEST(SubscriptionAddress, TakesHttpsAndWebcalAndLoopbackHttpOnly) {
       {"ftp://example.org/h.ics", nullptr},
       {"file:///etc/passwd", nullptr},
       {"holidays.ics", nullptr},
+      {"https://ann:pw@example.org/h.ics", nullptr},
       {"", nullptr},
   };
   for (const auto& c : cases) {

@@ -1,5 +1,6 @@
 // The agenda tool run in a folder of tables: each day's entries as the list shows them, series
-// and the days they leave out, one line per entry, a folder without a schedule, wrong usage.
+// with the days they leave out or replace, one line per entry, a folder without a schedule,
+// wrong usage.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -39,6 +40,9 @@ TEST(AgendaTool, PrintsEachDaysEntriesAsTheListShowsThem) {
     ASSERT_TRUE(model.Add({"December 1, 2026", "08:00AM", "Swim", "", 0},
                           {RepeatKind::kWeekly, CalendarDate{2027, 5, 1}}).Ok());
     ASSERT_TRUE(model.ExcludeDay({"December 1, 2026", "08:00AM"}, {2026, 29, 12}).Ok());
+    // The series' last day is moved to the afternoon.
+    ASSERT_TRUE(model.ReplaceDay({"December 1, 2026", "08:00AM"}, {2027, 5, 1},
+                                 {"January 5, 2027", "17:00PM", "Swim late", "", 0}).Ok());
     ASSERT_TRUE(model.Add({"October 31, 2026", "12:00PM", "Rent", "", 0},
                           {RepeatKind::kMonthly, std::nullopt}).Ok());
   }
@@ -49,7 +53,7 @@ TEST(AgendaTool, PrintsEachDaysEntriesAsTheListShowsThem) {
             "2026-12-25 09:30AM Dentist\n"
             "2026-12-25 07:00PM Dinner with Ana\n"
             "2026-12-31 12:00PM Rent\n"
-            "2027-01-05 08:00AM Swim\n");
+            "2027-01-05 05:00PM Swim late\n");
   EXPECT_EQ(Agenda({"2026-11-30"}).out, "2026-11-30 12:00PM Rent\n");
   EXPECT_EQ(Agenda({"2027-01-06", "30"}).out, "2027-01-31 12:00PM Rent\n");
 }

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <ctime>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -32,6 +33,10 @@ constexpr int kFirstZoneYear = 1902;
 constexpr int kLastZoneYear = 2100;
 constexpr int kMaxRecurrenceSteps = 100000;
 constexpr std::int64_t kWindowDays = 731;  // two years and a leap day
+// The entries one event of several days may add for the days after its first.
+constexpr std::size_t kMaxSpreadEntries = 5 * kMaxOccurrences;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kLocationLabel = "Location: ";
 
 struct ComponentFree {
   void operator()(icalcomponent* c) const { icalcomponent_free(c); }
@@ -277,6 +282,7 @@ class EventReader {
   EventReader(const ZoneBook& zones, const IcsReadOptions& options)
       : zones_(zones),
         budget_(options.repeatTime, options.repeatTimePerEvent),
+        today_(DayNumber(options.today)),
         firstDay_(DayNumber(options.today) - kWindowDays),
         lastDay_(DayNumber(options.today) + kWindowDays) {}
 
@@ -307,16 +313,24 @@ class EventReader {
     const char* description = icalcomponent_get_description(event.get());
     entry.title = Fitted(Flattened(Repaired(summary ? summary : "", item)), kTitleSize,
                          item.shortenedTexts);
-    entry.note = Fitted(WithoutCarriageReturns(Repaired(description ? description : "", item)),
-                        kNoteSize, item.shortenedTexts);
+    std::string note = WithoutCarriageReturns(Repaired(description ? description : "", item));
+    // The place goes first in the note, where the list and the printed day show it.
+    if (const char* location = icalcomponent_get_location(event.get()); location && *location) {
+      std::string place = std::string(kLocationLabel) + Flattened(Repaired(location, item));
+      note = note.empty() ? place : place + "\n" + note;
+    }
+    entry.note = Fitted(std::move(note), kNoteSize, item.shortenedTexts);
     entry.alarm = icalcomponent_get_first_component(event.get(), ICAL_VALARM_COMPONENT) ? 1 : 0;
 
     icalproperty* rrule = icalcomponent_get_first_property(event.get(), ICAL_RRULE_PROPERTY);
     const bool hasExceptions =
         icalcomponent_get_first_property(event.get(), ICAL_EXDATE_PROPERTY) != nullptr ||
         icalcomponent_get_first_property(event.get(), ICAL_RDATE_PROPERTY) != nullptr;
+    const int spanDays = SpanDays(event.get(), start, zone, *localStart);
     if (!rrule) {
       item.entries.push_back(EventAt(entry, *localStart, {}, item.uid));
+      AddDates(event.get(), start, zone, entry, item);
+      Spread(item, spanDays);
       return item;
     }
     const icalrecurrencetype recurrence = icalproperty_get_rrule(rrule);
@@ -327,8 +341,11 @@ class EventReader {
       return item;
     }
     if (!hasExceptions) {
-      if (const std::optional<RepeatRule> rule = KeptRule(recurrence, *localStart, zone)) {
+      if (const std::optional<RepeatRule> rule = KeptRule(recurrence, *localStart, zone);
+          rule && (spanDays == 1 || rule->kind == RepeatKind::kDaily ||
+                   rule->kind == RepeatKind::kWeekly)) {
         item.entries.push_back(EventAt(entry, *localStart, *rule, item.uid));
+        Spread(item, spanDays);
         return item;
       }
     }
@@ -340,6 +357,7 @@ class EventReader {
       return item;
     }
     if (item.entries.empty()) item.refusal = IcsRefusal::kOutsideWindow;
+    Spread(item, spanDays);
     return item;
   }
 
@@ -349,6 +367,99 @@ class EventReader {
     entry.date = FormatDateText(at.date);
     entry.time = FormatStoredTime(at.hour, at.minute);
     return {std::move(entry), rule, uid};
+  }
+
+  // The days the event covers, 1 for an event within its first day: an all-day event up to the
+  // day before its end date, a timed one up to the day of its end unless it ends at midnight.
+  int SpanDays(icalcomponent* event, const icaltimetype& start, icaltimezone* zone,
+               const LocalTime& localStart) const {
+    std::optional<LocalTime> end;
+    if (icalproperty* p = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY)) {
+      const icaltimetype t = icalproperty_get_dtend(p);
+      if (icaltime_is_null_time(t) || t.is_date != start.is_date) return 1;
+      end = ToLocal(t, ZoneOf(p, zones_));
+    } else if (icalproperty* d = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY)) {
+      const icaldurationtype length = icalproperty_get_duration(d);
+      if (length.is_neg || icaldurationtype_is_bad_duration(length)) return 1;
+      // Weeks and days of a duration are calendar days; only its hours need the zone.
+      const std::int64_t days = std::int64_t(length.weeks) * 7 + length.days;
+      const std::int64_t minutes =
+          std::int64_t(length.hours) * 60 + length.minutes + length.seconds / 60;
+      const std::int64_t total = localStart.hour * 60 + localStart.minute + minutes;
+      std::int64_t lastDay = DayNumber(localStart.date) + days + total / (24 * 60);
+      if (start.is_date) {
+        lastDay = DayNumber(localStart.date) + days - 1;
+      } else if (total % (24 * 60) == 0 && days + total / (24 * 60) > 0) {
+        lastDay -= 1;
+      }
+      return int(std::clamp<std::int64_t>(lastDay - DayNumber(localStart.date) + 1, 1,
+                                          kWindowDays));
+    }
+    if (!end) return 1;
+    std::int64_t lastDay = DayNumber(end->date);
+    if (start.is_date || (end->hour == 0 && end->minute == 0)) lastDay -= 1;
+    return int(std::clamp<std::int64_t>(lastDay - DayNumber(localStart.date) + 1, 1,
+                                        kWindowDays));
+  }
+
+  // The days after the first of each entry of an event of several days, each at 12:00AM (the
+  // rule of a repeating entry follows it a day later each day).
+  static void Spread(IcsItem& item, int spanDays) {
+    if (spanDays <= 1) return;
+    const std::size_t firsts = item.entries.size();
+    for (std::size_t i = 0; i < firsts; ++i) {
+      for (int day = 1; day < spanDays; ++day) {
+        if (item.entries.size() - firsts >= kMaxSpreadEntries) return;
+        IcsEvent next = item.entries[i];
+        const std::optional<CalendarDate> first = ReadDateText(next.entry.date);
+        if (!first) break;
+        const CalendarDate date = DateOfDayNumber(DayNumber(*first) + day);
+        if (!InYearRange(date.year)) break;
+        next.entry.date = FormatDateText(date);
+        next.entry.time = FormatStoredTime(0, 0);
+        if (next.rule.until) {
+          next.rule.until = DateOfDayNumber(DayNumber(*next.rule.until) + day);
+        }
+        item.entries.push_back(std::move(next));
+      }
+    }
+  }
+
+  // The RDATEs of an event without a rule, each a single entry; an RDATE that is a date alone
+  // keeps the start's time of day.
+  void AddDates(icalcomponent* event, const icaltimetype& start, icaltimezone* zone,
+                const ScheduleEntry& entry, IcsItem& item) const {
+    std::set<LocalTime> excluded;
+    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); p;
+         p = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY)) {
+      if (const auto t = ToLocal(icalproperty_get_exdate(p), ZoneOf(p, zones_))) {
+        excluded.insert(*t);
+      }
+    }
+    std::set<LocalTime> taken;
+    if (const auto first = ToLocal(start, zone)) {
+      taken.insert(*first);
+      if (excluded.count(*first) != 0) item.entries.clear();
+    }
+    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); p;
+         p = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
+      if (int(item.entries.size()) >= kMaxOccurrences) break;
+      const icaldatetimeperiodtype value = icalproperty_get_rdate(p);
+      icaltimetype t = icaltime_is_null_time(value.time) ? value.period.start : value.time;
+      if (icaltime_is_null_time(t)) continue;
+      icaltimezone* own = ZoneOf(p, zones_);
+      if (!own && !icaltime_is_utc(t)) own = zone;
+      if (t.is_date && !start.is_date) {
+        t.is_date = 0;
+        t.hour = start.hour;
+        t.minute = start.minute;
+        t.second = start.second;
+        if (icaltime_is_utc(start)) t.zone = icaltimezone_get_utc_timezone();
+      }
+      const std::optional<LocalTime> at = ToLocal(t, own);
+      if (!at || excluded.count(*at) != 0 || !taken.insert(*at).second) continue;
+      item.entries.push_back(EventAt(entry, *at, {}, item.uid));
+    }
   }
 
   std::optional<RepeatRule> KeptRule(const icalrecurrencetype& r, const LocalTime& start,
@@ -403,6 +514,9 @@ class EventReader {
       icalrecur_iterator_set_start(steps.get(), jump);
       if (!budget_.Account(false)) return false;
     }
+    // The most occurrences are counted from today on, so a long series reaches the window's end.
+    std::deque<IcsEvent> past;
+    int coming = 0;
     for (int step = 0; step < kMaxRecurrenceSteps; ++step) {
       const icaltimetype next = icalrecur_iterator_next(steps.get());
       const std::optional<LocalTime> at =
@@ -414,15 +528,26 @@ class EventReader {
         break;
       }
       const bool taken = DayNumber(at->date) >= first && excluded.count(*at) == 0;
-      if (taken) item.entries.push_back(EventAt(entry, *at, {}, item.uid));
+      if (taken && DayNumber(at->date) < today_) {
+        past.push_back(EventAt(entry, *at, {}, item.uid));
+        if (int(past.size()) > kMaxOccurrences) past.pop_front();
+      } else if (taken) {
+        item.entries.push_back(EventAt(entry, *at, {}, item.uid));
+        ++coming;
+      }
       if (!budget_.Account(taken)) return false;
-      if (int(item.entries.size()) >= kMaxOccurrences) break;
+      if (coming >= kMaxOccurrences) break;
     }
+    // The days before today fill what the coming ones leave of the most, the latest first.
+    const std::size_t room = std::size_t(kMaxOccurrences - coming);
+    if (past.size() > room) past.erase(past.begin(), past.end() - std::ptrdiff_t(room));
+    item.entries.insert(item.entries.begin(), past.begin(), past.end());
     return true;
   }
 
   const ZoneBook& zones_;
   ExpansionBudget budget_;
+  std::int64_t today_;
   std::int64_t firstDay_;
   std::int64_t lastDay_;
 };
@@ -436,6 +561,11 @@ class ComponentSplitter {
 
   void Line(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // A byte order mark some programs write before the first line is no part of it.
+    if (firstLine_ && line.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+      line.remove_prefix(kByteOrderMark.size());
+    }
+    firstLine_ = false;
     const bool begins = StartsWithNoCase(line, "BEGIN:");
     const bool ends = StartsWithNoCase(line, "END:");
     if (depth_ == 0) {
@@ -551,6 +681,7 @@ class ComponentSplitter {
   EventReader events_;
   const std::function<bool(IcsItem&&)>& take_;
   IcsReadResult& result_;
+  bool firstLine_ = true;
   int depth_ = 0;
   int nesting_ = 0;
   std::vector<std::string> open_;  // the components begun and not yet ended, outermost first

@@ -7,8 +7,11 @@
 // machine; an all-day event starts at 12:00AM; a floating time is taken as local. A repeat rule
 // the schedule can express (daily, weekly, monthly or yearly every time, up to an UNTIL or for a
 // COUNT) is kept as a rule; any other is turned into its single occurrences within two years
-// of today, before or after, at most kMaxOccurrences of them. A rule repeating more often than
-// daily is refused, and so is one whose days take too long to work out.
+// of today, before or after, at most kMaxOccurrences of them counted from today on. A rule
+// repeating more often than daily is refused, and so is one whose days take too long to work
+// out. The RDATEs of an event without a rule are entries of their own; an event of several
+// days (to its DTEND or for its DURATION) has an entry at 12:00AM on each day after its first;
+// a LOCATION opens the note as "Location: ...". A byte order mark before the file is skipped.
 #pragma once
 
 #include <chrono>

@@ -814,3 +814,88 @@ TEST_F(IcsTest, AnExportKilledHalfWayLeavesTheOldFileAndNothingBesideIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Files in the shapes calendar programs write, each compared entry by entry with what it means.
+TEST_F(IcsTest, EventsOfSeveralDaysDatesWithoutARulePlacesAndAByteOrderMarkAllArrive) {
+  struct ShapeCase {
+    const char* what;
+    std::string file;
+    Texts expected;
+  };
+  const std::vector<ShapeCase> cases = {
+      {"a byte order mark before BEGIN:VCALENDAR",
+       "\xEF\xBB\xBF" + Calendar(Event("UID:b\r\nDTSTART:20250312T090000\r\nSUMMARY:Tea\r\n")),
+       {"March 12, 2025 09:00AM Tea||0|None"}},
+      {"RDATE without RRULE: lists, a UTC time, a date alone",
+       Calendar(Event("UID:r\r\nDTSTART:20250312T090000\r\nSUMMARY:Class\r\n"
+                      "RDATE:20250314T090000,20250320T090000\r\nRDATE:20250325T080000Z\r\n"
+                      "RDATE;VALUE=DATE:20250401\r\nRDATE:20250314T090000\r\n")),
+       {"April 1, 2025 09:00AM Class||0|None", "March 12, 2025 09:00AM Class||0|None",
+        "March 14, 2025 09:00AM Class||0|None", "March 20, 2025 09:00AM Class||0|None",
+        "March 25, 2025 09:00AM Class||0|None"}},
+      {"an all-day event of three days",
+       Calendar(Event("UID:a\r\nDTSTART;VALUE=DATE:20250120\r\nDTEND;VALUE=DATE:20250123\r\n"
+                      "SUMMARY:Fair\r\n")),
+       {"January 20, 2025 00:00AM Fair||0|None", "January 21, 2025 00:00AM Fair||0|None",
+        "January 22, 2025 00:00AM Fair||0|None"}},
+      {"a timed event over midnight, and one ending at midnight",
+       Calendar(Event("UID:n\r\nDTSTART:20250315T220000\r\nDTEND:20250316T020000\r\n"
+                      "SUMMARY:Night train\r\n") +
+                Event("UID:m\r\nDTSTART:20250317T200000\r\nDTEND:20250318T000000\r\n"
+                      "SUMMARY:Late\r\n")),
+       {"March 15, 2025 22:00PM Night train||0|None", "March 16, 2025 00:00AM Night train||0|None",
+        "March 17, 2025 20:00PM Late||0|None"}},
+      {"durations of days and hours",
+       Calendar(Event("UID:d\r\nDTSTART;VALUE=DATE:20250401\r\nDURATION:P2D\r\nSUMMARY:Trip\r\n") +
+                Event("UID:h\r\nDTSTART:20250405T230000\r\nDURATION:PT3H\r\nSUMMARY:Shift\r\n")),
+       {"April 1, 2025 00:00AM Trip||0|None", "April 2, 2025 00:00AM Trip||0|None",
+        "April 5, 2025 23:00PM Shift||0|None", "April 6, 2025 00:00AM Shift||0|None"}},
+      {"a weekly event of two days keeps its rule on both",
+       Calendar(Event("UID:w\r\nDTSTART;VALUE=DATE:20250308\r\nDTEND;VALUE=DATE:20250310\r\n"
+                      "RRULE:FREQ=WEEKLY;COUNT=3\r\nSUMMARY:Weekend\r\n")),
+       {"March 8, 2025 00:00AM Weekend||0|Weekly until March 22, 2025",
+        "March 9, 2025 00:00AM Weekend||0|Weekly until March 23, 2025"}},
+      {"a place goes first in the note",
+       Calendar(Event("UID:l\r\nDTSTART:20250312T100000\r\nSUMMARY:Talk\r\n"
+                      "LOCATION:Room 4\\, east\r\nDESCRIPTION:Bring slides\r\n") +
+                Event("UID:k\r\nDTSTART:20250312T110000\r\nSUMMARY:Walk\r\nLOCATION:Park\r\n")),
+       {"March 12, 2025 10:00AM Talk|Location: Room 4, east\nBring slides|0|None",
+        "March 12, 2025 11:00AM Walk|Location: Park|0|None"}},
+  };
+  for (const ShapeCase& c : cases) {
+    CloseFolder();
+    dir_.reset();
+    dir_ = std::make_unique<ScopedTempCurrentDir>();
+    const IcsImportCounts counts = Import(c.file);
+    EXPECT_EQ(counts.Refused(), 0) << c.what;
+    EXPECT_EQ(counts.added, int(c.expected.size())) << c.what;
+    EXPECT_EQ(Stored(), c.expected) << c.what;
+  }
+}
+
+TEST_F(IcsTest, TheMostOccurrencesOfARuleTurnedIntoDaysAreCountedFromToday) {
+  // Every weekday since 2020: far more days in the two years each side of today than the most.
+  const IcsImportCounts counts = Import(Calendar(
+      Event("UID:wd\r\nDTSTART:20200106T080000\r\nRRULE:FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR\r\n"
+            "SUMMARY:Standup\r\n")));
+  EXPECT_EQ(counts.expanded, 1);
+  std::int64_t lastWeekday = DayNumber(kToday) + 731;
+  while (WeekDay(DateOfDayNumber(lastWeekday)) == 0 || WeekDay(DateOfDayNumber(lastWeekday)) == 6) {
+    --lastWeekday;
+  }
+  int coming = 0;
+  std::int64_t last = 0;
+  for (const std::string& row : Stored()) {
+    const std::optional<CalendarDate> day = ReadDateText(row.substr(0, row.find(" 08:00AM")));
+    ASSERT_TRUE(day) << row;
+    if (DayNumber(*day) >= DayNumber(kToday)) ++coming;
+    last = std::max(last, DayNumber(*day));
+  }
+  EXPECT_EQ(last, lastWeekday);
+  EXPECT_EQ(counts.added, kMaxOccurrences);
+  EXPECT_GT(coming, 500);
+}
+
+}  // namespace

@@ -146,8 +146,9 @@ void PhotoList::ShowListedPhotoSoon() {
   const std::string path = folder + name;
   const int kind = PhotoKindOf(path);
   const std::optional<FileStamp> stamp = StampOf(path);
-  if (kind == kPhotoNone || !FitsPathBuffer(name, path) || !stamp ||
-      stamp->size < kLaterFileBytes) {
+  // What cannot be read is refused at once; every photo, however small, is read after the
+  // window's first paint.
+  if (kind == kPhotoNone || !FitsPathBuffer(name, path) || !stamp) {
     ShowListedPhoto(true);
     return;
   }

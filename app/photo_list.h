@@ -48,9 +48,9 @@ class PhotoList {
   // from the preloaded ones or loaded; with markListed, the list counts as taken from from now
   // on.
   void ShowListedPhoto(bool markListed);
-  // ShowListedPhoto at set-up, except that a large file (kLaterFileBytes or more) is only
-  // started decoding in the background, so the window shows at once: the photo counts as
-  // pending until FinishPendingPhoto (or any other step) shows it.
+  // ShowListedPhoto at set-up, except that the photo (of any size) is only started decoding in
+  // the background, so the window shows at once: the photo counts as pending until
+  // FinishPendingPhoto (or any other step) shows it.
   void ShowListedPhotoSoon();
   void FinishPendingPhoto();
   bool PhotoPending() const { return photoPending; }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QTest>
 
 #include <filesystem>
 #include <random>
@@ -44,6 +45,8 @@ class PhotoFailureWindowTest : public ::testing::Test {
     app.InitMainWindow();
     app.Frame().resize(800, 600);
     app.Frame().show();
+    // The first photo is read in the background after the first paint.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !app.Window().Photos().PhotoPending(); }));
     Settle();
   }
   // Runs what the events just handled have posted (zero-time timers among them).

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTest>
 
 #include <filesystem>
 
@@ -107,7 +108,8 @@ class PhotoOptionsWindowTest : public ::testing::Test {
     window->SetUp();
     window->resize(640, 400);
     window->show();
-    QApplication::processEvents();
+    // The first photo is read in the background after the first paint.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->Photos().PhotoPending(); }));
     return window;
   }
 
@@ -178,7 +180,9 @@ TEST_F(PhotoOptionsWindowTest, FullColourReadsFittedJpegsSmallerAndTheFullSizeWh
   auto w = OpenWindow();
   const auto shown = [&] { return w->Photos().CurrentPhoto(); };
   ASSERT_NE(shown(), nullptr);
-  EXPECT_EQ(shown()->Width(), 2400);
+  // Read after the first paint, for its frame: in 256 colours a quarter too.
+  EXPECT_EQ(shown()->Reduction(), 4);
+  EXPECT_EQ(shown()->ColorCount(), 256);
   w->OnCommand(cmd::kFullColourPhotos);
   // The 310 x 390 frame of style 2 is covered by a quarter of the picture.
   ASSERT_NE(shown(), nullptr);
@@ -198,21 +202,22 @@ TEST_F(PhotoOptionsWindowTest, FullColourReadsFittedJpegsSmallerAndTheFullSizeWh
   EXPECT_EQ(shown()->Width(), 2400);  // the full size still covers the frame
 }
 
-TEST_F(PhotoOptionsWindowTest, ALargeFirstPhotoFollowsTheWindowsFirstPaint) {
-  WriteDarkBmp("a.bmp", 800, 600);  // more than a megabyte
-  CalendarWindow w(nullptr, &gadget);
-  w.SetUp();
-  // Listed at once, shown once the window has been painted.
-  EXPECT_TRUE(w.Photos().PhotoListed());
-  EXPECT_TRUE(w.Photos().PhotoPending());
-  EXPECT_EQ(w.Photos().CurrentPhoto(), nullptr);
-  w.resize(640, 400);
-  w.show();
-  QImage shot = Shot(w);
-  for (int i = 0; i < 10 && w.Photos().PhotoPending(); ++i) shot = Shot(w);
-  ASSERT_NE(w.Photos().CurrentPhoto(), nullptr);
-  EXPECT_EQ(w.Photos().CurrentPhoto()->Width(), 800);
-  EXPECT_EQ(QColor(Shot(w).pixel(100, 100)), QColor(0x20, 0x20, 0x20));
+TEST_F(PhotoOptionsWindowTest, TheFirstPhotoOfAnySizeFollowsTheWindowsFirstPaint) {
+  for (const Size size : {Size{8, 6}, Size{800, 600}}) {  // far under a megabyte, and over it
+    WriteDarkBmp("a.bmp", size.cx, size.cy);
+    CalendarWindow w(nullptr, &gadget);
+    w.SetUp();
+    // Listed at once, shown once the window has been painted.
+    EXPECT_TRUE(w.Photos().PhotoListed()) << size.cx;
+    EXPECT_TRUE(w.Photos().PhotoPending()) << size.cx;
+    EXPECT_EQ(w.Photos().CurrentPhoto(), nullptr) << size.cx;
+    w.resize(640, 400);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Photos().PhotoPending(); })) << size.cx;
+    ASSERT_NE(w.Photos().CurrentPhoto(), nullptr) << size.cx;
+    EXPECT_EQ(w.Photos().CurrentPhoto()->Width(), size.cx);
+    EXPECT_EQ(QColor(Shot(w).pixel(100, 100)), QColor(0x20, 0x20, 0x20)) << size.cx;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 
 #include <algorithm>
 #include <filesystem>
@@ -97,6 +98,8 @@ class PhotoOrderWindowTest : public ::testing::Test {
       window = std::make_unique<CalendarWindow>(nullptr, &gadget);
       window->SetUp();
       window->resize(640, 400);
+      // The first photo is read in the background.
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !window->Photos().PhotoPending(); }));
     }
     return *window;
   }

@@ -17,9 +17,7 @@ const std::vector<MenuEntry>& MainMenu() {
                       Item("Print &Year...", cmd::kPrintYear),
                       Item("P&rinter setup...", cmd::kPrinterSetup), Separator(),
                       Item("E&xit", cmd::kExit)}),
-      // The address book's own item first; the list of everyone after a separator.
-      Popup("&Address", {Item("&Address", cmd::kAddress), Separator(),
-                         Item("&List...", cmd::kAddressList)}),
+      Item("&Address", cmd::kAddress),
       Popup("&Style", {Item("Photo frame with clock and calendar", cmd::kStyleClockCalendar),
                        Item("Photo frame with calendar at bottom right", cmd::kStyleCalendarCorner),
                        Item("Photo frame with calendar and schedule", cmd::kStyleCalendarSchedule),
@@ -35,7 +33,10 @@ const std::vector<MenuEntry>& MainMenu() {
                           Item("&Delete Schedule", cmd::kDeleteSchedule), Separator(),
                           Item("&Import iCalendar...", cmd::kImportIcs),
                           Item("&Export iCalendar...", cmd::kExportIcs),
-                          Item("&Find...", cmd::kFind)}),
+                          Item("&Find...", cmd::kFind), Separator(),
+                          // "&Address" is a command of its own, not a popup, so the list of
+                          // everyone stands here, beside Find.
+                          Item("Address &List...", cmd::kAddressList)}),
       Popup("&Slide Show", {Item("&None", cmd::kSlideNone), Item("5 Seconds", cmd::kSlide5),
                             Item("10 Seconds", cmd::kSlide10), Item("20 Seconds", cmd::kSlide20),
                             Item("40 Seconds", cmd::kSlide40), Item("1 Minute", cmd::kSlide60),

@@ -55,15 +55,17 @@ class AddressListTest : public ::testing::Test {
   ScopedTempCurrentDir dir;
 };
 
-TEST_F(AddressListTest, IsTheLastItemOfTheAddressPopupAfterASeparator) {
+TEST_F(AddressListTest, IsTheLastItemOfTheSchedulePopupAfterASeparatorAndAddressStaysACommand) {
   const MenuEntry& address = MainMenu().at(1);
   EXPECT_EQ(address.text, "&Address");
-  ASSERT_EQ(address.items.size(), 3u);
-  EXPECT_EQ(address.items[0].command, cmd::kAddress);
-  EXPECT_EQ(address.items[0].text, "&Address");
-  EXPECT_TRUE(address.items[1].separator);
-  EXPECT_EQ(address.items[2].text, "&List...");
-  EXPECT_EQ(address.items[2].command, cmd::kAddressList);
+  EXPECT_EQ(address.command, cmd::kAddress);
+  EXPECT_TRUE(address.items.empty());
+  const MenuEntry& schedule = MainMenu().at(5);
+  ASSERT_EQ(schedule.text, "&Schedule");
+  ASSERT_GE(schedule.items.size(), 2u);
+  EXPECT_TRUE(schedule.items[schedule.items.size() - 2].separator);
+  EXPECT_EQ(schedule.items.back().text, "Address &List...");
+  EXPECT_EQ(schedule.items.back().command, cmd::kAddressList);
 }
 
 TEST_F(AddressListTest, ListsEveryoneByFamilyNameAndNarrowsAsOneTypes) {

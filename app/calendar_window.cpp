@@ -72,6 +72,7 @@ CalendarWindow::CalendarWindow(QWidget* parent, TextGadget* dateGadget)
     }
     return lines;
   });
+  scheduleList->SetExtraLineOpened([this](std::size_t line) { RefuseSubscribedLine(line); });
   setObjectName(QStringLiteral("CustomCalendarClass"));
   InstallWindowAccessibility();
   today = DateOf(CurrentDateTime());
@@ -297,7 +298,20 @@ void CalendarWindow::OpenAddressBook() { RunAddressBook(this); }
 void CalendarWindow::PreviewCalendar() { PrintCalendarPage(PrintSourcesOf(), PrintMode::kPreview); }
 void CalendarWindow::PrintYear() { PrintCalendarYear(PrintSourcesOf()); }
 void CalendarWindow::AddSchedule() { scheduleList->AddScheduleEntry(); }
-void CalendarWindow::DeleteSchedule() { scheduleList->DeleteScheduleEntry(); }
+void CalendarWindow::DeleteSchedule() {
+  // A read-only line is current but never selected: Delete says why it leaves it.
+  const int current = scheduleList->currentRow();
+  if (scheduleList->SelectedPosition() < 0 && current >= scheduleList->GetEntryCount()) {
+    RefuseSubscribedLine(std::size_t(current - scheduleList->GetEntryCount()));
+    return;
+  }
+  scheduleList->DeleteScheduleEntry();
+}
+void CalendarWindow::RefuseSubscribedLine(std::size_t line) {
+  if (syncCenter && line < syncCenter->SubscribedLinesOn(scheduleList->Date()).size()) {
+    MessageBox(this, kSubscribedReadOnlyMessage, "", mb::kOk | mb::kIconInformation);
+  }
+}
 void CalendarWindow::ImportIcs() {
   if (RunImportIcs(this, today)) ReloadSchedule();
 }

@@ -119,6 +119,8 @@ class CalendarWindow : public QWidget, public CommandTarget {
   void FindInSchedule();
   void OpenSyncAccounts();
   void OpenSubscriptions();
+  // Tells that the day's read-only line is of a subscribed calendar, when it is one.
+  void RefuseSubscribedLine(std::size_t line);
   void ChangePhotoDirectory();
   void PrintCalendar();
   PrintSources PrintSourcesOf();

@@ -25,6 +25,9 @@ class ScheduleModel;
 // The account of the settings as the engine takes it.
 SyncAccount SyncAccountOf(const SyncSettings& settings);
 
+inline constexpr const char* kSubscribedReadOnlyMessage =
+    "This event belongs to a subscribed calendar: it cannot be changed or deleted here.";
+
 // A subscribed event as the day's list shows it: "07:00PM Chess club (subscribed)".
 std::string SubscribedLine(const SubscribedEntry& entry);
 

@@ -180,7 +180,14 @@ int TScheduleListBox::SelectedPosition() const {
 void TScheduleListBox::mouseDoubleClickEvent(QMouseEvent* event) {
   // The list's own handling first selects the item under the pointer.
   QListWidget::mouseDoubleClickEvent(event);
-  if (event->button() == Qt::LeftButton) EditSelectedEntry();
+  if (event->button() != Qt::LeftButton) return;
+  // A read-only line after the entries never edits the entry selected before it.
+  const QListWidgetItem* under = itemAt(event->position().toPoint());
+  if (under && row(under) >= GetEntryCount()) {
+    if (extraOpened_) extraOpened_(std::size_t(row(under) - GetEntryCount()));
+    return;
+  }
+  EditSelectedEntry();
 }
 
 void TScheduleListBox::EditSelectedEntry() {

@@ -60,6 +60,8 @@ class TScheduleListBox : public QListWidget {
   using ExtraLines = std::function<std::vector<std::string>(const CalendarDate&)>;
   void SetExtraLines(ExtraLines source) { extraSource_ = std::move(source); }
   const std::vector<std::string>& ExtraLinesShown() const { return extraLines_; }
+  // Called with the index of a read-only line double-clicked, which edits nothing.
+  void SetExtraLineOpened(std::function<void(std::size_t)> opened) { extraOpened_ = std::move(opened); }
 
   // Edits the selected entry in the input dialog (a double click runs it). A repeating entry
   // is shown on the list's day, and its change is asked for: that day only (which then becomes
@@ -92,6 +94,7 @@ class TScheduleListBox : public QListWidget {
   CalendarDate date_;
   std::vector<ScheduleEntry> entries_;  // in display order, one per item
   ExtraLines extraSource_;
+  std::function<void(std::size_t)> extraOpened_;
   std::vector<std::string> extraLines_;  // one item each after the entries
   std::vector<std::uint8_t> alarmMark_;
   std::unique_ptr<EntryDelegate> delegate_;

@@ -2,10 +2,12 @@
 // read-only lines marked subscribed, and added and removed in Sync, Subscribe....
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include "app/calendar_window.h"
@@ -14,6 +16,7 @@
 #include "platform/system/frame_window.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/system/system_clock.h"
+#include "resources/commands.h"
 #include "resources/resource_init.h"
 #include "schedule/schedule_list_box.h"
 #include "schedule/schedule_model.h"
@@ -68,6 +71,50 @@ TEST(SubscriptionWindow, AFeedIsFetchedAtStartAndListedReadOnly) {
       << "nothing of the feed is stored as an entry";
   EXPECT_EQ(server.Requests().size(), 1);
   EXPECT_EQ(messages.Texts(), Texts{});
+
+  window.OnCommand(cmd::kDeleteSchedule);
+  EXPECT_EQ(messages.Texts(), Texts{kSubscribedReadOnlyMessage}) << "Delete refuses it and says why";
+}
+
+TEST(SubscriptionWindow, ADoubleClickOnASubscribedLineSaysWhyAndEditsNothing) {
+  InitResources();
+  ScopedTempCurrentDir dir;
+  ScopedTestClock clock({2026, 3, 9, 10, 0, 0});
+  MessageBoxRecorder messages;
+  FakeHttpServer server([](const FakeRequest&) { return HttpAnswer(200, kFeed, {}, "text/calendar"); });
+  {
+    SubscriptionStore store;
+    std::string error;
+    ASSERT_TRUE(store.Open(kSubscriptionsFileName, error)) << error;
+    ASSERT_TRUE(store.Add(server.At("/club.ics").toString().toStdString()));
+  }
+  TextGadget gadget(12);
+  CalendarWindow window(nullptr, &gadget);
+  window.SetUp();
+  ASSERT_TRUE(window.Schedule()
+                  .Add({.date = "March 9, 2026", .time = "08:00AM", .title = "Walk"}, {})
+                  .Ok());
+  TScheduleListBox& list = window.ScheduleList();
+  list.LoadDay();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list.count() == 2; }, 20000));
+  ASSERT_EQ(ItemTexts(list)[1], "07:00PM Chess club (subscribed)");
+  list.resize(300, 200);
+  list.show();
+  list.setCurrentRow(0);
+  ASSERT_EQ(list.SelectedPosition(), 0);
+
+  // An input dialog opened by mistake is closed, and seen.
+  bool dialogOpened = false;
+  QTimer::singleShot(1000, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      dialogOpened = true;
+      modal->close();
+    }
+  });
+  QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(1)).center());
+  QTest::qWait(1200);
+  EXPECT_FALSE(dialogOpened) << "the selected entry is not edited";
+  EXPECT_EQ(messages.Texts(), Texts{kSubscribedReadOnlyMessage});
 }
 
 TEST(SubscriptionWindow, SubscribeAddsAFeedAndRemoveTakesItsEventsAway) {

@@ -24,6 +24,7 @@ constexpr std::pair<int, const char*> kStrings[] = {
     {3201, "Import entries from an iCalendar file"},
     {3202, "Export the schedule to an iCalendar file"},
     {3203, "Find entries by their title or note"},
+    {3501, "List everyone in the address book"},
     {3101, "Show JPEG photos in full colour instead of 256 colours"},
     {3102, "Shrink and enlarge fitted photos smoothly"},
     {3103, "Fit photos into the frame without distorting them"},

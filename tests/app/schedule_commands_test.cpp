@@ -65,7 +65,7 @@ class ScheduleCommandsTest : public ::testing::Test {
   std::unique_ptr<CalendarWindow> window_;
 };
 
-TEST(ScheduleMenu, ImportExportAndFindFollowASeparatorWithHints) {
+TEST(ScheduleMenu, ImportExportFindAndTheAddressListFollowSeparatorsWithHints) {
   ScopedTempCurrentDir dir;
   CalendarApp app;
   app.InitMainWindow();
@@ -81,8 +81,8 @@ TEST(ScheduleMenu, ImportExportAndFindFollowASeparatorWithHints) {
   }
   EXPECT_EQ(items, (QStringList{"&Add Schedule=107", "&Delete Schedule=108", "-",
                                 "&Import iCalendar...=3201", "&Export iCalendar...=3202",
-                                "&Find...=3203"}));
-  for (int command : {cmd::kImportIcs, cmd::kExportIcs, cmd::kFind}) {
+                                "&Find...=3203", "-", "Address &List...=3501"}));
+  for (int command : {cmd::kImportIcs, cmd::kExportIcs, cmd::kFind, cmd::kAddressList}) {
     EXPECT_NE(LoadResourceString(command), nullptr) << command;
   }
 }

@@ -107,8 +107,14 @@ bool CollectionSync::FindLocalChanges() {
 
 void CollectionSync::ListServerChanges() {
   DavRequest request{.method = "REPORT", .url = collection_,
-                     .body = SyncCollectionBody(Q(state_.Token(id_))), .depth = 0};
+                     .body = SyncCollectionBody(Q(state_.Token(id_)), local_.IsCalendar()),
+                     .depth = 0};
   connection_.Send(request, [this](const DavReply& reply) {
+    if (reply.failure == SyncOutcome::kBadAnswer) {
+      // Too large to come in one answer with the items' data: list, then fetch in batches.
+      ListByEtags();
+      return;
+    }
     if (reply.failure != SyncOutcome::kDone || reply.status == 401 || reply.status >= 500) {
       Finish(FailureOf(reply, "the list of changes"));
       return;
@@ -138,9 +144,15 @@ void CollectionSync::ListServerChanges() {
       if (known != items_.end() && known->second.etag == response.etag.toStdString() &&
           !response.etag.isEmpty())
         continue;
-      toFetch_.push_back(href);
+      if (response.data.isEmpty()) toFetch_.push_back(href);
+      else listedWithData_.push_back(response);
     }
     newToken_ = answer->syncToken;
+    for (std::size_t from = 0; from < listedWithData_.size(); from += kMultigetBatch) {
+      const std::size_t to = std::min(listedWithData_.size(), from + kMultigetBatch);
+      if (!ApplyBatch(listedWithData_, from, to)) return;
+    }
+    listedWithData_.clear();
     Fetch(0);
   });
 }
@@ -206,29 +218,33 @@ void CollectionSync::Fetch(std::size_t from) {
                                            .arg(reply.url.host(), error)});
       return;
     }
-    // One commit a batch, the tables' before the state's: a sync cut off between them finds
-    // the records stored and adopts them.
-    if (!local_.BeginBatch() || !state_.Begin()) {
-      FailLocal("the tables could not begin a change");
-      return;
-    }
-    for (const DavResponse& response : answer->responses) {
-      if (response.status == 404 || response.data.isEmpty()) continue;
-      ApplyFetched(response);
-      if (finished_) break;
-    }
-    // The state never keeps what the tables did not: it would take those records for deleted.
-    if (!local_.EndBatch(!finished_)) {
-      state_.Rollback();
-      FailLocal("the tables could not keep the server's items");
-      return;
-    }
-    if (!state_.Commit()) {
-      FailLocal("the sync state could not be written");
-      return;
-    }
-    Fetch(to);
+    if (ApplyBatch(answer->responses, 0, answer->responses.size())) Fetch(to);
   });
+}
+
+bool CollectionSync::ApplyBatch(const std::vector<DavResponse>& responses, std::size_t from,
+                                std::size_t to) {
+  // One commit a batch, the tables' before the state's: a sync cut off between them finds the
+  // records stored and adopts them.
+  if (!local_.BeginBatch() || !state_.Begin()) {
+    FailLocal("the tables could not begin a change");
+    return false;
+  }
+  for (std::size_t i = from; i < to && !finished_; ++i) {
+    if (responses[i].status == 404 || responses[i].data.isEmpty()) continue;
+    ApplyFetched(responses[i]);
+  }
+  // The state never keeps what the tables did not: it would take those records for deleted.
+  if (!local_.EndBatch(!finished_)) {
+    state_.Rollback();
+    FailLocal("the tables could not keep the server's items");
+    return false;
+  }
+  if (!state_.Commit()) {
+    FailLocal("the sync state could not be written");
+    return false;
+  }
+  return true;
 }
 
 LocalCollection::TakenTest CollectionSync::TakenByOthers(const std::string& href) const {

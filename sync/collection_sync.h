@@ -52,6 +52,8 @@ class CollectionSync {
   void ListServerChanges();
   void ListByEtags();
   void Fetch(std::size_t from);
+  // Stores the items of the server's answer in one commit; false when the sync ended.
+  bool ApplyBatch(const std::vector<DavResponse>& responses, std::size_t from, std::size_t to);
   void ApplyRemoved();
   void ApplyFetched(const DavResponse& response);
   void SendQueue(std::size_t index);
@@ -83,7 +85,8 @@ class CollectionSync {
   std::map<std::string, std::string> ownerOf_;   // the href of each key of items_
   std::map<std::string, LocalRecord> records_;   // by key
   std::map<std::string, LocalChange> changedHere_;  // by href: changed or deleted here
-  std::vector<std::string> toFetch_;             // hrefs changed on the server
+  std::vector<std::string> toFetch_;             // hrefs changed on the server, data to get
+  std::vector<DavResponse> listedWithData_;      // changed on the server, data at hand
   std::vector<std::string> removedThere_;        // hrefs gone from the server
   std::vector<QueuedChange> queue_;
   QString newToken_;

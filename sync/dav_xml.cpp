@@ -249,13 +249,15 @@ QByteArray PropfindCollectionsBody() {
 
 QByteArray PropfindEtagsBody() { return Propfind({{kDav, "getetag"}, {kDav, "resourcetype"}}); }
 
-QByteArray SyncCollectionBody(const QString& token) {
+QByteArray SyncCollectionBody(const QString& token, bool calendar) {
   return Document([&](QXmlStreamWriter& xml) {
     xml.writeStartElement(kDav, "sync-collection");
     xml.writeTextElement(kDav, "sync-token", token);
     xml.writeTextElement(kDav, "sync-level", "1");
     xml.writeStartElement(kDav, "prop");
     xml.writeEmptyElement(kDav, "getetag");
+    if (calendar) xml.writeEmptyElement(kCalDav, "calendar-data");
+    else xml.writeEmptyElement(kCardDav, "address-data");
     xml.writeEndElement();
     xml.writeEndElement();
   });

@@ -44,7 +44,8 @@ QByteArray PropfindPrincipalBody();
 QByteArray PropfindHomeSetsBody();
 QByteArray PropfindCollectionsBody();
 QByteArray PropfindEtagsBody();
-// A sync-collection REPORT from token (empty for the first).
-QByteArray SyncCollectionBody(const QString& token);
+// A sync-collection REPORT from token (empty for the first), asking for the items' data too:
+// calendar-data for a calendar, else address-data.
+QByteArray SyncCollectionBody(const QString& token, bool calendar);
 // A calendar-multiget (or addressbook-multiget) REPORT of the hrefs (paths).
 QByteArray MultigetBody(bool calendar, const std::vector<QString>& hrefs);

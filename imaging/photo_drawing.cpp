@@ -2,6 +2,8 @@
 // on the printer.
 #include "imaging/photo_drawing.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "imaging/photo.h"
@@ -123,11 +125,15 @@ PhotoDrawing TPhoto::Draw(DrawingContext& dc, int srcX, int srcY, int left, int 
   const Rect source{srcX, srcY, size.width, size.height};
   Rect dest{left, top, right, bottom};
   if (options.keepProportions) dest = FitKeepingProportions(source.Width(), source.Height(), dest);
-  const bool resized = dest.Width() != source.Width() || dest.Height() != source.Height();
+  // On a scaled screen the smooth copy is made for the device's own pixels, so that it is not
+  // doubled after smoothing.
+  const double ratio = std::max(1.0, dc.DevicePixelRatio());
+  const Size pixels{int(std::lround(dest.Width() * ratio)), int(std::lround(dest.Height() * ratio))};
+  const bool resized = pixels.cx != source.Width() || pixels.cy != source.Height();
   if (options.smoothScaling && resized && !dest.IsEmpty()) {
-    const DibBlock& smooth = SmoothCopy(*data, source, {dest.Width(), dest.Height()});
+    const DibBlock& smooth = SmoothCopy(*data, source, pixels);
     if (!smooth.Empty()) {
-      dc.StretchDIBits(dest, Rect{0, 0, dest.Width(), dest.Height()}, smooth.Bytes(), rasterOp);
+      dc.StretchDIBits(dest, Rect{0, 0, pixels.cx, pixels.cy}, smooth.Bytes(), rasterOp);
       return result;
     }
   }

@@ -87,6 +87,8 @@ class DrawingContext {
   virtual Size DeviceSize() const = 0;
   // Pixels per inch of the device, horizontally and vertically.
   virtual Size DevicePixelsPerInch() const = 0;
+  // How many of the screen's own pixels one unit of drawing spans (2 at 200%); 1 elsewhere.
+  virtual double DevicePixelRatio() const { return 1.0; }
 
   virtual Pen SelectPen(const Pen& pen) = 0;
   virtual Brush SelectBrush(const Brush& brush) = 0;

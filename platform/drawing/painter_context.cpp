@@ -70,6 +70,11 @@ Size PainterContext::DevicePixelsPerInch() const {
   return {device->logicalDpiX(), device->logicalDpiY()};
 }
 
+double PainterContext::DevicePixelRatio() const {
+  const QPaintDevice* device = painter_.device();
+  return device ? device->devicePixelRatio() : 1.0;
+}
+
 Pen PainterContext::SelectPen(const Pen& pen) { return std::exchange(pen_, pen); }
 
 Brush PainterContext::SelectBrush(const Brush& brush) { return std::exchange(brush_, brush); }

@@ -17,6 +17,7 @@ class PainterContext : public DrawingContext {
 
   Size DeviceSize() const override { return size_; }
   Size DevicePixelsPerInch() const override;
+  double DevicePixelRatio() const override;
 
   Pen SelectPen(const Pen& pen) override;
   Brush SelectBrush(const Brush& brush) override;

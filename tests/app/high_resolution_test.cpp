@@ -1,7 +1,8 @@
 // The window at 200% (QT_SCALE_FACTOR=2, run in a process of its own since the factor holds for
 // the whole application; the last test starts that process, the only one holding the checks
 // at 200%): laid out as at 100%, its button bitmaps doubled pixel for pixel (sharp, not smoothed),
-// the clock's face and hands, the calendar's text and the fitted photo at the full resolution.
+// the clock's face and hands, the calendar's text and the fitted photo at the full resolution,
+// smoothed there when Smooth scaling is on.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -156,6 +157,46 @@ void AFittedPhotoIsReadForTheScreensOwnPixels() {
   EXPECT_GE(photo.Height(), 2 * frame.Height());
 }
 
+// With Smooth scaling the photo is smoothed for the device pixels, not smoothed at the
+// window's size and then doubled into 2 x 2 blocks.
+void ASmoothPhotoIsSmoothedForTheScreensOwnPixels() {
+  ASSERT_EQ(qApp->devicePixelRatio(), 2);
+  ScopedTempCurrentDir dir;
+  WriteFile("solven.ini", "[PHOTO]\nscaling=smooth\n");
+  QImage noise(900, 700, QImage::Format_RGB32);
+  std::uint32_t state = 7;
+  for (int y = 0; y < noise.height(); ++y) {
+    for (int x = 0; x < noise.width(); ++x) {
+      state = state * 1664525u + 1013904223u;
+      noise.setPixel(x, y, state | 0xFF000000u);
+    }
+  }
+  ASSERT_TRUE(noise.save(QStringLiteral("noise.png")));
+  CalendarApp app;
+  app.InitMainWindow();
+  app.Frame().resize(800, 560);
+  app.Frame().show();
+  CalendarWindow& window = app.Window();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window.Photos().PhotoPending(); }));
+  ASSERT_TRUE(window.Photos().Options().smoothScaling);
+  QApplication::processEvents();
+  const Rect frame = PhotoRect(window.Style(), window.width(), window.height());
+  const QImage shown = Grab(window);
+  ASSERT_EQ(shown.size(), window.size() * 2);
+  // Inside the frame (a few pixels in from its edges), 2 x 2 blocks of one colour.
+  int blocks = 0, uniform = 0;
+  for (int y = frame.top + 4; y < frame.bottom - 4; ++y) {
+    for (int x = frame.left + 4; x < frame.right - 4; ++x) {
+      const QRgb a = shown.pixel(2 * x, 2 * y);
+      ++blocks;
+      uniform += a == shown.pixel(2 * x + 1, 2 * y) && a == shown.pixel(2 * x, 2 * y + 1) &&
+                 a == shown.pixel(2 * x + 1, 2 * y + 1);
+    }
+  }
+  ASSERT_GT(blocks, 10000);
+  EXPECT_LT(uniform, blocks / 10);
+}
+
 class At200 : public ::testing::Test {
  public:
   explicit At200(void (*body)()) : body_(body) {}
@@ -166,12 +207,13 @@ class At200 : public ::testing::Test {
 };
 
 // Only a process started at 200% has these tests, so the suite's own run at 100% lists none of
-// them as skipped; the test below starts that process and requires both to pass.
+// them as skipped; the test below starts that process and requires all of them to pass.
 const bool kAt200Registered = [] {
   if (qgetenv("QT_SCALE_FACTOR") != "2") return false;
   for (const auto& [name, body] :
        {std::pair{"LaidOutAsAt100AndDrawnSharpAtTwiceTheSize", &LaidOutAsAt100AndDrawnSharpAtTwiceTheSize},
-        std::pair{"AFittedPhotoIsReadForTheScreensOwnPixels", &AFittedPhotoIsReadForTheScreensOwnPixels}}) {
+        std::pair{"AFittedPhotoIsReadForTheScreensOwnPixels", &AFittedPhotoIsReadForTheScreensOwnPixels},
+        std::pair{"ASmoothPhotoIsSmoothedForTheScreensOwnPixels", &ASmoothPhotoIsSmoothedForTheScreensOwnPixels}}) {
     ::testing::RegisterTest("HighResolutionAt200", name, nullptr, nullptr, __FILE__, __LINE__,
                             [body = body]() -> ::testing::Test* { return new At200(body); });
   }
@@ -190,7 +232,7 @@ TEST(HighResolution, TheWindowPassesItsChecksAt200Percent) {
   ASSERT_TRUE(child.waitForFinished(60000));
   const QString output = QString::fromUtf8(child.readAll());
   EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-  EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 2 tests"))) << output.toStdString();
+  EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 3 tests"))) << output.toStdString();
   EXPECT_FALSE(output.contains(QStringLiteral("SKIPPED"))) << output.toStdString();
 }
 

@@ -15,5 +15,6 @@ struct IcsEvent {
   ScheduleEntry entry;
   RepeatRule rule;
   std::string uid;
+  int lead = 0;  // minutes before its time the reminder rings, when the alarm is set
   friend bool operator==(const IcsEvent&, const IcsEvent&) = default;
 };

@@ -2,8 +2,13 @@
 
 #include <libical/ical.h>
 
+#include <unistd.h>
+
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string_view>
 
 #include "schedule/ics_utf8.h"
 #include "schedule/time_text.h"
@@ -25,10 +30,14 @@ std::string DateDigits(const CalendarDate& date) {
   return Digits(date.year, 4) + Digits(date.month, 2) + Digits(date.day, 2);
 }
 
-void AddAlarm(icalcomponent* event, const std::string& title) {
+constexpr std::string_view kLocationLabel = "Location: ";
+
+void AddAlarm(icalcomponent* event, const std::string& title, int lead) {
   icalcomponent* alarm = icalcomponent_new_valarm();
   icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
-  icalcomponent_add_property(alarm, icalproperty_new_trigger(icaltriggertype_from_string("PT0S")));
+  const std::string trigger = lead > 0 ? "-PT" + std::to_string(lead) + "M" : "PT0S";
+  const icaltriggertype when = icaltriggertype_from_string(trigger.c_str());
+  icalcomponent_add_property(alarm, icalproperty_new_trigger(when));
   icalcomponent_add_property(alarm,
                              icalproperty_new_description(title.empty() ? " " : title.c_str()));
   icalcomponent_add_component(event, alarm);
@@ -46,6 +55,23 @@ std::string MadeUid(const ScheduleEntry& entry) {
   if (!date || !time) return {};
   return DateDigits(*date) + "T" + Digits(time->hour, 2) + Digits(time->minute, 2) +
          "00@solvenna.schedule";
+}
+
+std::string LocalZoneName() {
+  icalerror_set_errors_are_fatal(0);
+  const auto known = [](std::string name) {
+    if (!name.empty() && name[0] == ':') name.erase(0, 1);
+    return !name.empty() && icaltimezone_get_builtin_timezone(name.c_str()) ? name : std::string();
+  };
+  if (const char* tz = std::getenv("TZ")) return known(tz);
+  char target[PATH_MAX];
+  const ssize_t length = readlink("/etc/localtime", target, sizeof target - 1);
+  if (length <= 0) return {};
+  const std::string_view path(target, std::size_t(length));
+  constexpr std::string_view kZoneInfo = "zoneinfo/";
+  const std::size_t at = path.find(kZoneInfo);
+  return at == std::string_view::npos ? std::string()
+                                      : known(std::string(path.substr(at + kZoneInfo.size())));
 }
 
 std::optional<std::string> RecurrenceText(const CalendarDate& start, const RepeatRule& rule) {
@@ -72,9 +98,20 @@ std::optional<std::string> RecurrenceText(const CalendarDate& start, const Repea
   return text;
 }
 
-IcsWriter::IcsWriter(std::ostream& out, std::string stamp) : out_(out), stamp_(std::move(stamp)) {
+IcsWriter::IcsWriter(std::ostream& out, std::string stamp, const std::string& zone)
+    : out_(out), stamp_(std::move(stamp)) {
   out_ << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Corvi//Solvenna//EN\r\n"
           "CALSCALE:GREGORIAN\r\n";
+  if (zone.empty()) return;
+  icaltimezone* known = icaltimezone_get_builtin_timezone(zone.c_str());
+  icalcomponent* component = known ? icaltimezone_get_component(known) : nullptr;
+  if (!component) return;
+  char* text = icalcomponent_as_ical_string_r(component);
+  if (!text) return;
+  out_ << text;
+  icalmemory_free_buffer(text);
+  // The TZID the VTIMEZONE names, which the times must give word for word.
+  if (const char* tzid = icaltimezone_get_tzid(known)) zone_ = tzid;
 }
 
 bool IcsWriter::Write(const IcsEvent& item) {
@@ -91,7 +128,13 @@ bool IcsWriter::Write(const IcsEvent& item) {
   bool repaired = false;
   const std::string uid = ValidUtf8(item.uid.empty() ? MadeUid(entry) : item.uid, repaired);
   const std::string title = ValidUtf8(entry.title, repaired);
-  const std::string note = ValidUtf8(entry.note, repaired);
+  std::string note = ValidUtf8(entry.note, repaired);
+  std::string location;
+  if (note.rfind(kLocationLabel, 0) == 0) {
+    const std::size_t end = note.find('\n');
+    location = note.substr(kLocationLabel.size(), end - std::min(end, kLocationLabel.size()));
+    note = end == std::string::npos ? std::string() : note.substr(end + 1);
+  }
   icalcomponent_add_property(event.get(), icalproperty_new_uid(uid.c_str()));
   icalcomponent_add_property(event.get(),
                              icalproperty_new_dtstamp(icaltime_from_string(stamp_.c_str())));
@@ -101,18 +144,32 @@ bool IcsWriter::Write(const IcsEvent& item) {
   start.day = date->day;
   start.hour = time->hour;
   start.minute = time->minute;
-  icalcomponent_add_property(event.get(), icalproperty_new_dtstart(start));
+  // The schedule keeps no end: an hour, or up to midnight, so the entry keeps to its day.
+  icaltimetype end = start;
+  icaltime_adjust(&end, 0, 1, 0, 0);
+  if (end.day != start.day) end.hour = end.minute = 0;
+  icalproperty* startProperty = icalproperty_new_dtstart(start);
+  icalproperty* endProperty = icalproperty_new_dtend(end);
+  if (!zone_.empty()) {
+    icalproperty_add_parameter(startProperty, icalparameter_new_tzid(zone_.c_str()));
+    icalproperty_add_parameter(endProperty, icalparameter_new_tzid(zone_.c_str()));
+  }
+  icalcomponent_add_property(event.get(), startProperty);
+  icalcomponent_add_property(event.get(), endProperty);
   if (!title.empty()) {
     icalcomponent_add_property(event.get(), icalproperty_new_summary(title.c_str()));
   }
   if (!note.empty()) {
     icalcomponent_add_property(event.get(), icalproperty_new_description(note.c_str()));
   }
+  if (!location.empty()) {
+    icalcomponent_add_property(event.get(), icalproperty_new_location(location.c_str()));
+  }
   if (const std::optional<std::string> rrule = RecurrenceText(*date, item.rule)) {
     icalcomponent_add_property(
         event.get(), icalproperty_new_rrule(icalrecurrencetype_from_string(rrule->c_str())));
   }
-  if (entry.alarm != 0) AddAlarm(event.get(), title);
+  if (entry.alarm != 0) AddAlarm(event.get(), title, item.lead);
 
   char* text = icalcomponent_as_ical_string_r(event.get());
   if (!text) return false;

@@ -321,6 +321,7 @@ class EventReader {
     }
     entry.note = Fitted(std::move(note), kNoteSize, item.shortenedTexts);
     entry.alarm = icalcomponent_get_first_component(event.get(), ICAL_VALARM_COMPONENT) ? 1 : 0;
+    lead_ = entry.alarm != 0 ? LeadOf(event.get()) : 0;
 
     icalproperty* rrule = icalcomponent_get_first_property(event.get(), ICAL_RRULE_PROPERTY);
     const bool hasExceptions =
@@ -362,11 +363,29 @@ class EventReader {
   }
 
  private:
-  static IcsEvent EventAt(ScheduleEntry entry, const LocalTime& at, const RepeatRule& rule,
-                          const std::string& uid) {
+  IcsEvent EventAt(ScheduleEntry entry, const LocalTime& at, const RepeatRule& rule,
+                   const std::string& uid) const {
     entry.date = FormatDateText(at.date);
     entry.time = FormatStoredTime(at.hour, at.minute);
-    return {std::move(entry), rule, uid};
+    return {std::move(entry), rule, uid, lead_};
+  }
+
+  // The minutes before the start the event's first alarm rings (a TRIGGER before the start),
+  // 0 for none or one at or after it.
+  static int LeadOf(icalcomponent* event) {
+    icalcomponent* alarm = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT);
+    icalproperty* trigger =
+        alarm ? icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY) : nullptr;
+    if (!trigger) return 0;
+    icalparameter* related = icalproperty_get_first_parameter(trigger, ICAL_RELATED_PARAMETER);
+    if (related && icalparameter_get_related(related) == ICAL_RELATED_END) return 0;
+    const icaltriggertype value = icalproperty_get_trigger(trigger);
+    if (!icaltime_is_null_time(value.time) || icaldurationtype_is_bad_duration(value.duration)) {
+      return 0;
+    }
+    const int seconds = icaldurationtype_as_int(value.duration);
+    return seconds < 0 ? int(std::min<std::int64_t>(-std::int64_t(seconds) / 60, 366 * 24 * 60))
+                       : 0;
   }
 
   // The days the event covers, 1 for an event within its first day: an all-day event up to the
@@ -547,6 +566,7 @@ class EventReader {
 
   const ZoneBook& zones_;
   ExpansionBudget budget_;
+  int lead_ = 0;  // of the event being read
   std::int64_t today_;
   std::int64_t firstDay_;
   std::int64_t lastDay_;

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QUuid>
 #include <array>
 #include <fstream>
 #include <map>
@@ -153,6 +154,9 @@ bool ScheduleFolder::Store(const IcsItem& item, IcsImportCounts& counts) {
       const TableResult ruled = repeats_.Set(entry.date, entry.time, event.rule);
       if (ruled != table_result::kOk) return failed(ruled);
     }
+    if (entry.alarm != 0 && event.lead > 0 && model_.Reminders().IsOpen()) {
+      model_.Reminders().Set({entry.date, entry.time}, NearestLeadTime(event.lead));
+    }
     if (!key.empty() && !remembered) {
       const TableResult put = uids_.Put({key, entry.date, entry.time});
       if (put != table_result::kOk) return failed(put);
@@ -248,8 +252,9 @@ bool ScheduleFolder::Export(std::ostream& out, const std::string& stamp, int& wr
   uidReadFailure_ = uids_.ReadAll(rows);
   for (const TextRow& row : rows) uidOf[{row[1], row[2]}] = row[0];
 
-  IcsWriter writer(out, stamp);
+  IcsWriter writer(out, stamp, LocalZoneName());
   leftOut_ = 0;
+  const bool batched = uidReadFailure_ == table_result::kOk && uids_.BeginChanges() == 0;
   for (TableResult at = schedule_.FirstEntry(); at == table_result::kOk;
        at = schedule_.NextEntry()) {
     IcsEvent event;
@@ -260,8 +265,20 @@ bool ScheduleFolder::Export(std::ostream& out, const std::string& stamp, int& wr
     event.rule = repeats_.RuleOf(event.entry.date, event.entry.time);
     const auto uid = uidOf.find({event.entry.date, event.entry.time});
     // A digest stands for a UID too long to keep; the entry is then named afresh.
-    if (uid != uidOf.end() && uid->second.rfind("sha256:", 0) != 0) event.uid = uid->second;
+    if (uid != uidOf.end() && uid->second.rfind("sha256:", 0) != 0) {
+      event.uid = uid->second;
+    } else if (uid == uidOf.end() && uidReadFailure_ == table_result::kOk) {
+      // Named once and kept, so every later export, here or of a copy, names it the same.
+      event.uid = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString() + "@solvenna";
+      const TableResult kept = uids_.Put({event.uid, event.entry.date, event.entry.time});
+      if (kept != table_result::kOk) uidReadFailure_ = kept;
+    }
+    event.lead = model_.LeadOf({event.entry.date, event.entry.time});
     if (!writer.Write(event)) ++leftOut_;
+  }
+  if (batched) {
+    const TableResult kept = uids_.EndChanges(uidReadFailure_ == table_result::kOk);
+    if (uidReadFailure_ == table_result::kOk) uidReadFailure_ = kept;
   }
   written = writer.Written();
   return writer.Finish();

@@ -64,12 +64,13 @@ class ScheduleFolder {
   TableResult Open();
 
   IcsImportCounts Import(std::istream& in, const CalendarDate& today);
-  // Writes every entry; false when the stream failed. written counts the events.
+  // Writes every entry, in this machine's zone, with its reminder; an entry without a UID gets
+  // one, kept with the imported ones. false when the stream failed. written counts the events.
   bool Export(std::ostream& out, const std::string& stamp, int& written);
   // The entries the last export could not write: years past kLastIcsYear, unreadable texts.
   int LeftOut() const { return leftOut_; }
-  // The failure to read the imported UIDs of the last export, 0 when there was none: the
-  // export then went on, naming the entries afresh.
+  // The failure to read the UIDs, or to keep those made, of the last export; 0 when there was
+  // none. The export went on all the same.
   TableResult UidReadFailure() const { return uidReadFailure_; }
 
  private:

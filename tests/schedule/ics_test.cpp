@@ -62,6 +62,14 @@ std::string Calendar(const std::string& body) {
   return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\n" + body + "END:VCALENDAR\r\n";
 }
 
+// The file's lines with their continuations joined.
+std::string Unfolded(std::string text) {
+  for (std::size_t at = text.find("\r\n "); at != std::string::npos; at = text.find("\r\n ", at)) {
+    text.erase(at, 3);
+  }
+  return text;
+}
+
 std::string Event(const std::string& lines) {
   return "BEGIN:VEVENT\r\n" + lines + "END:VEVENT\r\n";
 }
@@ -143,8 +151,10 @@ TEST_F(IcsTest, ExportThenImportIntoAnEmptyFolderGivesTheSameEntriesBack) {
             std::string::npos);
   EXPECT_NE(file.find("RRULE:FREQ=WEEKLY;UNTIL=19960325T235959"), std::string::npos);
   EXPECT_NE(file.find("BEGIN:VALARM"), std::string::npos);
-  EXPECT_NE(file.find("DTSTART:19960307T090500"), std::string::npos);
-  EXPECT_NE(file.find("UID:19960307T090500@solvenna.schedule"), std::string::npos);
+  const std::string zone = "TZID=/freeassociation.sourceforge.net/Europe/Berlin:";
+  EXPECT_NE(Unfolded(file).find("DTSTART;" + zone + "19960307T090500"), std::string::npos);
+  EXPECT_NE(Unfolded(file).find("DTEND;" + zone + "19960307T100500"), std::string::npos);
+  EXPECT_EQ(file.find("UID:19960307"), std::string::npos);
 
   CloseFolder();
   dir_.reset();
@@ -896,6 +906,46 @@ TEST_F(IcsTest, TheMostOccurrencesOfARuleTurnedIntoDaysAreCountedFromToday) {
   EXPECT_EQ(last, lastWeekday);
   EXPECT_EQ(counts.added, kMaxOccurrences);
   EXPECT_GT(coming, 500);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(IcsTest, AnExportCarriesZoneEndPlaceAndReminderAndNamesEachEntryOnceForGood) {
+  Seed({"March 12, 2025", "09:00AM", "Dentist", "Location: Room 4\nBring the card", 1});
+  Folder();
+  ASSERT_EQ(model_->Reminders().Set({"March 12, 2025", "09:00AM"}, 15), 0);
+  const std::string file = Export();
+  const std::string zone = "TZID=/freeassociation.sourceforge.net/Europe/Berlin";
+  const Texts lines = {"BEGIN:VTIMEZONE", zone.substr(0, 4) + ":" + zone.substr(5),
+                       "DTSTART;" + zone + ":20250312T090000",
+                       "DTEND;" + zone + ":20250312T100000", "LOCATION:Room 4",
+                       "DESCRIPTION:Bring the card", "TRIGGER:-PT15M"};
+  for (const std::string& line : lines) {
+    EXPECT_NE(Unfolded(file).find(line + "\r\n"), std::string::npos) << line;
+  }
+  EXPECT_EQ(Export(), file);  // the UID made by the first export is kept
+
+  // The same entry in another folder is another event.
+  CloseFolder();
+  dir_.reset();
+  dir_ = std::make_unique<ScopedTempCurrentDir>();
+  Seed({"March 12, 2025", "09:00AM", "Dentist", "Location: Room 4\nBring the card", 1});
+  const std::string other = Export();
+  const auto uidOf = [](const std::string& text) {
+    const std::size_t at = text.find("\r\nUID:");
+    return text.substr(at, text.find("\r\n", at + 2) - at);
+  };
+  EXPECT_NE(uidOf(file), uidOf(other));
+
+  CloseFolder();
+  dir_.reset();
+  dir_ = std::make_unique<ScopedTempCurrentDir>();
+  EXPECT_EQ(Import(file).added, 1);
+  EXPECT_EQ(Stored(),
+            (Texts{"March 12, 2025 09:00AM Dentist|Location: Room 4\nBring the card|1|None"}));
+  EXPECT_EQ(model_->Reminders().LeadOf({"March 12, 2025", "09:00AM"}), 15);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include "app/settings.h"
 #include "app/sync_center.h"
+#include "platform/dialogs/message_box.h"
+#include "sync/dav_connection.h"
 
 namespace {
 
@@ -90,12 +92,47 @@ AccountDialog::AccountDialog(QWidget* parent, SyncCenter& center, SyncSettings& 
   }
 }
 
+// Asks before the password goes unencrypted to another machine; false when the user says no.
+bool AccountDialog::AllowedOverPlainHttp(const QUrl& server) {
+  if (server.scheme() != QLatin1String("http") || IsLoopbackHost(server.host()) ||
+      center_.PlainHttpAllowed(server)) {
+    return true;
+  }
+  const std::string question =
+      server.host().toStdString() +
+      " is reached over plain HTTP: your password would travel unencrypted. Send it anyway, "
+      "until Solvenna closes?";
+  if (MessageBox(this, question, "Accounts", mb::kYesNo | mb::kIconExclamation) != kIdYes) {
+    status_->setText(QStringLiteral("Nothing was sent to %1.").arg(server.host()));
+    return false;
+  }
+  center_.AllowPlainHttp(server);
+  return true;
+}
+
+// Offers to trust a certificate that did not check out, showing its fingerprint; true when the
+// user trusts it.
+bool AccountDialog::TrustRefused(const QString& message, const QString& fingerprint) {
+  if (fingerprint.isEmpty()) return false;
+  const std::string question = message.toStdString() +
+                               "\n\nIts SHA-256 fingerprint is " + fingerprint.toStdString() +
+                               ".\nTrust this certificate for this server?";
+  if (MessageBox(this, question, "Accounts", mb::kYesNo | mb::kIconExclamation) != kIdYes) {
+    return false;
+  }
+  settings_.certificate = fingerprint.toStdString();
+  return true;
+}
+
 void AccountDialog::Find() {
-  SyncAccount account{.server = QUrl(server_->text().trimmed()), .user = user_->text()};
+  SyncAccount account{.server = QUrl(server_->text().trimmed()), .user = user_->text(),
+                      .trustedCertificate = QString::fromStdString(settings_.certificate)};
   if (!account.server.isValid() || account.server.host().isEmpty()) {
     status_->setText(QStringLiteral("The server address is no web address."));
     return;
   }
+  if (!AllowedOverPlainHttp(account.server)) return;
+  account.plainHttpConsent = center_.PlainHttpAllowed(account.server);
   find_->setEnabled(false);
   status_->setText(QStringLiteral("Finding the calendars and address books..."));
   center_.Discover(account, password_->text());
@@ -103,6 +140,11 @@ void AccountDialog::Find() {
 
 void AccountDialog::Found(const DiscoveryResult& result) {
   find_->setEnabled(true);
+  if (result.outcome == SyncOutcome::kCertificateRefused &&
+      TrustRefused(result.message, result.certificateFingerprint)) {
+    Find();
+    return;
+  }
   if (result.outcome != SyncOutcome::kDone) {
     status_->setText(result.message.isEmpty() ? QStringLiteral("Nothing was found.") : result.message);
     return;
@@ -123,6 +165,7 @@ void AccountDialog::Store() {
 
 void AccountDialog::SyncNow() {
   Store();
+  if (!AllowedOverPlainHttp(QUrl(QString::fromStdString(settings_.server)))) return;
   center_.SyncNow(password_->text());
 }
 

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QUrl;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -34,6 +35,8 @@ class AccountDialog : public QDialog {
 
  private:
   void Find();
+  bool AllowedOverPlainHttp(const QUrl& server);
+  bool TrustRefused(const QString& message, const QString& fingerprint);
   void Found(const DiscoveryResult& result);
   void SyncNow();
   // Takes the fields into the settings; the password is kept apart.

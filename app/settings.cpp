@@ -70,6 +70,8 @@ constexpr SettingKey kKeys[] = {
      &SyncSettings::addressbook},
     {kSyncSection, "interval", KeyForm::Text, 0, 0, nullptr, nullptr, nullptr, nullptr,
      &SyncSettings::interval},
+    {kSyncSection, "certificate", KeyForm::Text, 0, 0, nullptr, nullptr, nullptr, nullptr,
+     &SyncSettings::certificate},
 };
 
 // The text a key is written with.

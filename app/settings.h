@@ -27,6 +27,8 @@ struct SyncSettings {
   std::string calendar;
   std::string addressbook;
   std::string interval;  // minutes between syncs as written; empty or 0: at start and on request
+  // The hex SHA-256 fingerprint of a server certificate the user chose to trust.
+  std::string certificate;
 };
 
 // A default Settings holds the default of every key.

@@ -13,7 +13,28 @@ SyncAccount SyncAccountOf(const SyncSettings& settings) {
   return {.server = QUrl(QString::fromStdString(settings.server)),
           .user = QString::fromStdString(settings.user),
           .calendar = QUrl(QString::fromStdString(settings.calendar)),
-          .addressbook = QUrl(QString::fromStdString(settings.addressbook))};
+          .addressbook = QUrl(QString::fromStdString(settings.addressbook)),
+          .trustedCertificate = QString::fromStdString(settings.certificate)};
+}
+
+namespace {
+QString OriginOf(const QUrl& url) {
+  return url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
+                      QUrl::RemoveUserInfo)
+      .toString();
+}
+}  // namespace
+
+SyncAccount SyncCenter::Account() const {
+  SyncAccount account = SyncAccountOf(settings_);
+  account.plainHttpConsent = PlainHttpAllowed(account.server);
+  return account;
+}
+
+void SyncCenter::AllowPlainHttp(const QUrl& server) { plainHttpOrigin_ = OriginOf(server); }
+
+bool SyncCenter::PlainHttpAllowed(const QUrl& server) const {
+  return !plainHttpOrigin_.isEmpty() && OriginOf(server) == plainHttpOrigin_;
 }
 
 std::string SubscribedLine(const SubscribedEntry& entry) {
@@ -94,7 +115,7 @@ void SyncCenter::RunSync(const QString& password) {
     return;
   }
   SetNote("Syncing...");
-  engine_->Sync(SyncAccountOf(settings_), password);
+  engine_->Sync(Account(), password);
 }
 
 void SyncCenter::Finished(const SyncResult& result) {

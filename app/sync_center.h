@@ -51,6 +51,11 @@ class SyncCenter : public QObject {
   // Finds the collections of account; answers discovered.
   void Discover(const SyncAccount& account, const QString& password);
   bool Busy() const { return engine_ && engine_->Busy(); }
+  // The account of the settings, with the consent to plain HTTP given in this run.
+  SyncAccount Account() const;
+  // The user agreed, for this run only, to send the password to server over plain HTTP.
+  void AllowPlainHttp(const QUrl& server);
+  bool PlainHttpAllowed(const QUrl& server) const;
 
   PasswordStore& Passwords() { return passwords_; }
   // Adds and fetches a subscription; false with why for the user.
@@ -95,4 +100,5 @@ class SyncCenter : public QObject {
   CalendarDate today_;
   std::string note_;
   QString lastSync_;
+  QString plainHttpOrigin_;  // the origin the user let have the password unencrypted
 };

@@ -7,11 +7,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSslCertificate>
 #include <QtTest/QTest>
 
 #include "app/account_dialog.h"
 #include "app/settings.h"
 #include "app/sync_center.h"
+#include "sync/dav_connection.h"
 #include "tests/sync/sync_test_support.h"
 
 namespace {
@@ -113,6 +115,64 @@ TEST_F(AccountDialogTest, AWrongPasswordIsSaidAndForgotten) {
       [&] { return center.StatusNote() == "Sync: the password is asked for in Sync, Accounts..."; },
       5000))
       << "a refused password is not tried again: " << center.StatusNote();
+}
+
+TEST(AccountDialogTls, FindOffersToTrustARefusedCertificateByItsFingerprint) {
+  ScopedTestClock clock{{2026, 3, 7, 8, 0, 0}};
+  RadicaleServer server("alice", "secret", true);
+  ASSERT_TRUE(server.Running()) << server.Problem();
+  ASSERT_EQ(Call("PROPFIND", server.At("/alice/"), {}, {{"Depth", "0"}}).status, 207);
+  const QUrl calendar = server.At("/alice/calendar/");
+  ASSERT_EQ(Call("MKCALENDAR", calendar).status, 201);
+  const QList<QSslCertificate> certificate =
+      QSslCertificate::fromPath(QString::fromStdString(server.CertificateFile().string()));
+  ASSERT_EQ(certificate.size(), 1);
+  const QString fingerprint = CertificateFingerprint(certificate[0].toDer());
+
+  ScopedTempCurrentDir dir;
+  MessageBoxRecorder boxes;
+  ScheduleModel model;
+  ASSERT_TRUE(model.Open().Ok());
+  Settings settings;
+  SyncCenter center(model, settings.sync, false);
+  AccountDialog dialog(nullptr, center, settings.sync);
+  dialog.Server().setText(server.Base().toString());
+  dialog.User().setText("alice");
+  dialog.Password().setText("secret");
+
+  boxes.QueueAnswer(kIdNo);
+  dialog.FindButton().click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.FindButton().isEnabled(); }, 30000));
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_NE(boxes.Texts()[0].find(fingerprint.toStdString()), std::string::npos)
+      << "the question shows the fingerprint: " << boxes.Texts()[0];
+  EXPECT_EQ(dialog.Calendars().count(), 1) << "refused: nothing found";
+  EXPECT_EQ(settings.sync.certificate, "");
+
+  boxes.QueueAnswer(kIdYes);
+  dialog.FindButton().click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.Calendars().count() > 1; }, 30000))
+      << dialog.Status().text().toStdString();
+  EXPECT_EQ(settings.sync.certificate, fingerprint.toStdString()) << "kept for the next syncs";
+  EXPECT_TRUE(Choose(dialog.Calendars(), calendar));
+  EXPECT_EQ(boxes.Shown().size(), 2u) << "a trusted certificate is not asked about again";
+}
+
+TEST(SyncCenter, ConsentToPlainHttpHoldsForItsServerOnly) {
+  ScopedTempCurrentDir dir;
+  MessageBoxRecorder boxes;
+  ScheduleModel model;
+  ASSERT_TRUE(model.Open().Ok());
+  Settings settings;
+  settings.sync.server = "http://dav.example.org/dav/";
+  SyncCenter center(model, settings.sync, false);
+  EXPECT_FALSE(center.Account().plainHttpConsent);
+  center.AllowPlainHttp(QUrl("http://dav.example.org/other/"));
+  EXPECT_TRUE(center.Account().plainHttpConsent) << "the same server, whatever the path";
+  settings.sync.server = "http://dav.example.org:8080/dav/";
+  EXPECT_FALSE(center.Account().plainHttpConsent) << "another port is another server";
+  settings.sync.server = "http://evil.example/dav/";
+  EXPECT_FALSE(center.Account().plainHttpConsent);
 }
 
 TEST(SyncCenter, WithoutAnAccountOrSubscriptionsStartChangesNothing) {

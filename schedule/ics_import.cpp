@@ -342,7 +342,7 @@ class EventReader {
       return item;
     }
     if (!hasExceptions) {
-      if (const std::optional<RepeatRule> rule = KeptRule(recurrence, *localStart, zone);
+      if (const std::optional<RepeatRule> rule = KeptRule(recurrence, start, *localStart, zone);
           rule && (spanDays == 1 || rule->kind == RepeatKind::kDaily ||
                    rule->kind == RepeatKind::kWeekly)) {
         item.entries.push_back(EventAt(entry, *localStart, *rule, item.uid));
@@ -481,10 +481,28 @@ class EventReader {
     }
   }
 
-  std::optional<RepeatRule> KeptRule(const icalrecurrencetype& r, const LocalTime& start,
-                                     icaltimezone* zone) const {
+  // Whether a time of the file's zone falls at the same local time of day here all year, as a
+  // rule kept in local wall time needs: a zone whose clocks change on other days than ours (or
+  // UTC, which keeps none) would put some days an hour off. Checked week by week for a year.
+  static bool KeepsLocalTime(const icaltimetype& start, icaltimezone* zone,
+                             const LocalTime& localStart) {
+    const bool utc = icaltime_is_utc(start);
+    if (start.is_date || (!utc && !zone)) return true;
+    for (int week = 1; week <= 53; ++week) {
+      icaltimetype later = start;
+      icaltime_adjust(&later, week * 7, 0, 0, 0);
+      const std::optional<LocalTime> local = ToLocal(later, utc ? nullptr : zone);
+      if (!local || local->hour != localStart.hour || local->minute != localStart.minute) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  std::optional<RepeatRule> KeptRule(const icalrecurrencetype& r, const icaltimetype& startTime,
+                                     const LocalTime& start, icaltimezone* zone) const {
     const std::optional<RepeatKind> kind = ExpressibleKind(r, start.date, WeekDay(start.date));
-    if (!kind) return std::nullopt;
+    if (!kind || !KeepsLocalTime(startTime, zone, start)) return std::nullopt;
     RepeatRule rule{*kind, std::nullopt};
     if (r.count > 0 && start.date.year + YearsSpanned(*kind, r.count) >= kLastIcsYear) {
       return std::nullopt;

@@ -6,7 +6,7 @@
 // file, or the system's zone of that name, or UTC) is converted to the local time of this
 // machine; an all-day event starts at 12:00AM; a floating time is taken as local. A repeat rule
 // the schedule can express (daily, weekly, monthly or yearly every time, up to an UNTIL or for a
-// COUNT) is kept as a rule; any other is turned into its single occurrences within two years
+// COUNT) is kept as a rule when its times fall at the same local time all year; any other is turned into its single occurrences within two years
 // of today, before or after, at most kMaxOccurrences of them counted from today on. A rule
 // repeating more often than daily is refused, and so is one whose days take too long to work
 // out. The RDATEs of an event without a rule are entries of their own; an event of several

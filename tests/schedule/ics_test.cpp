@@ -867,6 +867,11 @@ TEST_F(IcsTest, EventsOfSeveralDaysDatesWithoutARulePlacesAndAByteOrderMarkAllAr
                       "RRULE:FREQ=WEEKLY;COUNT=3\r\nSUMMARY:Weekend\r\n")),
        {"March 8, 2025 00:00AM Weekend||0|Weekly until March 22, 2025",
         "March 9, 2025 00:00AM Weekend||0|Weekly until March 23, 2025"}},
+      {"a weekly rule of a zone whose clocks change on other days than ours",
+       Calendar(Event("UID:z\r\nDTSTART;TZID=America/New_York:20250307T140000\r\n"
+                      "RRULE:FREQ=WEEKLY;COUNT=4\r\nSUMMARY:Call\r\n")),
+       {"March 14, 2025 19:00PM Call||0|None", "March 21, 2025 19:00PM Call||0|None",
+        "March 28, 2025 19:00PM Call||0|None", "March 7, 2025 20:00PM Call||0|None"}},
       {"a place goes first in the note",
        Calendar(Event("UID:l\r\nDTSTART:20250312T100000\r\nSUMMARY:Talk\r\n"
                       "LOCATION:Room 4\\, east\r\nDESCRIPTION:Bring slides\r\n") +

@@ -132,6 +132,22 @@ std::vector<BirthdayOfDay> BirthdaysOn(TableEngine& engine, int year, int month,
   return birthdays;
 }
 
+std::set<int> BirthdayDaysOf(TableEngine& engine, int year, int month) {
+  std::set<int> days;
+  if (month < 1 || month > 12) return days;
+  ScanContactMore(engine, [&](std::string_view, const ContactMore& more) {
+    if (more.birthday.empty()) return true;
+    const std::optional<Birthday> birthday = ParseBirthday(more.birthday);
+    if (!birthday || birthday->month != month || (birthday->year > 0 && year < birthday->year)) {
+      return true;
+    }
+    // February 29 is kept on the 28th in a common year, as the day's list shows it.
+    days.insert(birthday->day <= DaysIn(month, year) ? birthday->day : DaysIn(month, year));
+    return true;
+  });
+  return days;
+}
+
 std::string BirthdayLine(const BirthdayOfDay& birthday) {
   std::string line = "Birthday: " + birthday.name;
   if (birthday.age) line += " (" + std::to_string(*birthday.age) + ")";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,10 @@ struct BirthdayOfDay {
 // The birthdays of the book in the engine's folder kept on that day, in Name order: one read of
 // the table beside the book, none when it was never made.
 std::vector<BirthdayOfDay> BirthdaysOn(TableEngine& engine, int year, int month, int day);
+
+// The days 1 to 31 of the month of year on which a birthday of the book is kept, for the marks
+// of the month calendar: one read of the table, none when it was never made.
+std::set<int> BirthdayDaysOf(TableEngine& engine, int year, int month);
 
 // The line the day's schedule shows for one: "Birthday: Ana Lopez (40)", or without the age.
 std::string BirthdayLine(const BirthdayOfDay& birthday);

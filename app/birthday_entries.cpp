@@ -1,6 +1,7 @@
 #include "app/birthday_entries.h"
 
 #include "addressbook/birthday.h"
+#include "schedule/month_marks.h"
 #include "schedule/schedule_list_box.h"
 
 std::vector<std::string> BirthdayLinesOf(TableEngine& engine, const CalendarDate& date) {
@@ -9,6 +10,12 @@ std::vector<std::string> BirthdayLinesOf(TableEngine& engine, const CalendarDate
     lines.push_back(BirthdayLine(birthday));
   }
   return lines;
+}
+
+std::set<int> MarkedDaysOf(ScheduleModel& model, TableEngine& engine, int year, int month) {
+  std::set<int> days = DaysWithEntries(model, year, month);
+  days.merge(BirthdayDaysOf(engine, year, month));
+  return days;
 }
 
 void ShowBirthdaysIn(TScheduleListBox& list, TableEngine& engine) {

@@ -33,7 +33,6 @@
 #include "platform/drawing/painter_context.h"
 #include "platform/system/system_clock.h"
 #include "schedule/alarm_ring.h"
-#include "schedule/month_marks.h"
 #include "schedule/schedule_messages.h"
 #include "schedule/time_text.h"
 #include "resources/commands.h"
@@ -191,7 +190,8 @@ void CalendarWindow::SelectDay(const CalendarDate& date) {
 void CalendarWindow::MarkDaysWithEntries() {
   const QDate shown = calendar->Date();
   calendar->SetMarkedDays(shown.year(), shown.month(),
-                          DaysWithEntries(scheduleModel, shown.year(), shown.month()));
+                          MarkedDaysOf(scheduleModel, SharedTableEngine(), shown.year(),
+                                       shown.month()));
 }
 
 void CalendarWindow::SetDateGadgetText() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/birthday_entries.h"
 #include "app/photo_list.h"
 #include "app/settings.h"
 #include "imaging/photo.h"
@@ -19,7 +20,6 @@
 #include "printing/print_year_dlg.h"
 #include "printing/schedule_list_entries.h"
 #include "printing/year_printout.h"
-#include "schedule/month_marks.h"
 #include "schedule/schedule_list_box.h"
 
 namespace {
@@ -115,8 +115,8 @@ void PrintCalendarPage(const PrintSources& sources, PrintMode mode) {
                             sources.printer, &schedule);
   printout.SetWeekStart(sources.weekStart);
   printout.SetWeekNumbers(sources.weekNumbers);
-  printout.SetMarkedDays(DaysWithEntries(sources.scheduleList.Model(), sources.selectedDate.year,
-                                         sources.selectedDate.month));
+  printout.SetMarkedDays(MarkedDaysOf(sources.scheduleList.Model(), SharedTableEngine(),
+                                      sources.selectedDate.year, sources.selectedDate.month));
   if (mode == PrintMode::kPrint) {
     sources.printer.Print(sources.parent, printout, true);
   } else {
@@ -139,7 +139,8 @@ void PrintCalendarYear(const PrintSources& sources) {
   printout.SetWeekNumbers(sources.weekNumbers);
   for (int month = 1; month <= 12; ++month) {
     printout.SetMarkedDays(month,
-                           DaysWithEntries(sources.scheduleList.Model(), choice.year, month));
+                           MarkedDaysOf(sources.scheduleList.Model(), SharedTableEngine(),
+                                        choice.year, month));
   }
   sources.printer.Preview(sources.parent, printout);
 }

@@ -24,23 +24,28 @@ Texts ItemTexts(const TScheduleListBox& list) {
   return texts;
 }
 
+struct Contact {
+  const char* name;
+  const char* birthday;
+};
+
+void StoreContacts(std::initializer_list<Contact> contacts) {
+  AddressStore store(SharedTableEngine());
+  ASSERT_TRUE(store.OpenAddressStore().Done());
+  for (const Contact& contact : contacts) {
+    AddressRecord record;
+    record[AddressField::kName] = contact.name;
+    record.more.birthday = contact.birthday;
+    ASSERT_TRUE(store.InsertAddress(record).Done());
+  }
+}
+
 TEST(BirthdayEntries, ShowInTheDaysScheduleListReadOnlyAndUnstored) {
   InitResources();
   ScopedTempCurrentDir dir;
   ScopedTestClock clock({2026, 3, 14, 10, 0, 0});
   MessageBoxRecorder messages;
-  {
-    AddressStore store(SharedTableEngine());
-    ASSERT_TRUE(store.OpenAddressStore().Done());
-    AddressRecord ana;
-    ana[AddressField::kName] = "Ana Lopez";
-    ana.more.birthday = "1986-03-14";
-    AddressRecord bo;
-    bo[AddressField::kName] = "Bo";
-    bo.more.birthday = "--03-15";
-    ASSERT_TRUE(store.InsertAddress(ana).Done());
-    ASSERT_TRUE(store.InsertAddress(bo).Done());
-  }
+  StoreContacts({{"Ana Lopez", "1986-03-14"}, {"Bo", "--03-15"}});
   TextGadget gadget(12);
   CalendarWindow window(nullptr, &gadget);
   window.SetUp();
@@ -55,6 +60,34 @@ TEST(BirthdayEntries, ShowInTheDaysScheduleListReadOnlyAndUnstored) {
   list.LoadDay();
   EXPECT_EQ(ItemTexts(list), Texts{"Birthday: Bo"});
   EXPECT_EQ(QueryRows("schedule.db", "SELECT count(*) FROM schedule"), Texts{"0"});
+  EXPECT_EQ(messages.Texts(), Texts{});
+}
+
+TEST(BirthdayEntries, AreMarkedInTheMonthCalendarOfEachYear) {
+  InitResources();
+  ScopedTempCurrentDir dir;
+  ScopedTestClock clock({2026, 2, 10, 10, 0, 0});
+  MessageBoxRecorder messages;
+  StoreContacts({{"Ana Lopez", "1986-02-14"},
+                 {"Leap Day", "2000-02-29"},
+                 {"Not Born Yet", "2027-02-03"},
+                 {"No Year", "--03-15"},
+                 {"No Birthday", ""}});
+  TextGadget gadget(12);
+  CalendarWindow window(nullptr, &gadget);
+  window.SetUp();
+  TVbxMh3dCalendar& calendar = window.Calendar();
+  EXPECT_TRUE(calendar.IsMarked(QDate(2026, 2, 14)));
+  EXPECT_TRUE(calendar.IsMarked(QDate(2026, 2, 28))) << "February 29 in a common year";
+  EXPECT_FALSE(calendar.IsMarked(QDate(2026, 2, 3))) << "before the year of birth";
+  EXPECT_FALSE(calendar.IsMarked(QDate(2026, 2, 15)));
+  calendar.StepMonth(1);
+  EXPECT_TRUE(calendar.IsMarked(QDate(2026, 3, 15)));
+  EXPECT_FALSE(calendar.IsMarked(QDate(2026, 3, 14)));
+  calendar.StepMonth(11);
+  EXPECT_TRUE(calendar.IsMarked(QDate(2027, 2, 3)));
+  EXPECT_TRUE(calendar.IsMarked(QDate(2027, 2, 14)));
+  EXPECT_FALSE(calendar.IsMarked(QDate(2027, 2, 15)));
   EXPECT_EQ(messages.Texts(), Texts{});
 }
 

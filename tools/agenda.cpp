@@ -4,9 +4,10 @@
 //   agenda [YYYY-MM-DD [DAYS]]
 //
 // From the day given (today without one) for DAYS days (1 without), one line per entry in the
-// list's order: "2026-12-25 09:30AM Dentist". Repeating entries are listed on every day they
-// fall on, less the days left out of their series. A folder without a schedule prints nothing
-// and gets none. Exit status: 0 done, 1 the tables could not be read (whole), 2 wrong usage.
+// list's order: "2026-12-25 09:30AM Dentist", then the day's birthdays of the address book as
+// the list shows them: "2026-12-25 Birthday: Ana Lopez (40)". Repeating entries are listed on
+// every day they fall on, less the days left out of their series. A folder without a schedule
+// or an address book prints nothing and gets none. Exit status: 0 done, 1 the tables could not be read (whole), 2 wrong usage.
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/birthday_entries.h"
 #include "platform/system/system_clock.h"
 #include "schedule/repeat_rule.h"
 #include "schedule/schedule_list_box.h"
@@ -87,9 +89,10 @@ int main(int argc, char** argv) {
   }
 
   std::error_code error;
-  if (!std::filesystem::exists(std::string(kScheduleTableName) + ".db", error)) return kDone;
+  const bool hasSchedule =
+      std::filesystem::exists(std::string(kScheduleTableName) + ".db", error);
   ScheduleModel model;
-  if (!model.Open().Ok()) {
+  if (hasSchedule && !model.Open().Ok()) {
     std::fputs("agenda: the schedule of this folder cannot be read.\n", stderr);
     return kFailed;
   }
@@ -97,13 +100,18 @@ int main(int argc, char** argv) {
   CalendarDate day = *first;
   std::vector<ScheduleEntry> entries;
   for (int n = 0; n < *days && day.year <= 9999; ++n, day = NextDay(day)) {
-    whole = model.EntriesOf(day, entries).storeErrors.empty() && whole;
-    for (const ScheduleEntry& entry : entries) {
-      std::printf("%04d-%02d-%02d %s\n", day.year, day.month, day.day,
-                  OneLine(ScheduleListLine(entry)).c_str());
+    if (hasSchedule) {
+      whole = model.EntriesOf(day, entries).storeErrors.empty() && whole;
+      for (const ScheduleEntry& entry : entries) {
+        std::printf("%04d-%02d-%02d %s\n", day.year, day.month, day.day,
+                    OneLine(ScheduleListLine(entry)).c_str());
+      }
+    }
+    for (const std::string& line : BirthdayLinesOf(SharedTableEngine(), day)) {
+      std::printf("%04d-%02d-%02d %s\n", day.year, day.month, day.day, OneLine(line).c_str());
     }
   }
-  model.Close();
+  if (hasSchedule) model.Close();
   if (!whole) {
     std::fputs("agenda: some entries could not be read and are left out.\n", stderr);
     return kFailed;

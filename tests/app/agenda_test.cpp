@@ -1,12 +1,13 @@
 // The agenda tool run in a folder of tables: each day's entries as the list shows them, series
-// with the days they leave out or replace, one line per entry, a folder without a schedule,
-// wrong usage.
+// with the days they leave out or replace, one line per entry, the address book's birthdays after
+// the day's entries, a folder without a schedule, wrong usage.
 #include <gtest/gtest.h>
 
 #include <QProcess>
 
 #include <filesystem>
 
+#include "addressbook/address_table.h"
 #include "schedule/schedule_model.h"
 #include "tests/support/temp_dir.h"
 
@@ -56,6 +57,41 @@ TEST(AgendaTool, PrintsEachDaysEntriesAsTheListShowsThem) {
             "2027-01-05 05:00PM Swim late\n");
   EXPECT_EQ(Agenda({"2026-11-30"}).out, "2026-11-30 12:00PM Rent\n");
   EXPECT_EQ(Agenda({"2027-01-06", "30"}).out, "2027-01-31 12:00PM Rent\n");
+}
+
+void StoreBirthday(TableEngine& engine, const char* name, const char* birthday) {
+  AddressStore store(engine);
+  ASSERT_TRUE(store.OpenAddressStore().Done());
+  AddressRecord record;
+  record[AddressField::kName] = name;
+  record.more.birthday = birthday;
+  ASSERT_TRUE(store.InsertAddress(record).Done());
+}
+
+TEST(AgendaTool, ListsTheDaysBirthdaysAfterItsEntries) {
+  ScopedTempCurrentDir dir;
+  {
+    TableEngine engine;
+    StoreBirthday(engine, "Ana Lopez", "1986-12-25");
+    StoreBirthday(engine, "Bo", "--12-26");
+  }
+  // An address book without a schedule still has its birthdays.
+  EXPECT_EQ(Agenda({"2026-12-25", "2"}).out,
+            "2026-12-25 Birthday: Ana Lopez (40)\n"
+            "2026-12-26 Birthday: Bo\n");
+  EXPECT_FALSE(fs::exists(std::string(kScheduleTableName) + ".db"));
+  {
+    TableEngine engine;
+    ScheduleModel model(engine);
+    ASSERT_TRUE(model.Open().Ok());
+    ASSERT_TRUE(model.Add({"December 25, 2026", "09:30AM", "Dentist", "", 0}, {}).Ok());
+  }
+  const AgendaRun run = Agenda({"2026-12-25"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "2026-12-25 09:30AM Dentist\n"
+            "2026-12-25 Birthday: Ana Lopez (40)\n");
+  EXPECT_EQ(Agenda({"1986-12-24", "2"}).out, "1986-12-25 Birthday: Ana Lopez (0)\n");
 }
 
 TEST(AgendaTool, AFolderWithoutASchedulePrintsNothingAndKeepsNone) {

@@ -308,6 +308,13 @@ class EventReader {
       return item;
     }
 
+    if (icalproperty* moved =
+            icalcomponent_get_first_property(event.get(), ICAL_RECURRENCEID_PROPERTY)) {
+      const icaltimetype day = icalproperty_get_recurrenceid(moved);
+      icaltimezone* own = ZoneOf(moved, zones_);
+      if (const auto local = ToLocal(day, own ? own : zone)) item.replacesDay = local->date;
+    }
+
     ScheduleEntry entry;
     const char* summary = icalcomponent_get_summary(event.get());
     const char* description = icalcomponent_get_description(event.get());

@@ -6,8 +6,9 @@
 // file, or the system's zone of that name, or UTC) is converted to the local time of this
 // machine; an all-day event starts at 12:00AM; a floating time is taken as local. A repeat rule
 // the schedule can express (daily, weekly, monthly or yearly every time, up to an UNTIL or for a
-// COUNT) is kept as a rule when its times fall at the same local time all year; any other is turned into its single occurrences within two years
-// of today, before or after, at most kMaxOccurrences of them counted from today on. A rule
+// COUNT) is kept as a rule when its times fall at the same local time all year; any other is
+// turned into its single occurrences within two years of today, before or after, at most
+// kMaxOccurrences of them counted from today on. A rule
 // repeating more often than daily is refused, and so is one whose days take too long to work
 // out. The RDATEs of an event without a rule are entries of their own; an event of several
 // days (to its DTEND or for its DURATION) has an entry at 12:00AM on each day after its first;
@@ -49,6 +50,8 @@ struct IcsItem {
   int shortenedTexts = 0;  // titles and notes cut to their fields
   int repairedTexts = 0;   // UID, title and note bytes that were no UTF-8, replaced
   bool expanded = false;   // its repeat rule was turned into single occurrences
+  // The local day of the series (of the same UID) this event replaces, for a RECURRENCE-ID.
+  std::optional<CalendarDate> replacesDay;
 };
 
 struct IcsReadResult {

@@ -3,12 +3,14 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QUuid>
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <map>
 
 #include "schedule/ics_export.h"
 #include "schedule/ics_file_writer.h"
+#include "schedule/time_text.h"
 
 namespace {
 
@@ -79,6 +81,9 @@ std::string ImportReportText(const IcsImportCounts& c) {
   if (c.repaired > 0) {
     text += "\n" + Count(c.repaired, "text", "texts") + " with bytes that are no UTF-8 repaired.";
   }
+  if (c.replacedDays > 0) {
+    text += "\n" + Count(c.replacedDays, "day", "days") + " of repeating events moved or changed.";
+  }
   if (c.expanded > 0) {
     text += "\n" + Count(c.expanded, "event repeats", "events repeat") +
             " in a way the schedule cannot keep: added as single days within two years of today.";
@@ -115,11 +120,58 @@ bool ScheduleFolder::Store(const IcsItem& item, IcsImportCounts& counts) {
     return true;
   }
   const std::string key = item.uid.empty() ? std::string() : UidKey(item.uid);
+  if (item.replacesDay && !key.empty()) {
+    moved_.push_back(item);
+    return true;
+  }
   if (!key.empty() && KnowsUid(key)) {
     ++counts.skippedKnown;
     return true;
   }
   if (!key.empty()) seenInFile_.insert(key);
+  return StoreEntries(item, key, counts);
+}
+
+bool ScheduleFolder::StoreMovedDay(const IcsItem& item, IcsImportCounts& counts) {
+  const std::string key = UidKey(item.uid);
+  const std::array<std::string, 1> lookup = {key};
+  const std::optional<TextRow> series = uids_.Find(lookup);
+  const bool addedNow =
+      series && std::find(added_.begin(), added_.end(), EntryKey{(*series)[1], (*series)[2]}) !=
+                    added_.end();
+  // A day moved of a series imported before was imported with it.
+  if (series && !addedNow) {
+    ++counts.skippedKnown;
+    return true;
+  }
+  if (series && repeats_.RuleOf((*series)[1], (*series)[2]).kind != RepeatKind::kNone) {
+    const TableResult left = model_.Exceptions().Exclude({(*series)[1], (*series)[2]},
+                                                         *item.replacesDay);
+    if (left != table_result::kOk) {
+      counts.storeFailure = left;
+      return false;
+    }
+    ++counts.replacedDays;
+  } else if (series) {
+    // A series added as single days: its entry of that day gives way.
+    const std::optional<StoredTimeParts> time = ReadStoredTime((*series)[2]);
+    const std::string day = FormatDateText(*item.replacesDay);
+    if (time && day != (*series)[1]) {
+      const TableResult gone = schedule_.DeleteEntryRecord(day, (*series)[2]);
+      if (gone != table_result::kOk) {
+        counts.storeFailure = gone;
+        return false;
+      }
+      std::erase(added_, EntryKey{day, (*series)[2]});
+      --counts.added;
+      ++counts.replacedDays;
+    }
+  }
+  return StoreEntries(item, std::string(), counts);
+}
+
+bool ScheduleFolder::StoreEntries(const IcsItem& item, const std::string& key,
+                                  IcsImportCounts& counts) {
   counts.shortened += item.shortenedTexts;
   counts.repaired += item.repairedTexts;
   if (item.expanded) ++counts.expanded;
@@ -180,11 +232,21 @@ TableResult ScheduleFolder::BeginImport() {
     schedule_.EndChanges(false);
     return uids;
   }
+  const TableResult days = model_.Exceptions().IsOpen() ? model_.Exceptions().BeginChanges()
+                                                        : table_result::kOk;
+  if (days != table_result::kOk) {
+    uids_.EndChanges(false);
+    repeats_.EndChanges(false);
+    schedule_.EndChanges(false);
+    return days;
+  }
   return table_result::kOk;
 }
 
 TableResult ScheduleFolder::EndImport(bool keep) {
+  const bool days = model_.Exceptions().IsOpen();
   if (!keep) {
+    if (days) model_.Exceptions().EndChanges(false);
     uids_.EndChanges(false);
     repeats_.EndChanges(false);
     schedule_.EndChanges(false);
@@ -194,19 +256,25 @@ TableResult ScheduleFolder::EndImport(bool keep) {
   // entries (and rules) already kept are taken out again, so the import is all there or not.
   const TableResult schedule = schedule_.EndChanges(true);
   if (schedule != table_result::kOk) {
+    if (days) model_.Exceptions().EndChanges(false);
     uids_.EndChanges(false);
     repeats_.EndChanges(false);
     return schedule;
   }
   const TableResult repeats = repeats_.EndChanges(true);
   if (repeats != table_result::kOk) {
+    if (days) model_.Exceptions().EndChanges(false);
     uids_.EndChanges(false);
     TakeOutAdded(false);
     return repeats;
   }
   const TableResult uids = uids_.EndChanges(true);
-  if (uids != table_result::kOk) TakeOutAdded(true);
-  return uids;
+  if (uids != table_result::kOk) {
+    if (days) model_.Exceptions().EndChanges(false);
+    TakeOutAdded(true);
+    return uids;
+  }
+  return days ? model_.Exceptions().EndChanges(true) : table_result::kOk;
 }
 
 void ScheduleFolder::TakeOutAdded(bool withRules) {
@@ -230,8 +298,13 @@ IcsImportCounts ScheduleFolder::Import(std::istream& in, const CalendarDate& tod
     counts.storeFailure = begun;
     return counts;
   }
+  moved_.clear();
   const IcsReadResult read =
       ReadIcsStream(in, {today}, [&](IcsItem&& item) { return Store(item, counts); });
+  for (const IcsItem& item : moved_) {
+    if (counts.storeFailure != table_result::kOk || !StoreMovedDay(item, counts)) break;
+  }
+  moved_.clear();
   seenInFile_.clear();
   counts.notCalendar = !read.isCalendar;
   counts.unreadable = read.readFailed && counts.added == 0;

@@ -1,6 +1,7 @@
 // The schedule of one folder as a whole (the schedule model's tables and the imported-UID
-// table), for moving it in and out of iCalendar files. An import adds entries only: nothing stored before
-// is changed or removed, whatever the file holds.
+// table), for moving it in and out of iCalendar files. An import adds entries only (and the days
+// its own series leave out for their moved days): nothing stored before is changed or removed,
+// whatever the file holds.
 #pragma once
 
 #include <istream>
@@ -35,6 +36,7 @@ struct IcsImportCounts {
   int shortened = 0;        // titles and notes cut to their fields
   int repaired = 0;         // UIDs, titles and notes whose bytes that were no UTF-8 were replaced
   int expanded = 0;         // events whose repeats were added as single days
+  int replacedDays = 0;     // days of series replaced by the file's moved days (RECURRENCE-ID)
   bool notCalendar = false;
   bool notSaved = false;  // the tables could not keep what was added: nothing was
   TableResult storeFailure = table_result::kOk;  // why, when notSaved
@@ -77,6 +79,11 @@ class ScheduleFolder {
   // Stores the item's entries; false, with the failure in counts, when a write failed.
   bool Store(const IcsItem& item, IcsImportCounts& counts);
   bool KnowsUid(const std::string& key);
+  // A moved day of a series: the series leaves the day out, and the event's entries stand for
+  // it. false, with the failure in counts, when a write failed.
+  bool StoreMovedDay(const IcsItem& item, IcsImportCounts& counts);
+  // Stores the item's entries without asking after its UID.
+  bool StoreEntries(const IcsItem& item, const std::string& key, IcsImportCounts& counts);
   // The import's changes to all three tables, kept or dropped as one: 0 or the failure.
   TableResult BeginImport();
   TableResult EndImport(bool keep);
@@ -89,6 +96,7 @@ class ScheduleFolder {
   TextTable uids_;
   std::unordered_set<std::string> seenInFile_;
   std::vector<EntryKey> added_;  // the keys of the entries the running import added
+  std::vector<IcsItem> moved_;   // the file's moved days, stored after their series
   int leftOut_ = 0;
   TableResult uidReadFailure_ = table_result::kOk;
 };

@@ -954,3 +954,41 @@ TEST_F(IcsTest, AnExportCarriesZoneEndPlaceAndReminderAndNamesEachEntryOnceForGo
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IcsTest, AMovedDayOfASeriesReplacesItsDayWhereverItStandsInTheFile) {
+  const std::string series =
+      Event("UID:s\r\nDTSTART:20250310T100000\r\nRRULE:FREQ=WEEKLY;COUNT=4\r\nSUMMARY:Yoga\r\n");
+  const std::string moved = Event("UID:s\r\nRECURRENCE-ID:20250317T100000\r\n"
+                                  "DTSTART:20250318T150000\r\nSUMMARY:Yoga moved\r\n");
+  for (const std::string& file : {Calendar(series + moved), Calendar(moved + series)}) {
+    CloseFolder();
+    dir_.reset();
+    dir_ = std::make_unique<ScopedTempCurrentDir>();
+    const IcsImportCounts counts = Import(file);
+    EXPECT_EQ(counts.added, 2);
+    EXPECT_EQ(counts.replacedDays, 1);
+    EXPECT_EQ(counts.skippedKnown, 0);
+    EXPECT_EQ(Stored(), (Texts{"March 10, 2025 10:00AM Yoga||0|Weekly until March 31, 2025",
+                               "March 18, 2025 15:00PM Yoga moved||0|None"}));
+    const EntryKey key{"March 10, 2025", "10:00AM"};
+    EXPECT_TRUE(model_->Exceptions().Excludes(key, CalendarDate{2025, 17, 3}));
+    EXPECT_FALSE(model_->Exceptions().Excludes(key, CalendarDate{2025, 24, 3}));
+  }
+  // A series added as single days gives up its entry of the moved day.
+  CloseFolder();
+  dir_.reset();
+  dir_ = std::make_unique<ScopedTempCurrentDir>();
+  const IcsImportCounts counts = Import(Calendar(
+      Event("UID:t\r\nDTSTART:20250310T080000\r\nRRULE:FREQ=WEEKLY;BYDAY=MO,WE;COUNT=3\r\n"
+            "SUMMARY:Run\r\n") +
+      Event("UID:t\r\nRECURRENCE-ID:20250312T080000\r\nDTSTART:20250312T090000\r\n"
+            "SUMMARY:Run late\r\n")));
+  EXPECT_EQ(counts.added, 3);
+  EXPECT_EQ(Stored(), (Texts{"March 10, 2025 08:00AM Run||0|None",
+                             "March 12, 2025 09:00AM Run late||0|None",
+                             "March 17, 2025 08:00AM Run||0|None"}));
+}
+
+}  // namespace

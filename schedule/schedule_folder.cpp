@@ -7,9 +7,10 @@
 #include <array>
 #include <fstream>
 #include <map>
+#include <sstream>
 
 #include "schedule/ics_export.h"
-#include "schedule/ics_file_writer.h"
+#include "platform/system/file_replacement.h"
 #include "schedule/time_text.h"
 
 namespace {
@@ -370,8 +371,8 @@ IcsImportCounts ImportIcsFile(ScheduleFolder& folder, const std::string& path,
 
 bool ExportIcsFile(ScheduleFolder& folder, const std::string& path, const std::string& stamp,
                    int& written) {
-  ReplacingFile file(path);
-  return file.IsOpen() && folder.Export(file.Stream(), stamp, written) && file.Commit();
+  std::ostringstream out;
+  return folder.Export(out, stamp, written) && ReplaceFileContents(path, out.view());
 }
 
 std::string ExportReportText(int written, int leftOut, const std::string& path) {

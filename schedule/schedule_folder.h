@@ -102,8 +102,8 @@ class ScheduleFolder {
 };
 
 // The same on files. An import of a file that cannot be opened answers unreadable. An export
-// writes a temporary file beside the old one and renames it into place (ReplacingFile), so a
-// failed or killed export leaves an older file whole and no temporary behind.
+// replaces the file whole (ReplaceFileContents), so a failed or killed export leaves an older
+// file whole and no temporary behind.
 IcsImportCounts ImportIcsFile(ScheduleFolder& folder, const std::string& path,
                               const CalendarDate& today);
 bool ExportIcsFile(ScheduleFolder& folder, const std::string& path, const std::string& stamp,

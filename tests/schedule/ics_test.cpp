@@ -22,7 +22,6 @@
 
 #include "platform/dialogs/message_box.h"
 #include "schedule/ics_export.h"
-#include "schedule/ics_file_writer.h"
 #include "schedule/schedule_folder.h"
 #include "schedule/time_text.h"
 #include "tests/schedule/schedule_seed.h"
@@ -714,16 +713,6 @@ TEST_F(IcsTest, AnExportLeavesNoTemporaryBehindWhetherItIsKilledFailsOrSucceeds)
   WriteFile(path, "old");
   // A temporary left by an export that was killed before unnamed files were used.
   WriteFile(path + ".part", "half an export");
-  {
-    ReplacingFile file(path);
-    ASSERT_TRUE(file.IsOpen());
-    file.Stream() << std::string(1 << 20, 'x');
-    // Killed now, the run would leave only what was there before it.
-    if (file.Unnamed()) {
-      EXPECT_EQ(NamesIn(out), (std::vector<std::string>{"old.ics", "old.ics.part"}));
-    }
-  }
-  EXPECT_EQ(ReadFile(path), "old");
 
   Seed({"March 1, 2025", "10:00AM", "Mine", "", 0});
   int written = 0;

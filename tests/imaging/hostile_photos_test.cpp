@@ -72,6 +72,8 @@ TEST(HostilePhotos, EveryKeptInputIsRefusedOrLoadsAndDraws) {
   for (const auto& entry : fs::recursive_directory_iterator(kRegressions)) {
     const std::string name = entry.path().filename().string();
     if (!entry.is_regular_file() || name == "README.md") continue;
+    // The iCalendar import keeps its own inputs here; its tests read them.
+    if (entry.path().parent_path().filename() == "ics_import") continue;
     ++files;
     const auto expected = kOutcomes.find(name);
     ASSERT_NE(expected, kOutcomes.end()) << name << " has no line in the table";

@@ -758,7 +758,7 @@ const std::map<std::string, KeptInput> kKeptInputs = {
 
 TEST_F(IcsTest, EveryKeptHostileInputGetsItsExpectedAnswer) {
   const std::filesystem::path kept =
-      std::filesystem::path(SOLVENNA_TESTDATA) / "ics_import" / "hostile";
+      std::filesystem::path(SOLVENNA_SOURCE_DIR) / "fuzz" / "regressions" / "ics_import";
   std::size_t files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(kept)) {
     const std::string name = entry.path().filename().string();

@@ -189,9 +189,11 @@ void CalendarWindow::SelectDay(const CalendarDate& date) {
 
 void CalendarWindow::MarkDaysWithEntries() {
   const QDate shown = calendar->Date();
-  calendar->SetMarkedDays(shown.year(), shown.month(),
-                          MarkedDaysOf(scheduleModel, SharedTableEngine(), shown.year(),
-                                       shown.month()));
+  std::set<int> days =
+      MarkedDaysOf(scheduleModel, SharedTableEngine(), shown.year(), shown.month());
+  // Holidays and the like of the subscribed calendars are marked as well.
+  if (syncCenter) days.merge(syncCenter->SubscribedDaysOf(shown.year(), shown.month()));
+  calendar->SetMarkedDays(shown.year(), shown.month(), std::move(days));
 }
 
 void CalendarWindow::SetDateGadgetText() {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "schedule/repeat_rule.h"
 #include "schedule/schedule_model.h"
 #include "schedule/time_text.h"
 
@@ -174,6 +175,18 @@ std::vector<Subscription> SyncCenter::SubscriptionList() {
   std::vector<Subscription> all;
   if (subscriptionsOpen_) subscriptions_.List(all);
   return all;
+}
+
+std::set<int> SyncCenter::SubscribedDaysOf(int year, int month) {
+  std::set<int> days;
+  if (!subscriptionsOpen_) return days;
+  std::vector<SubscribedEntry> entries;
+  for (int day = 1; day <= DaysInMonth(year, month); ++day) {
+    const CalendarDate date{.year = std::int16_t(year), .day = std::uint8_t(day),
+                            .month = std::uint8_t(month)};
+    if (subscriptions_.EntriesOn(date, entries) && !entries.empty()) days.insert(day);
+  }
+  return days;
 }
 
 std::vector<std::string> SyncCenter::SubscribedLinesOn(const CalendarDate& day) {

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,8 @@ class SyncCenter : public QObject {
 
   // The lines of the subscribed events on day, for the day's list.
   std::vector<std::string> SubscribedLinesOn(const CalendarDate& day);
+  // The days of the month with subscribed events, for the month calendar's marks.
+  std::set<int> SubscribedDaysOf(int year, int month);
 
   // For the status bar: "Syncing...", the last result, or empty before any sync.
   const std::string& StatusNote() const { return note_; }

@@ -63,6 +63,10 @@ TEST(SubscriptionWindow, AFeedIsFetchedAtStartAndListedReadOnly) {
       << "the list shows the feed once it is read";
   EXPECT_EQ(ItemTexts(list), Texts{"07:00PM Chess club (subscribed)"});
   EXPECT_EQ(list.GetEntryCount(), 0) << "no entry of the schedule";
+  for (const int day : {2, 9, 16, 20, 23, 30}) {
+    EXPECT_TRUE(window.Calendar().IsMarked(QDate(2026, 3, day))) << "a feed's day is marked: " << day;
+  }
+  EXPECT_FALSE(window.Calendar().IsMarked(QDate(2026, 3, 10)));
   EXPECT_FALSE(list.item(0)->flags() & Qt::ItemIsSelectable);
   list.setCurrentRow(0);
   EXPECT_EQ(list.SelectedPosition(), -1) << "a subscribed event cannot be edited or deleted";

@@ -1,6 +1,14 @@
 #include "addressbook/birthday.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <filesystem>
+#include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "addressbook/contact_more_table.h"
 
@@ -45,6 +53,82 @@ std::string_view Trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// What tells one state of the table's file from another: its place, size and time of change, and
+// the change counter SQLite keeps in bytes 24 to 27 of the header and bumps at every commit.
+struct TableStamp {
+  std::filesystem::path path;
+  bool exists = false;
+  std::uintmax_t size = 0;
+  long long changedSeconds = 0;
+  long long changedNanoseconds = 0;
+  std::array<char, 4> counter{};
+
+  friend bool operator==(const TableStamp&, const TableStamp&) = default;
+};
+
+TableStamp StampOfTable() {
+  TableStamp stamp;
+  std::error_code error;
+  stamp.path = std::filesystem::absolute(std::string(kContactMoreTableName) + ".db", error);
+  struct stat status {};
+  if (error || ::stat(stamp.path.c_str(), &status) != 0) return stamp;
+  stamp.exists = true;
+  stamp.size = std::uintmax_t(status.st_size);
+  stamp.changedSeconds = status.st_mtim.tv_sec;
+  stamp.changedNanoseconds = status.st_mtim.tv_nsec;
+  if (const int file = ::open(stamp.path.c_str(), O_RDONLY | O_CLOEXEC); file >= 0) {
+    if (::pread(file, stamp.counter.data(), stamp.counter.size(), 24) != 4) stamp.counter = {};
+    ::close(file);
+  }
+  return stamp;
+}
+
+struct KeptBirthday {
+  std::string name;
+  Birthday birthday;
+};
+
+// The book's birthdays by day of the year, each day in Name order, read once per state of the
+// table: a day's list then costs a look at the file, not a read of every contact.
+struct BirthdaysByDay {
+  TableStamp stamp;
+  bool read = false;
+  std::array<std::array<std::vector<KeptBirthday>, 31>, 12> days;
+};
+
+std::mutex birthdaysGuard;
+BirthdaysByDay keptBirthdays;
+
+// Calls take with the birthdays of day (1 to 31, all days with 0) of the month (1 = January) as the
+// table now holds them, in Name order within each day; none when it cannot be read.
+template <typename Take>
+void ForBirthdaysOf(TableEngine& engine, int month, int day, Take&& take) {
+  if (month < 1 || month > 12 || day < 0 || day > 31) return;
+  const std::lock_guard lock(birthdaysGuard);
+  TableStamp stamp = StampOfTable();
+  if (!keptBirthdays.read || !(keptBirthdays.stamp == stamp)) {
+    BirthdaysByDay fresh;
+    // A table that cannot be read gives no birthdays and is read again next time.
+    const TableResult scanned =
+        ScanContactMore(engine, [&](std::string_view name, const ContactMore& more) {
+          if (more.birthday.empty()) return true;
+          if (const std::optional<Birthday> birthday = ParseBirthday(more.birthday)) {
+            fresh.days[std::size_t(birthday->month - 1)][std::size_t(birthday->day - 1)]
+                .push_back({std::string(name), *birthday});
+          }
+          return true;
+        });
+    if (scanned != table_result::kOk) return;
+    fresh.stamp = std::move(stamp);
+    fresh.read = true;
+    keptBirthdays = std::move(fresh);
+  }
+  const auto& monthDays = keptBirthdays.days[std::size_t(month - 1)];
+  for (int d = day == 0 ? 1 : day; d <= (day == 0 ? 31 : day); ++d) {
+    for (const KeptBirthday& kept : monthDays[std::size_t(d - 1)]) take(kept);
+  }
 }
 
 }  // namespace
@@ -120,30 +204,32 @@ std::optional<int> AgeIn(const Birthday& birthday, int year) {
 
 std::vector<BirthdayOfDay> BirthdaysOn(TableEngine& engine, int year, int month, int day) {
   std::vector<BirthdayOfDay> birthdays;
-  // A table that cannot be read gives no birthdays: the day's schedule shows without them.
-  ScanContactMore(engine, [&](std::string_view name, const ContactMore& more) {
-    if (more.birthday.empty()) return true;
-    const std::optional<Birthday> birthday = ParseBirthday(more.birthday);
-    if (birthday && IsBirthdayOn(*birthday, year, month, day)) {
-      birthdays.push_back({std::string(name), AgeIn(*birthday, year)});
+  const auto take = [&](const KeptBirthday& kept) {
+    if (IsBirthdayOn(kept.birthday, year, month, day)) {
+      birthdays.push_back({kept.name, AgeIn(kept.birthday, year)});
     }
-    return true;
-  });
+  };
+  ForBirthdaysOf(engine, month, day, take);
+  // February 29 is kept on the 28th in a common year, merged into that day's in Name order.
+  if (month == 2 && day == 28 && !IsLeap(year)) {
+    const std::size_t own = birthdays.size();
+    ForBirthdaysOf(engine, 2, 29, take);
+    const auto byName = [](const BirthdayOfDay& a, const BirthdayOfDay& b) {
+      return a.name < b.name;
+    };
+    std::inplace_merge(birthdays.begin(), birthdays.begin() + std::ptrdiff_t(own), birthdays.end(),
+                       byName);
+  }
   return birthdays;
 }
 
 std::set<int> BirthdayDaysOf(TableEngine& engine, int year, int month) {
   std::set<int> days;
-  if (month < 1 || month > 12) return days;
-  ScanContactMore(engine, [&](std::string_view, const ContactMore& more) {
-    if (more.birthday.empty()) return true;
-    const std::optional<Birthday> birthday = ParseBirthday(more.birthday);
-    if (!birthday || birthday->month != month || (birthday->year > 0 && year < birthday->year)) {
-      return true;
-    }
+  ForBirthdaysOf(engine, month, 0, [&](const KeptBirthday& kept) {
+    const Birthday& birthday = kept.birthday;
+    if (birthday.year > 0 && year < birthday.year) return;
     // February 29 is kept on the 28th in a common year, as the day's list shows it.
-    days.insert(birthday->day <= DaysIn(month, year) ? birthday->day : DaysIn(month, year));
-    return true;
+    days.insert(std::min(birthday.day, DaysIn(month, year)));
   });
   return days;
 }

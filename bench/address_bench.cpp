@@ -4,13 +4,18 @@
 // showing the record; peer: one LIKE query), the "<<" and ">>" steps with the record shown, and
 // one insert; and the list of everyone: opening it (ours: both tables read, keyed and sorted;
 // peer: one SELECT of the same columns joined and sorted) and one typed letter of its filter
-// (peer: a LIKE query over the same texts). Each benchmark times both, interleaved, and reports
-// ours and peer times and their ratio.
+// (peer: a LIKE query over the same texts). Besides, ours against ours: a day's schedule list of
+// 20 entries loaded with the day's birthdays of 100,000 contacts against the same list without
+// them, and the birthday lines alone. Each benchmark times both, interleaved, and reports ours
+// and peer times and their ratio.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <QApplication>
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -19,8 +24,11 @@
 
 #include "addressbook/address_table.h"
 #include "addressbook/contact_list.h"
+#include "app/birthday_entries.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/tables/table_engine_sqlite.h"
+#include "schedule/schedule_list_box.h"
+#include "schedule/schedule_model.h"
 #include "bench/paired_timing.h"
 #include "bench/store_bench_support.h"
 
@@ -110,7 +118,8 @@ struct Book {
       sqlite3_reset(insert.get());
     }
     ExecuteSql(db.get(), "COMMIT");
-    // Every third contact has a mobile, every fifth a birthday, as books kept on phones do.
+    // Every third contact has a mobile, every fifth a birthday, as books kept on phones do; the
+    // birthdays fall on every day of the year, some without the year.
     SqliteDatabase moreDb;
     Check(OpenWritableFile("rolomore.db", false, moreDb) == 0, "filling the more table");
     SqliteStatement more =
@@ -128,7 +137,14 @@ struct Book {
         sqlite3_bind_null(more.get(), 2);
       }
       if (i % 5 == 0) {
-        sqlite3_bind_text(more.get(), 3, "1980-04-01", -1, SQLITE_STATIC);
+        char birthday[16];
+        const int month = i / 5 % 12 + 1, day = i / 60 % 28 + 1;
+        if (i % 7 == 0) {
+          std::snprintf(birthday, sizeof birthday, "--%02d-%02d", month, day);
+        } else {
+          std::snprintf(birthday, sizeof birthday, "%04d-%02d-%02d", 1940 + i % 60, month, day);
+        }
+        sqlite3_bind_text(more.get(), 3, birthday, -1, SQLITE_TRANSIENT);
       } else {
         sqlite3_bind_null(more.get(), 3);
       }
@@ -306,8 +322,47 @@ void BM_ListFilterLetter(benchmark::State& state) {
   Check(ours == peer && ours > 0, "the rows kept");
 }
 
+// The day's schedule list as the window loads it, 20 entries of the day with the day's birthdays
+// after them (ours) and without (peer), both lists on one schedule in the book's folder.
+void BM_DayListWithBirthdays(benchmark::State& state) {
+  std::filesystem::current_path(BookOf(int(state.range(0))).directory);
+  constexpr CalendarDate kDay{2026, 14, 4};  // April 14
+  ScheduleModel model;
+  Check(model.Open().Ok(), "opening the schedule");
+  std::vector<ScheduleEntry> entries;
+  model.EntriesOf(kDay, entries);
+  for (int i = int(entries.size()); i < 20; ++i) {
+    const int hour = 8 + i / 2;
+    char time[24];
+    std::snprintf(time, sizeof time, "%02d:%02d%s", hour, i % 2 * 30, hour >= 12 ? "PM" : "AM");
+    Check(model.Add({"April 14, 2026", time, "Appointment " + std::to_string(i), "", 0}, {}).Ok(),
+          "adding the day's entries");
+  }
+  TScheduleListBox plain(nullptr, model), withBirthdays(nullptr, model);
+  ShowBirthdaysIn(withBirthdays);
+  plain.SetDate(kDay);
+  withBirthdays.SetDate(kDay);
+  TimePairedMicroseconds(
+      state, [&] { withBirthdays.LoadDay(); }, [&] { plain.LoadDay(); });
+  Check(withBirthdays.GetEntryCount() == 20 && plain.GetEntryCount() == 20 &&
+            !withBirthdays.ExtraLinesShown().empty() && plain.ExtraLinesShown().empty(),
+        "the day's entries and birthdays");
+  state.counters["birthdays"] = double(withBirthdays.ExtraLinesShown().size());
+  // The birthday lines alone, without the list's items: the part the query costs.
+  const auto start = std::chrono::steady_clock::now();
+  constexpr int kQueries = 1000;
+  for (int i = 0; i < kQueries; ++i) {
+    benchmark::DoNotOptimize(BirthdayLinesOf(SharedTableEngine(), kDay));
+  }
+  state.counters["lines_us"] =
+      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
+      kQueries;
+  model.Close();
+}
+
 }  // namespace
 
+BENCHMARK(BM_DayListWithBirthdays)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ListOpens)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListFilterLetter)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchNearTheEnd)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
@@ -317,6 +372,8 @@ BENCHMARK(BM_StepBackward)->Arg(1000)->Arg(100000)->Iterations(900)->Unit(benchm
 BENCHMARK(BM_InsertAddress)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
   MessageBoxRecorder boxes;
   const auto start = std::filesystem::current_path();
   benchmark::Initialize(&argc, argv);

@@ -7,7 +7,8 @@
 // list's order: "2026-12-25 09:30AM Dentist", then the day's birthdays of the address book as
 // the list shows them: "2026-12-25 Birthday: Ana Lopez (40)". Repeating entries are listed on
 // every day they fall on, less the days left out of their series. A folder without a schedule
-// or an address book prints nothing and gets none. Exit status: 0 done, 1 the tables could not be read (whole), 2 wrong usage.
+// or an address book prints nothing and gets none. Exit status: 0 done, 1 the tables could not
+// be read (whole), 2 wrong usage.
 #include <charconv>
 #include <cstdio>
 #include <filesystem>

@@ -91,4 +91,44 @@ TEST(BirthdayEntries, AreMarkedInTheMonthCalendarOfEachYear) {
   EXPECT_EQ(messages.Texts(), Texts{});
 }
 
+// The birthdays are kept between days for speed; a change of the book shows on the next listing,
+// even one that leaves the table's file the same size within the same second.
+TEST(BirthdayEntries, FollowEachChangeOfTheBook) {
+  ScopedTempCurrentDir dir;
+  TableEngine& engine = SharedTableEngine();
+  EXPECT_EQ(BirthdayLinesOf(engine, {2026, 14, 3}), Texts{}) << "no book";
+  StoreContacts({{"Ana Lopez", "1986-03-14"}});
+  EXPECT_EQ(BirthdayLinesOf(engine, {2026, 14, 3}), Texts{"Birthday: Ana Lopez (40)"});
+  AddressStore store(engine);
+  ASSERT_TRUE(store.OpenAddressStore().Done());
+  ASSERT_EQ(store.FindAddressByKey("Ana Lopez").outcome, AddressOutcome::kFound);
+  AddressRecord ana;
+  ana[AddressField::kName] = "Ana Lopez";
+  ana.more.birthday = "1986-03-15";
+  ASSERT_TRUE(store.UpdateCurrentAddress(ana).Done());
+  EXPECT_EQ(BirthdayLinesOf(engine, {2026, 14, 3}), Texts{});
+  EXPECT_EQ(BirthdayLinesOf(engine, {2026, 15, 3}), Texts{"Birthday: Ana Lopez (40)"});
+  ASSERT_EQ(store.FindAddressByKey("Ana Lopez").outcome, AddressOutcome::kFound);
+  ASSERT_TRUE(store.DeleteCurrentAddress().Done());
+  EXPECT_EQ(BirthdayLinesOf(engine, {2026, 15, 3}), Texts{});
+  ASSERT_TRUE(store.CloseAddressStore().Done());
+  // Another folder's book is its own.
+  {
+    ScopedTempCurrentDir other;
+    StoreContacts({{"Bo", "--03-15"}});
+    EXPECT_EQ(BirthdayLinesOf(engine, {2026, 15, 3}), Texts{"Birthday: Bo"});
+  }
+  EXPECT_EQ(BirthdayLinesOf(engine, {2026, 15, 3}), Texts{});
+}
+
+TEST(BirthdayEntries, FebruaryTwentyNinthJoinsTheTwentyEighthInNameOrder) {
+  ScopedTempCurrentDir dir;
+  StoreContacts({{"Ana", "2000-02-28"}, {"Bo", "2000-02-29"}, {"Cy", "--02-28"}});
+  EXPECT_EQ(BirthdayLinesOf(SharedTableEngine(), {2026, 28, 2}),
+            (Texts{"Birthday: Ana (26)", "Birthday: Bo (26)", "Birthday: Cy"}));
+  EXPECT_EQ(BirthdayLinesOf(SharedTableEngine(), {2028, 28, 2}),
+            (Texts{"Birthday: Ana (28)", "Birthday: Cy"}));
+  EXPECT_EQ(BirthdayLinesOf(SharedTableEngine(), {2028, 29, 2}), Texts{"Birthday: Bo (28)"});
+}
+
 }  // namespace

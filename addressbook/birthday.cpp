@@ -55,8 +55,9 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// What tells one state of the table's file from another: its place, size and time of change, and
-// the change counter SQLite keeps in bytes 24 to 27 of the header and bumps at every commit.
+// What tells one state of the table's file from another: its place, size and time of change, the
+// change counter SQLite keeps in bytes 24 to 27 of the header and bumps at every commit, and the
+// size and time of a write-ahead log beside it, which holds commits the file has not yet taken.
 struct TableStamp {
   std::filesystem::path path;
   bool exists = false;
@@ -64,6 +65,8 @@ struct TableStamp {
   long long changedSeconds = 0;
   long long changedNanoseconds = 0;
   std::array<char, 4> counter{};
+  long long logSize = -1;
+  long long logChangedNanoseconds = 0;
 
   friend bool operator==(const TableStamp&, const TableStamp&) = default;
 };
@@ -81,6 +84,11 @@ TableStamp StampOfTable() {
   if (const int file = ::open(stamp.path.c_str(), O_RDONLY | O_CLOEXEC); file >= 0) {
     if (::pread(file, stamp.counter.data(), stamp.counter.size(), 24) != 4) stamp.counter = {};
     ::close(file);
+  }
+  const std::string log = stamp.path.string() + "-wal";
+  if (::stat(log.c_str(), &status) == 0) {
+    stamp.logSize = status.st_size;
+    stamp.logChangedNanoseconds = status.st_mtim.tv_sec * 1000000000LL + status.st_mtim.tv_nsec;
   }
   return stamp;
 }

@@ -315,9 +315,9 @@ void CalendarWindow::RefuseSubscribedLine(std::size_t line) {
   }
 }
 void CalendarWindow::ImportIcs() {
-  if (RunImportIcs(this, today)) ReloadSchedule();
+  if (RunImportIcs(this, scheduleModel, today)) ReloadSchedule();
 }
-void CalendarWindow::ExportIcs() { RunExportIcs(this); }
+void CalendarWindow::ExportIcs() { RunExportIcs(this, scheduleModel); }
 void CalendarWindow::OpenSyncAccounts() { RunAccountDialog(this, *syncCenter, settings.sync); }
 void CalendarWindow::OpenSubscriptions() { RunSubscriptionsDialog(this, *syncCenter); }
 void CalendarWindow::FindInSchedule() {

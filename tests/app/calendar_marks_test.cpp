@@ -1,5 +1,5 @@
 // The month calendar of the window and its printed months: the days with entries marked as the
-// schedule changes, and the week numbers of weeknumbers=1.
+// schedule changes, the days with birthdays on paper, and the week numbers of weeknumbers=1.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "addressbook/address_table.h"
 #include "app/calendar_window.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/system/system_clock.h"
@@ -150,6 +151,22 @@ TEST_F(CalendarMarksTest, PrintedMonthsMarkTheirDaysWithEntries) {
   PrintYear2027();
   EXPECT_GT(BluePixels(RasterisePdfPage("out.pdf", 50)), plainJanuary + 4);
   EXPECT_EQ(PdfText("out.pdf", 3), plainMarch);
+}
+
+TEST_F(CalendarMarksTest, PrintedMonthsMarkTheDaysWithBirthdays) {
+  PrintYear2027();
+  const int plainJanuary = BluePixels(RasterisePdfPage("out.pdf", 50));
+  {
+    AddressStore store(SharedTableEngine());
+    ASSERT_TRUE(store.OpenAddressStore().Done());
+    AddressRecord ana;
+    ana[AddressField::kName] = "Ana Lopez";
+    ana.more.birthday = "1986-01-15";
+    ASSERT_TRUE(store.InsertAddress(ana).Done());
+  }
+  fs::remove("out.pdf");
+  PrintYear2027();
+  EXPECT_GT(BluePixels(RasterisePdfPage("out.pdf", 50)), plainJanuary + 4);
 }
 
 }  // namespace

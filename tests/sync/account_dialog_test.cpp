@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSslCertificate>
 #include <QtTest/QTest>
 
 #include "app/account_dialog.h"
@@ -29,13 +28,8 @@ class AccountDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(server.Running()) << server.Problem();
-    ASSERT_EQ(Call("PROPFIND", server.At("/alice/"), {}, {{"Depth", "0"}}).status, 207);
-    ASSERT_EQ(Call("MKCALENDAR", calendar).status, 201);
-    const QByteArray book =
-        "<?xml version=\"1.0\"?><mkcol xmlns=\"DAV:\" "
-        "xmlns:CR=\"urn:ietf:params:xml:ns:carddav\"><set><prop><resourcetype><collection/>"
-        "<CR:addressbook/></resourcetype></prop></set></mkcol>";
-    ASSERT_EQ(Call("MKCOL", addressbook, book).status, 201);
+    ASSERT_TRUE(MakeAliceCalendar(server, calendar));
+    ASSERT_TRUE(MakeAddressBook(addressbook));
     ASSERT_EQ(Call("PUT", calendar.resolved(QUrl("dentist.ics")),
                    QByteArray::fromStdString(EventText("dentist@test", "20260310T093000", "Dentist")),
                    {{"Content-Type", "text/calendar"}})
@@ -121,13 +115,10 @@ TEST(AccountDialogTls, FindOffersToTrustARefusedCertificateByItsFingerprint) {
   ScopedTestClock clock{{2026, 3, 7, 8, 0, 0}};
   RadicaleServer server("alice", "secret", true);
   ASSERT_TRUE(server.Running()) << server.Problem();
-  ASSERT_EQ(Call("PROPFIND", server.At("/alice/"), {}, {{"Depth", "0"}}).status, 207);
   const QUrl calendar = server.At("/alice/calendar/");
-  ASSERT_EQ(Call("MKCALENDAR", calendar).status, 201);
-  const QList<QSslCertificate> certificate =
-      QSslCertificate::fromPath(QString::fromStdString(server.CertificateFile().string()));
-  ASSERT_EQ(certificate.size(), 1);
-  const QString fingerprint = CertificateFingerprint(certificate[0].toDer());
+  ASSERT_TRUE(MakeAliceCalendar(server, calendar));
+  const QString fingerprint = ServedCertificateFingerprint(server);
+  ASSERT_FALSE(fingerprint.isEmpty());
 
   ScopedTempCurrentDir dir;
   MessageBoxRecorder boxes;

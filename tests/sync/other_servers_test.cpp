@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QSslCertificate>
 
 #include "sync/dav_connection.h"
 #include "tests/sync/sync_test_support.h"
@@ -17,13 +16,10 @@ TEST(TlsSyncTest, ASelfSignedCertificateIsRefusedUntilItsFingerprintIsTrusted) {
   ScopedTestClock clock{{2026, 3, 7, 8, 0, 0}};
   RadicaleServer server("alice", "secret", true);
   ASSERT_TRUE(server.Running()) << server.Problem();
-  ASSERT_EQ(Call("PROPFIND", server.At("/alice/"), {}, {{"Depth", "0"}}).status, 207);
   const QUrl calendar = server.At("/alice/calendar/");
-  ASSERT_EQ(Call("MKCALENDAR", calendar).status, 201);
-  const QList<QSslCertificate> certificate =
-      QSslCertificate::fromPath(QString::fromStdString(server.CertificateFile().string()));
-  ASSERT_EQ(certificate.size(), 1);
-  const QString fingerprint = CertificateFingerprint(certificate[0].toDer());
+  ASSERT_TRUE(MakeAliceCalendar(server, calendar));
+  const QString fingerprint = ServedCertificateFingerprint(server);
+  ASSERT_FALSE(fingerprint.isEmpty());
 
   SyncFolder folder;
   ASSERT_TRUE(folder.model.Add({"March 7, 2026", "12:00PM", "Lunch", "", 0}, {}).Ok());

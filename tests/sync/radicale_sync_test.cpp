@@ -21,14 +21,8 @@ class RadicaleSyncTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(server.Running()) << server.Problem();
-    // The principal's collection is made at its first authenticated request.
-    ASSERT_EQ(Call("PROPFIND", server.At("/alice/"), {}, {{"Depth", "0"}}).status, 207);
-    ASSERT_EQ(Call("MKCALENDAR", calendar).status, 201);
-    const QByteArray book =
-        "<?xml version=\"1.0\"?><mkcol xmlns=\"DAV:\" "
-        "xmlns:CR=\"urn:ietf:params:xml:ns:carddav\"><set><prop><resourcetype><collection/>"
-        "<CR:addressbook/></resourcetype></prop></set></mkcol>";
-    ASSERT_EQ(Call("MKCOL", addressbook, book).status, 201);
+    ASSERT_TRUE(MakeAliceCalendar(server, calendar));
+    ASSERT_TRUE(MakeAddressBook(addressbook));
   }
 
   SyncAccount Account() const {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSslCertificate>
 #include <QtTest/QTest>
 
 #include <map>
@@ -14,6 +15,7 @@
 #include "platform/dialogs/message_box.h"
 #include "platform/system/system_clock.h"
 #include "schedule/schedule_model.h"
+#include "sync/dav_connection.h"
 #include "sync/dav_xml.h"
 #include "sync/sync_engine.h"
 #include "tests/support/temp_dir.h"
@@ -82,6 +84,30 @@ struct SyncFolder {
   AddressBook book{tables};
   SyncEngine engine{model, book.Store()};
 };
+
+// Makes the principal of alice (the server makes it at her first authenticated request) and a
+// calendar at calendar; false when the server refused either.
+inline bool MakeAliceCalendar(const RadicaleServer& server, const QUrl& calendar) {
+  return Call("PROPFIND", server.At("/alice/"), {}, {{"Depth", "0"}}).status == 207 &&
+         Call("MKCALENDAR", calendar).status == 201;
+}
+
+// Makes an address book at addressbook; false when the server refused it.
+inline bool MakeAddressBook(const QUrl& addressbook) {
+  const QByteArray book =
+      "<?xml version=\"1.0\"?><mkcol xmlns=\"DAV:\" "
+      "xmlns:CR=\"urn:ietf:params:xml:ns:carddav\"><set><prop><resourcetype><collection/>"
+      "<CR:addressbook/></resourcetype></prop></set></mkcol>";
+  return Call("MKCOL", addressbook, book).status == 201;
+}
+
+// The SHA-256 fingerprint of the self-signed certificate a TLS server serves; empty when its
+// file does not hold exactly one.
+inline QString ServedCertificateFingerprint(const RadicaleServer& server) {
+  const QList<QSslCertificate> certificate =
+      QSslCertificate::fromPath(QString::fromStdString(server.CertificateFile().string()));
+  return certificate.size() == 1 ? CertificateFingerprint(certificate[0].toDer()) : QString();
+}
 
 // The items of a collection as the server holds them: href to body.
 inline std::map<std::string, std::string> ServerItems(const QUrl& collection,

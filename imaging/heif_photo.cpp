@@ -12,6 +12,10 @@
 
 namespace {
 
+// The longest side any image item of a file may have: wide enough for phone panoramas, small
+// enough that no item libheif decodes outgrows the memory a decode may hold.
+constexpr int kHeifItemSideLimit = 16384;
+
 struct FreeContext {
   void operator()(heif_context* c) const { heif_context_free(c); }
 };
@@ -66,7 +70,9 @@ int THeifPhoto::Load(const char* path) {
   if (::stat(path, &status) != 0 || !S_ISREG(status.st_mode)) return Refuse(PhotoFailure::kCannotOpen);
   const std::unique_ptr<heif_context, FreeContext> context(heif_context_alloc());
   if (!context) return Refuse(PhotoFailure::kTooLargeForMemory);
-  heif_context_set_maximum_image_size_limit(context.get(), int(kMaxPhotoSide));
+  // libheif decodes an item at the size its own boxes give, which a small file can set far beyond
+  // the primary image checked below; this bounds every item's sides before anything is decoded.
+  heif_context_set_maximum_image_size_limit(context.get(), kHeifItemSideLimit);
   if (const heif_error read = heif_context_read_from_file(context.get(), path, nullptr);
       read.code != heif_error_Ok)
     return Refuse(FailureOf(read));

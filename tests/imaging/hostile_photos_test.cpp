@@ -55,6 +55,7 @@ const std::map<std::string, Outcome> kOutcomes = {
     {"webp-lossless-alpha-claims-11000x11000.webp", RefusedAs(PhotoFailure::kTooLargeForFile)},
     {"webp-lossless-claims-16383x16383.webp", RefusedAs(PhotoFailure::kTooLargeForFile)},
     {"heif-claims-8000x8000.heic", RefusedAs(PhotoFailure::kTooLargeForFile)},
+    {"heif-item-sides-beyond-budget.heic", RefusedAs(PhotoFailure::kTooLargeForMemory)},
 };
 
 // Draws the photo into a 640 x 480 window surface as the main window does.

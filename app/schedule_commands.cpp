@@ -86,7 +86,7 @@ std::optional<CalendarDate> RunFind(QWidget* owner, ScheduleModel& schedule,
   ScheduleSearchIndex index;
   if (schedule.HasStore()) {
     WaitCursor wait;
-    index.Load(schedule.Engine(), schedule.Repeats(), today);
+    index.Load(schedule.Engine(), schedule.Repeats(), today, &schedule.Exceptions());
   }
   FindDlg dialog(owner, index);
   dialog.Execute();

@@ -104,6 +104,20 @@ std::optional<ScheduleEntry> EntryOfRecord(std::span<const FieldValue> record) {
   return ScheduleEntry{date.text, time.text, title.text, note.text, std::int32_t(alarm.number)};
 }
 
+// The day Find shows a repeating entry on: its next day from today that the series still falls
+// on. A series with no such day left is shown at its first day.
+CalendarDate ShownDay(const ScheduleEntry& entry, const CalendarDate& start, const RepeatRule& rule,
+                      const CalendarDate& today, const SeriesExceptions* leftOut) {
+  std::optional<CalendarDate> day = NextOccurrence(start, rule, today);
+  if (leftOut == nullptr || rule.kind == RepeatKind::kNone) return day.value_or(start);
+  const EntryKey series{entry.date, entry.time};
+  // Each turn passes one day that is left out, and a series leaves out finitely many.
+  while (day && leftOut->Excludes(series, *day)) {
+    day = NextOccurrence(start, rule, DateOfDayNumber(DayNumber(*day) + 1));
+  }
+  return day.value_or(start);
+}
+
 }  // namespace
 
 std::string FoldedText(std::string_view text) {
@@ -113,17 +127,17 @@ std::string FoldedText(std::string_view text) {
 }
 
 void ScheduleSearchIndex::Add(const ScheduleEntry& entry, const RepeatRule& rule,
-                              const CalendarDate& today) {
-  AddItem(ScheduleEntry(entry), rule, today);
+                              const CalendarDate& today, const SeriesExceptions* leftOut) {
+  AddItem(ScheduleEntry(entry), rule, today, leftOut);
 }
 
 void ScheduleSearchIndex::AddItem(ScheduleEntry&& entry, const RepeatRule& rule,
-                                  const CalendarDate& today) {
+                                  const CalendarDate& today, const SeriesExceptions* leftOut) {
   Item item;
   const std::optional<CalendarDate> start = ReadDateText(entry.date);
   const std::optional<StoredTimeParts> time = ReadStoredTime(entry.time);
   if (start) {
-    item.found.day = NextOccurrence(*start, rule, today).value_or(*start);
+    item.found.day = ShownDay(entry, *start, rule, today, leftOut);
     item.order = DayNumber(item.found.day) * 1440 + (time ? time->hour * 60 + time->minute : 0);
   } else {
     // An entry whose day cannot be read comes last.
@@ -139,7 +153,7 @@ void ScheduleSearchIndex::AddItem(ScheduleEntry&& entry, const RepeatRule& rule,
 }
 
 void ScheduleSearchIndex::Load(ScheduleTable& table, const RepeatBook& book,
-                               const CalendarDate& today) {
+                               const CalendarDate& today, const SeriesExceptions* leftOut) {
   items_.clear();
   byOrder_.clear();
   // The keys of the repeating entries, sorted: each entry of the walk looks its rule up here
@@ -149,13 +163,13 @@ void ScheduleSearchIndex::Load(ScheduleTable& table, const RepeatBook& book,
     ScheduleEntry entry;
     if (table.ReadCurrentEntry(entry) != 0) continue;
     const RepeatRule rule = RuleIn(book, repeating, entry);
-    AddItem(std::move(entry), rule, today);
+    AddItem(std::move(entry), rule, today, leftOut);
   }
   Sort();
 }
 
 void ScheduleSearchIndex::Load(TableEngine& engine, const RepeatBook& book,
-                               const CalendarDate& today) {
+                               const CalendarDate& today, const SeriesExceptions* leftOut) {
   items_.clear();
   byOrder_.clear();
   TableHandle table = 0;
@@ -163,7 +177,7 @@ void ScheduleSearchIndex::Load(TableEngine& engine, const RepeatBook& book,
     const std::vector<EntryKey> repeating = book.Keys();
     engine.ScanRecords(table, [&](std::span<const FieldValue> record) {
       if (std::optional<ScheduleEntry> entry = EntryOfRecord(record)) {
-        AddItem(std::move(*entry), RuleIn(book, repeating, *entry), today);
+        AddItem(std::move(*entry), RuleIn(book, repeating, *entry), today, leftOut);
       }
       return true;
     });

@@ -10,6 +10,7 @@
 
 #include "schedule/repeat_book.h"
 #include "schedule/schedule_table.h"
+#include "schedule/series_exceptions.h"
 
 struct FoundEntry {
   CalendarDate day;  // the entry's day; for a repeating entry its next day from today
@@ -19,11 +20,14 @@ struct FoundEntry {
 class ScheduleSearchIndex {
  public:
   // Every entry of the table (walked in key order, one batched query); repeats come from book.
-  // today places repeating entries at their next day.
-  void Load(ScheduleTable& table, const RepeatBook& book, const CalendarDate& today);
+  // today places repeating entries at their next day, passing over the days leftOut holds.
+  void Load(ScheduleTable& table, const RepeatBook& book, const CalendarDate& today,
+            const SeriesExceptions* leftOut = nullptr);
   // The same, with the table's records read by one query of the engine.
-  void Load(TableEngine& engine, const RepeatBook& book, const CalendarDate& today);
-  void Add(const ScheduleEntry& entry, const RepeatRule& rule, const CalendarDate& today);
+  void Load(TableEngine& engine, const RepeatBook& book, const CalendarDate& today,
+            const SeriesExceptions* leftOut = nullptr);
+  void Add(const ScheduleEntry& entry, const RepeatRule& rule, const CalendarDate& today,
+           const SeriesExceptions* leftOut = nullptr);
 
   // The entries whose title or note holds text, soonest day and time first; at most limit.
   // An empty text finds nothing.
@@ -36,7 +40,8 @@ class ScheduleSearchIndex {
     std::int64_t order = 0;  // day number and minute of the day
     std::string folded;      // title, a NUL, note, case-folded
   };
-  void AddItem(ScheduleEntry&& entry, const RepeatRule& rule, const CalendarDate& today);
+  void AddItem(ScheduleEntry&& entry, const RepeatRule& rule, const CalendarDate& today,
+               const SeriesExceptions* leftOut);
   void Sort() const;
 
   std::vector<Item> items_;  // in the order added

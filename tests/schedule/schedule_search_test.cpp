@@ -8,6 +8,7 @@
 #include "platform/dialogs/dialog_controls.h"
 #include "platform/dialogs/message_box.h"
 #include "schedule/find_dialog.h"
+#include "schedule/series_exceptions.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -104,6 +105,37 @@ TEST(ScheduleSearch, LoadsTheWholeTableWithItsRepeats) {
   scanned.Load(engine, book, kToday);
   EXPECT_EQ(Lines(scanned.Find("YOGA", 10)), expected);
   EXPECT_EQ(scanned.Size(), walked.Size());
+}
+
+TEST(ScheduleSearch, ARepeatingEntryIsFoundOnItsNextDayThatIsNotLeftOut) {
+  ScopedTempCurrentDir dir;
+  MessageBoxRecorder boxes;
+  TableEngine engine;
+  ScheduleTable table(engine);
+  ASSERT_EQ(table.OpenStore(), 0);
+  RepeatBook book(engine);
+  ASSERT_EQ(book.Open(), 0);
+  SeriesExceptions leftOut(engine);
+  ASSERT_EQ(leftOut.Open(), 0);
+  ASSERT_EQ(table.InsertEntry({"March 1, 1996", "10:00AM", "Yoga", "", 0}), 0);
+  ASSERT_EQ(book.Set("March 1, 1996", "10:00AM", {RepeatKind::kWeekly, std::nullopt}), 0);
+  ASSERT_EQ(table.InsertEntry({"March 2, 1996", "09:00AM", "Yoga course", "", 0}), 0);
+  ASSERT_EQ(book.Set("March 2, 1996", "09:00AM", {RepeatKind::kWeekly, CalendarDate{1996, 16, 3}}),
+            0);
+  // The next two Fridays of the first series are left out; the course's last days too.
+  const EntryKey yoga{"March 1, 1996", "10:00AM"};
+  const EntryKey course{"March 2, 1996", "09:00AM"};
+  for (const CalendarDate day : {CalendarDate{1996, 8, 3}, CalendarDate{1996, 15, 3}}) {
+    ASSERT_EQ(leftOut.Exclude(yoga, day), 0);
+  }
+  for (const CalendarDate day : {CalendarDate{1996, 9, 3}, CalendarDate{1996, 16, 3}}) {
+    ASSERT_EQ(leftOut.Exclude(course, day), 0);
+  }
+  ScheduleSearchIndex index;
+  index.Load(engine, book, kToday, &leftOut);
+  // A series with no day left after today is found at its first day, as a past series is.
+  EXPECT_EQ(Lines(index.Find("yoga", 10)),
+            (Texts{"March 2, 1996  09:00AM  Yoga course", "March 22, 1996  10:00AM  Yoga"}));
 }
 
 TEST(FindDialog, ListsWhatIsFoundAndADoubleClickPicksItsDayAndCloses) {

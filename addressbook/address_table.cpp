@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "addressbook/address_changes.h"
 #include "addressbook/name_match.h"
 #include "platform/tables/keyed_table.h"
 #include "platform/tables/text_width.h"
@@ -117,6 +118,7 @@ AddressResult AddressStore::OpenAddressStore() {
 AddressResult AddressStore::CloseAddressStore() {
   if (!open_) return Said(AddressOutcome::kFailed, "Close Rolodex: Table was not open.");
   open_ = false;
+  inChanges_ = false;  // closing drops changes begun and not ended
   const TableResult recordResult = engine_.CloseRecord(record_);
   TableResult tableResult = engine_.CloseTable(table_);
   if (const TableResult more = more_.Close(); tableResult == table_result::kOk) tableResult = more;
@@ -219,7 +221,11 @@ AddressResult AddressStore::InsertAddress(const AddressRecord& record) {
   AddressResult put = PutAddressRecord(record);
   if (!put.Done()) return put;
   const TableResult result = engine_.InsertRecord(table_, record_);
-  if (result == table_result::kOk) return KeepMore(record[AddressField::kName], record.more);
+  if (result == table_result::kOk) {
+    AddressResult kept = KeepMore(record[AddressField::kName], record.more);
+    Committed();
+    return kept;
+  }
   if (result == table_result::kKeyExists) {
     return Said(AddressOutcome::kRefused, "Duplicate records in the database", result);
   }
@@ -233,6 +239,7 @@ AddressResult AddressStore::UpdateCurrentAddress(const AddressRecord& record) {
   if (!put.Done()) return put;
   const TableResult result = engine_.UpdateCurrent(table_, record_);
   if (result == table_result::kOk) {
+    Committed();
     const std::string& name = record[AddressField::kName];
     ContactMore more = record.more;
     // The family name of an imported card holds while its Name stays; a new Name drops it.
@@ -257,6 +264,7 @@ AddressResult AddressStore::UpdateCurrentAddress(const AddressRecord& record) {
 AddressResult AddressStore::DeleteCurrentAddress() {
   const std::string name = CurrentName();
   TableResult result = engine_.DeleteCurrent(table_);
+  if (result == table_result::kOk) Committed();
   if (result == table_result::kOk && !name.empty()) result = more_.Remove(name);
   return Checked(result);
 }
@@ -272,6 +280,14 @@ std::string AddressStore::CurrentName() {
     return {};
   }
   return name;
+}
+
+void AddressStore::Committed() {
+  if (inChanges_) {
+    changedInChanges_ = true;
+  } else {
+    NoticeAddressChange();
+  }
 }
 
 AddressResult AddressStore::KeepMore(std::string_view name, const ContactMore& more) {
@@ -360,7 +376,10 @@ AddressResult AddressStore::AddAddressQuietly(const AddressRecord& record) {
   for (int number = 1; number <= kAddressFieldCount && result == table_result::kOk; ++number) {
     result = PutField(AddressField(number), record.texts[std::size_t(number - 1)]);
   }
-  if (result == table_result::kOk) result = engine_.InsertRecord(table_, record_);
+  if (result == table_result::kOk) {
+    result = engine_.InsertRecord(table_, record_);
+    if (result == table_result::kOk) Committed();
+  }
   if (result == table_result::kOk) result = more_.Write(record[AddressField::kName], record.more);
   if (result == table_result::kOk) return {};
   const bool refused = result == table_result::kKeyExists || result == table_result::kTextTooLong;
@@ -373,6 +392,8 @@ AddressResult AddressStore::BeginAddressChanges() {
     result = more_.BeginChanges();
     if (result != table_result::kOk) engine_.EndChanges(table_, false);
   }
+  inChanges_ = result == table_result::kOk;
+  changedInChanges_ = false;
   return Reported(result == table_result::kOk ? AddressOutcome::kDone : FailureOf(result), result);
 }
 
@@ -381,6 +402,10 @@ AddressResult AddressStore::BeginAddressChanges() {
 AddressResult AddressStore::EndAddressChanges(bool keep) {
   const TableResult more = more_.EndChanges(keep);
   TableResult result = engine_.EndChanges(table_, keep && more == table_result::kOk);
+  // Once "rolomore" is kept its changes reached the book, whatever "rolodex" then answers.
+  const bool kept = keep && more == table_result::kOk;
+  if (inChanges_ && changedInChanges_ && kept) NoticeAddressChange();
+  inChanges_ = false;
   if (result == table_result::kOk) result = more;
   return Reported(result == table_result::kOk ? AddressOutcome::kDone : FailureOf(result), result);
 }

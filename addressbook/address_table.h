@@ -2,7 +2,8 @@
 // buffer, the table "rolomore" of what a contact holds beyond them, and the operations of the
 // address book on both. It owns no window: every operation
 // answers an AddressResult, whose messages the caller that owns a window shows, in order, as
-// they stand (engine failures as "Address Database Error : %d").
+// they stand (engine failures as "Address Database Error : %d"). Every committed change is
+// noticed to the subscribers of address_changes.h.
 #pragma once
 
 #include <functional>
@@ -113,10 +114,14 @@ class AddressStore {
   AddressResult KeepMore(std::string_view name, const ContactMore& more);
   AddressResult FindAddress(std::string_view text, std::span<const int> fields,
                             SearchStart start);
+  // A change reached the tables: noticed now, or where the changes begun are kept.
+  void Committed();
 
   TableEngine& engine_;
   ContactMoreTable more_;
   TableHandle table_ = 0;
   RecordHandle record_ = 0;
   bool open_ = false;
+  bool inChanges_ = false;       // between BeginAddressChanges and EndAddressChanges
+  bool changedInChanges_ = false;
 };

@@ -10,6 +10,9 @@
 // The years an iCalendar date is written and read in here: libical writes no later year.
 inline constexpr int kFirstIcsYear = 1;
 inline constexpr int kLastIcsYear = 2999;
+// The years whose times are moved between time zones; times of other years keep their fields.
+inline constexpr int kFirstZoneYear = 1902;
+inline constexpr int kLastZoneYear = 2100;
 
 struct IcsEvent {
   ScheduleEntry entry;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -47,6 +48,27 @@ bool Writable(const CalendarDate& date) {
   return date.year >= kFirstIcsYear && date.year <= kLastIcsYear;
 }
 
+// The end of the last day of a series: in UTC when the start is a time of a zone, otherwise a
+// local time as the start is.
+std::string UntilText(const CalendarDate& until, const std::string& zone) {
+  const std::string local = DateDigits(until) + "T235959";
+  icaltimezone* known =
+      zone.empty() ? nullptr : icaltimezone_get_builtin_timezone_from_tzid(zone.c_str());
+  if (!known || until.year < kFirstZoneYear || until.year > kLastZoneYear) return local;
+  icaltimetype end = icaltime_null_time();
+  end.year = until.year;
+  end.month = until.month;
+  end.day = until.day;
+  end.hour = 23;
+  end.minute = 59;
+  end.second = 59;
+  const time_t instant = icaltime_as_timet_with_zone(end, known);
+  std::tm utc{};
+  if (!gmtime_r(&instant, &utc)) return local;
+  return Digits(utc.tm_year + 1900, 4) + Digits(utc.tm_mon + 1, 2) + Digits(utc.tm_mday, 2) + "T" +
+         Digits(utc.tm_hour, 2) + Digits(utc.tm_min, 2) + Digits(utc.tm_sec, 2) + "Z";
+}
+
 }  // namespace
 
 std::string MadeUid(const ScheduleEntry& entry) {
@@ -74,7 +96,8 @@ std::string LocalZoneName() {
                                       : known(std::string(path.substr(at + kZoneInfo.size())));
 }
 
-std::optional<std::string> RecurrenceText(const CalendarDate& start, const RepeatRule& rule) {
+std::optional<std::string> RecurrenceText(const CalendarDate& start, const RepeatRule& rule,
+                                          const std::string& zone) {
   std::string text;
   switch (rule.kind) {
     case RepeatKind::kNone: return std::nullopt;
@@ -84,7 +107,10 @@ std::optional<std::string> RecurrenceText(const CalendarDate& start, const Repea
       text = "FREQ=MONTHLY";
       if (start.day >= 29) {
         text += ";BYMONTHDAY=28";
-        for (int day = 29; day <= start.day; ++day) text += "," + std::to_string(day);
+        for (int day = 29; day <= start.day; ++day) {
+          text += ',';
+          text += std::to_string(day);
+        }
         text += ";BYSETPOS=-1";
       }
       break;
@@ -93,8 +119,10 @@ std::optional<std::string> RecurrenceText(const CalendarDate& start, const Repea
       if (start.month == 2 && start.day == 29) text += ";BYMONTH=2;BYMONTHDAY=28,29;BYSETPOS=-1";
       break;
   }
-  // The start has no time zone, so the last day is given in local time too.
-  if (rule.until) text += ";UNTIL=" + DateDigits(*rule.until) + "T235959";
+  if (rule.until) {
+    text += ";UNTIL=";
+    text += UntilText(*rule.until, zone);
+  }
   return text;
 }
 
@@ -165,7 +193,7 @@ bool IcsWriter::Write(const IcsEvent& item) {
   if (!location.empty()) {
     icalcomponent_add_property(event.get(), icalproperty_new_location(location.c_str()));
   }
-  if (const std::optional<std::string> rrule = RecurrenceText(*date, item.rule)) {
+  if (const std::optional<std::string> rrule = RecurrenceText(*date, item.rule, zone_)) {
     icalcomponent_add_property(
         event.get(), icalproperty_new_rrule(icalrecurrencetype_from_string(rrule->c_str())));
   }

@@ -21,8 +21,11 @@ std::string MadeUid(const ScheduleEntry& entry);
 // zone /etc/localtime links to; empty when neither names one.
 std::string LocalZoneName();
 
-// The RRULE value of a rule starting on start, or nothing for kNone.
-std::optional<std::string> RecurrenceText(const CalendarDate& start, const RepeatRule& rule);
+// The RRULE value of a rule starting on start, or nothing for kNone. With the TZID of a zone
+// libical knows, the start is a time of that zone and the last day's end is given in UTC, as
+// such a start requires; without one it is a local time like the start.
+std::optional<std::string> RecurrenceText(const CalendarDate& start, const RepeatRule& rule,
+                                          const std::string& zone = {});
 
 // Writes a calendar event by event, so a large schedule never stands in memory twice.
 class IcsWriter {

@@ -29,8 +29,6 @@ constexpr std::size_t kMaxSystemZones = 32;
 // The cost (see ZoneCost) of all the zones of one file.
 constexpr int kMaxZoneCostPerFile = 2 * kMaxZoneCost;
 // libical converts through a zone's changes year by year: years far off are taken as they are.
-constexpr int kFirstZoneYear = 1902;
-constexpr int kLastZoneYear = 2100;
 constexpr int kMaxRecurrenceSteps = 100000;
 constexpr std::int64_t kWindowDays = 731;  // two years and a leap day
 // The entries one event of several days may add for the days after its first.

@@ -148,7 +148,8 @@ TEST_F(IcsTest, ExportThenImportIntoAnEmptyFolderGivesTheSameEntriesBack) {
   EXPECT_NE(file.find("RRULE:FREQ=MONTHLY;BYMONTHDAY=28,29,30,31;BYSETPOS=-1"), std::string::npos);
   EXPECT_NE(file.find("RRULE:FREQ=YEARLY;BYMONTHDAY=28,29;BYMONTH=2;BYSETPOS=-1"),
             std::string::npos);
-  EXPECT_NE(file.find("RRULE:FREQ=WEEKLY;UNTIL=19960325T235959"), std::string::npos);
+  // A start in a zone has its series' end in UTC: the end of March 25 in Berlin.
+  EXPECT_NE(file.find("RRULE:FREQ=WEEKLY;UNTIL=19960325T225959Z"), std::string::npos);
   EXPECT_NE(file.find("BEGIN:VALARM"), std::string::npos);
   const std::string zone = "TZID=/freeassociation.sourceforge.net/Europe/Berlin:";
   EXPECT_NE(Unfolded(file).find("DTSTART;" + zone + "19960307T090500"), std::string::npos);

@@ -5,9 +5,9 @@
 // --landscape, --full-page (the whole sheet, without the printer's margins), --bleed MM (with
 // --full-page: the sheet grows by the bleed and a slug for crop marks on every side, photos at
 // the paper's edge run MM millimetres past it, and crop marks show the paper's size), --weeknumbers
-// (ISO week numbers beside the weeks), --marks (days with schedule entries marked), and, over
-// the settings of solven.ini in the current directory (read as the program reads them),
-// --weekstart 0|1, --proportions keep|stretch and --colour full|palette. A year's months
+// (ISO week numbers beside the weeks), --marks (days with schedule entries or birthdays
+// marked), and, over the settings of solven.ini in the current directory (read as the program
+// reads them), --weekstart 0|1, --proportions keep|stretch and --colour full|palette. A year's months
 // take the folder's photos one a month in list order, wrapping round. In style 4 the day's
 // schedule comes from the schedule tables in the current directory, repeating entries included,
 // as the program lists it. Exit status: 0 printed, 1 no photo can be loaded, 2 wrong usage, 3 the
@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/birthday_entries.h"
 #include "app/photo_list.h"
 #include "app/settings.h"
 #include "imaging/photo_factory.h"
@@ -213,24 +214,29 @@ void UsePaper(QPrinter& device, const Options& options) {
   device.setFullPage(options.fullPage);
 }
 
-// The days of month that have schedule entries in the tables of the current folder; none
-// without a schedule table.
-std::set<int> DaysWithEntries(std::int16_t year, int month) {
-  std::set<int> days;
-  std::error_code error;
-  if (!std::filesystem::exists(std::string(kScheduleTableName) + ".db", error)) return days;
-  ScheduleModel model;
-  if (!model.Open().Ok()) return days;
-  const int length = SetCalendarMonth(year, month).Length();
-  const int last = year == 1752 && month == 9 ? 30 : length;
-  for (int day = 1; day <= last; ++day) {
-    std::vector<ScheduleEntry> entries;
-    model.EntriesOf({year, std::uint8_t(day), std::uint8_t(month)}, entries);
-    if (!entries.empty()) days.insert(day);
+// The days to mark on printed months, as the window marks them: entries and birthdays of the
+// tables of the current folder; none without a schedule table.
+class FolderMarks {
+ public:
+  FolderMarks() {
+    std::error_code error;
+    opened_ = std::filesystem::exists(std::string(kScheduleTableName) + ".db", error) &&
+              model_.Open().Ok();
   }
-  model.Close();
-  return days;
-}
+  ~FolderMarks() {
+    if (opened_) model_.Close();
+  }
+  FolderMarks(const FolderMarks&) = delete;
+  FolderMarks& operator=(const FolderMarks&) = delete;
+
+  std::set<int> DaysOf(int year, int month) {
+    return opened_ ? MarkedDaysOf(model_, SharedTableEngine(), year, month) : std::set<int>();
+  }
+
+ private:
+  ScheduleModel model_;
+  bool opened_ = false;
+};
 
 // The bleed and slug of the sheet in device pixels; none without --bleed.
 PageTrim TrimOf(const Options& options) {
@@ -284,8 +290,11 @@ int main(int argc, char** argv) {
     printout.SetWeekStart(settings.desktop.weekStart);
     printout.SetWeekNumbers(options->weekNumbers);
     printout.SetTrim(TrimOf(*options));
-    for (int month = 1; options->marks && month <= YearPrintout::kPages; ++month) {
-      printout.SetMarkedDays(month, DaysWithEntries(*options->year, month));
+    if (options->marks) {
+      FolderMarks marks;
+      for (int month = 1; month <= YearPrintout::kPages; ++month) {
+        printout.SetMarkedDays(month, marks.DaysOf(*options->year, month));
+      }
     }
     result = printer.Print(nullptr, printout, false);
   } else {
@@ -308,7 +317,7 @@ int main(int argc, char** argv) {
     printout.SetWeekNumbers(options->weekNumbers);
     printout.SetTrim(TrimOf(*options));
     if (options->marks) {
-      printout.SetMarkedDays(DaysWithEntries(options->date.year, options->date.month));
+      printout.SetMarkedDays(FolderMarks().DaysOf(options->date.year, options->date.month));
     }
     result = printer.Print(nullptr, printout, false);
   }

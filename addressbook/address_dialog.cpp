@@ -7,6 +7,7 @@
 #include "addressbook/address_dialog_template.h"
 #include "addressbook/birthday.h"
 #include "addressbook/vcard_commands.h"
+#include "platform/dialogs/dialog_controls.h"
 #include "platform/dialogs/dialog_edit.h"
 #include "platform/system/help.h"
 #include "platform/dialogs/message_box.h"
@@ -82,6 +83,11 @@ void AddressDlg::SetupWindow() {
     Edit(kBoxes[std::size_t(number - 1)])->SetTextLimit(BoxLimit(number));
   }
   for (const MoreBox& box : kMoreBoxes) Edit(box.id)->SetTextLimit({int(box.width), 1});
+  if (auto* reminders = ControlAs<ComboBox>(address_more_box::kBirthdayReminder)) {
+    reminders->AddString(BirthdayReminderName(kNoBirthdayReminder));
+    for (const int days : kBirthdayReminderDays) reminders->AddString(BirthdayReminderName(days));
+    reminders->setCurrentIndex(0);
+  }
   SetBoxesReadOnly(true);
   SetModeButtons();
   const AddressResult opened = book_.Open();
@@ -114,21 +120,49 @@ void AddressDlg::SetModeButtons() {
 
 void AddressDlg::ClearBoxes() {
   for (const int box : kAllBoxes) Edit(box)->SetText("");
+  ShowReminder(kNoBirthdayReminder);
 }
 
+// The reminder is chosen only where a card is written; a search does not look at it.
 void AddressDlg::SetBoxesReadOnly(bool readOnly) {
   for (const int box : kAllBoxes) Edit(box)->SetReadOnly(readOnly);
+  EnableControl(address_more_box::kBirthdayReminder,
+                !readOnly && mode_ != AddressMode::kSearch);
 }
 
 bool AddressDlg::AnyBoxChanged() const {
   for (const int box : kAllBoxes) {
     if (Edit(box)->IsModified()) return true;
   }
-  return false;
+  return ChosenReminder() != shownReminder_;
 }
 
 void AddressDlg::ClearChangedMarks() {
   for (const int box : kAllBoxes) Edit(box)->ClearModified();
+  shownReminder_ = ChosenReminder();
+}
+
+int AddressDlg::ChosenReminder() const {
+  const auto* reminders = ControlAs<ComboBox>(address_more_box::kBirthdayReminder);
+  const int index = reminders ? reminders->currentIndex() : 0;
+  return index >= 1 && std::size_t(index) <= kBirthdayReminderDays.size()
+             ? kBirthdayReminderDays[std::size_t(index - 1)]
+             : kNoBirthdayReminder;
+}
+
+void AddressDlg::ShowReminder(int daysBefore) {
+  shownReminder_ = daysBefore;
+  auto* reminders = ControlAs<ComboBox>(address_more_box::kBirthdayReminder);
+  if (!reminders) return;
+  const auto at = std::ranges::find(kBirthdayReminderDays, daysBefore);
+  reminders->setCurrentIndex(
+      at == kBirthdayReminderDays.end() ? 0 : 1 + int(at - kBirthdayReminderDays.begin()));
+}
+
+void AddressDlg::KeepReminder(const std::string& name) {
+  const int chosen = ChosenReminder();
+  if (chosen == shownReminder_) return;
+  Tell(book_.Store().KeepBirthdayReminder(name, chosen));
 }
 
 AddressRecord AddressDlg::CollectBoxes() const {
@@ -173,6 +207,11 @@ void AddressDlg::ShowRecordOf(const AddressResult& result) {
   for (const MoreBox& box : kMoreBoxes) {
     Edit(box.id)->SetText(BoxTextOfStored(result.record->more.*box.text, false));
   }
+  int reminder = kNoBirthdayReminder;
+  if (const std::string& name = (*result.record)[AddressField::kName]; !name.empty()) {
+    Tell(book_.Store().ReadBirthdayReminder(name, reminder));
+  }
+  ShowReminder(reminder);
 }
 
 void AddressDlg::ShowCurrentAddress() { ShowRecordOf(book_.Current()); }
@@ -281,8 +320,10 @@ void AddressDlg::NewOrInsert() {
   if (!BirthdayIsADate()) return;
   BackToBrowse();
   if (AnyBoxChanged()) {
-    const AddressResult added = book_.Add(CollectBoxes());
+    const AddressRecord typed = CollectBoxes();
+    const AddressResult added = book_.Add(typed);
     Tell(added);
+    if (added.Done()) KeepReminder(typed[AddressField::kName]);
     // Another program holds the table (its error is shown), or the Name is in the book already:
     // the boxes stay as typed, for another "Ok" once it lets go or the Name is changed.
     if (added.outcome == AddressOutcome::kBusy ||
@@ -305,8 +346,10 @@ void AddressDlg::UpdateOrSave() {
   if (!BirthdayIsADate()) return;
   BackToBrowse();
   if (AnyBoxChanged()) {
-    const AddressResult changed = book_.Change(CollectBoxes());
+    const AddressRecord typed = CollectBoxes();
+    const AddressResult changed = book_.Change(typed);
     Tell(changed);
+    if (changed.Done()) KeepReminder(typed[AddressField::kName]);
     if (changed.outcome == AddressOutcome::kBusy) {
       EnterMode(AddressMode::kUpdate, false);  // kept for another try, as in New
       return;

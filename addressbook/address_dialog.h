@@ -12,6 +12,7 @@
 #include "addressbook/address_modes.h"
 #include "addressbook/address_record.h"
 #include "addressbook/address_book.h"
+#include "addressbook/birthday_reminder_table.h"
 #include "platform/dialogs/dialog_builder.h"
 #include "platform/dialogs/cal_edit.h"
 
@@ -65,6 +66,11 @@ class AddressDlg : public TemplateDialog {
   void ClearChangedMarks();
   AddressRecord CollectBoxes() const;
   bool BirthdayIsADate();
+  // The days before of the reminder chosen, kNoBirthdayReminder for "None".
+  int ChosenReminder() const;
+  void ShowReminder(int daysBefore);
+  // The reminder chosen, kept for the Name just stored when it changed.
+  void KeepReminder(const std::string& name);
   // Shows the result's messages, in order; then its record, if it read one, in the boxes.
   void Tell(const std::vector<std::string>& messages);
   void Tell(const AddressResult& result);
@@ -89,6 +95,7 @@ class AddressDlg : public TemplateDialog {
   SearchPhase phase_ = SearchPhase::kFirstSearch;
   std::string searchText_;
   std::string startName_;
+  int shownReminder_ = kNoBirthdayReminder;  // as the record shown has it
 };
 
 // Runs the dialog modally over the main window and destroys it afterwards.

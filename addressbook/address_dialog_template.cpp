@@ -7,7 +7,7 @@ namespace {
 constexpr std::uint32_t kVisibleChild = ws::kChild | ws::kVisible;
 constexpr std::uint32_t kLabel = kVisibleChild | ss::kLeft;
 constexpr std::uint32_t kLineEdit = kVisibleChild | ws::kTabStop | ws::kBorder | es::kLeft;
-constexpr int kAddedHeight = 62;
+constexpr int kAddedHeight = 78;
 
 DialogControl Row(int id, const char* className, const char* text, int x, int y, int cx, int cy,
                   std::uint32_t style) {
@@ -30,6 +30,9 @@ DialogTemplate WithMore() {
            Row(dlg_id::kNone, kBorStatic, "E-mail 2", 10, top + 34, 46, 8, kLabel),
            Row(kEmail2, kEdit, "", 58, top + 32, 163, 13, kLineEdit),
            Row(kSearchNote, kBorStatic, "", 10, top + 50, 211, 8, kLabel),
+           Row(dlg_id::kNone, kBorStatic, "Birthday reminder", 10, top + 64, 70, 8, kLabel),
+           Row(kBirthdayReminder, kComboBox, "", 82, top + 62, 100, 64,
+               kVisibleChild | ws::kTabStop | ws::kVScroll | cbs::kDropDownList),
        }) {
     dialog.controls.push_back(std::move(control));
   }

@@ -10,6 +10,7 @@ inline constexpr int kMobile = 126;
 inline constexpr int kBirthday = 127;
 inline constexpr int kEmail2 = 128;
 inline constexpr int kSearchNote = 129;
+inline constexpr int kBirthdayReminder = 130;
 }  // namespace address_more_box
 
 const DialogTemplate& AddressBookWithMoreTemplate();

@@ -81,7 +81,8 @@ std::string AddressErrorText(TableResult result) {
   return "Address Database Error : " + std::to_string(result);
 }
 
-AddressStore::AddressStore(TableEngine& engine) : engine_(engine), more_(engine) {}
+AddressStore::AddressStore(TableEngine& engine)
+    : engine_(engine), more_(engine), reminders_(engine) {}
 
 AddressStore::~AddressStore() {
   if (open_) {
@@ -105,6 +106,11 @@ AddressResult AddressStore::OpenAddressStore() {
     engine_.CloseTable(opening.table);
     return After(std::move(answer), Reported(AddressOutcome::kFailed, more));
   }
+  if (const TableResult reminders = reminders_.Open(); reminders != table_result::kOk) {
+    more_.Close();
+    engine_.CloseTable(opening.table);
+    return After(std::move(answer), Reported(AddressOutcome::kFailed, reminders));
+  }
   table_ = opening.table;
   record_ = opening.record;
   open_ = true;
@@ -122,6 +128,9 @@ AddressResult AddressStore::CloseAddressStore() {
   const TableResult recordResult = engine_.CloseRecord(record_);
   TableResult tableResult = engine_.CloseTable(table_);
   if (const TableResult more = more_.Close(); tableResult == table_result::kOk) tableResult = more;
+  if (const TableResult reminders = reminders_.Close(); tableResult == table_result::kOk) {
+    tableResult = reminders;
+  }
   const bool failed = recordResult != table_result::kOk || tableResult != table_result::kOk;
   AddressResult answer = Reported(failed ? AddressOutcome::kFailed : AddressOutcome::kDone,
                                   recordResult);
@@ -249,6 +258,7 @@ AddressResult AddressStore::UpdateCurrentAddress(const AddressRecord& record) {
       more.familyName = old.familyName;
     }
     if (moved == table_result::kOk && oldName != name) moved = more_.Remove(oldName);
+    if (moved == table_result::kOk && oldName != name) moved = MoveReminder(oldName, name);
     if (moved != table_result::kOk) return Reported(AddressOutcome::kFailed, moved);
     return KeepMore(name, more);
   }
@@ -266,6 +276,7 @@ AddressResult AddressStore::DeleteCurrentAddress() {
   TableResult result = engine_.DeleteCurrent(table_);
   if (result == table_result::kOk) Committed();
   if (result == table_result::kOk && !name.empty()) result = more_.Remove(name);
+  if (result == table_result::kOk && !name.empty()) result = reminders_.Remove(name);
   return Checked(result);
 }
 
@@ -288,6 +299,30 @@ void AddressStore::Committed() {
   } else {
     NoticeAddressChange();
   }
+}
+
+TableResult AddressStore::MoveReminder(std::string_view from, std::string_view to) {
+  int days = kNoBirthdayReminder;
+  TableResult result = reminders_.Read(from, days);
+  if (result == table_result::kOk && days != kNoBirthdayReminder) {
+    result = reminders_.Write(to, days);
+    if (result == table_result::kOk) result = reminders_.Remove(from);
+  }
+  return result;
+}
+
+AddressResult AddressStore::ReadBirthdayReminder(std::string_view name, int& daysBefore) {
+  return Checked(reminders_.Read(name, daysBefore));
+}
+
+AddressResult AddressStore::KeepBirthdayReminder(std::string_view name, int daysBefore) {
+  int kept = kNoBirthdayReminder;
+  TableResult result = reminders_.Read(name, kept);
+  if (result == table_result::kOk && kept == daysBefore) return {};
+  if (result == table_result::kOk) result = reminders_.Write(name, daysBefore);
+  if (result == table_result::kBadArgument) return {AddressOutcome::kRefused, result, {}, std::nullopt};
+  if (result == table_result::kOk) Committed();
+  return Checked(result);
 }
 
 AddressResult AddressStore::KeepMore(std::string_view name, const ContactMore& more) {
@@ -390,6 +425,10 @@ AddressResult AddressStore::BeginAddressChanges() {
   TableResult result = engine_.BeginChanges(table_);
   if (result == table_result::kOk) {
     result = more_.BeginChanges();
+    if (result == table_result::kOk) {
+      result = reminders_.BeginChanges();
+      if (result != table_result::kOk) more_.EndChanges(false);
+    }
     if (result != table_result::kOk) engine_.EndChanges(table_, false);
   }
   inChanges_ = result == table_result::kOk;
@@ -397,10 +436,13 @@ AddressResult AddressStore::BeginAddressChanges() {
   return Reported(result == table_result::kOk ? AddressOutcome::kDone : FailureOf(result), result);
 }
 
-// The changes of "rolomore" are kept first: should "rolodex" then fail, its cards are gone and
-// only texts under Names the book does not hold stay, which a card of that Name replaces.
+// The changes of "rolomore" and "rolorem" are kept first: should "rolodex" then fail, its cards
+// are gone and only texts under Names the book does not hold stay, which a card of that Name
+// replaces.
 AddressResult AddressStore::EndAddressChanges(bool keep) {
-  const TableResult more = more_.EndChanges(keep);
+  TableResult more = more_.EndChanges(keep);
+  const TableResult reminders = reminders_.EndChanges(keep && more == table_result::kOk);
+  if (more == table_result::kOk) more = reminders;
   TableResult result = engine_.EndChanges(table_, keep && more == table_result::kOk);
   // Once "rolomore" is kept its changes reached the book, whatever "rolodex" then answers.
   const bool kept = keep && more == table_result::kOk;

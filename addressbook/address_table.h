@@ -1,6 +1,6 @@
 // The address store: the keyed table "rolodex" of nine text fields (key Name) with one record
-// buffer, the table "rolomore" of what a contact holds beyond them, and the operations of the
-// address book on both. It owns no window: every operation
+// buffer, the table "rolomore" of what a contact holds beyond them, the table "rolorem" of the
+// birthday reminders, and the operations of the address book on them. It owns no window: every operation
 // answers an AddressResult, whose messages the caller that owns a window shows, in order, as
 // they stand (engine failures as "Address Database Error : %d"). Every committed change is
 // noticed to the subscribers of address_changes.h.
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "addressbook/address_record.h"
+#include "addressbook/birthday_reminder_table.h"
 #include "addressbook/contact_more_table.h"
 #include "platform/tables/table_engine.h"
 
@@ -100,6 +101,12 @@ class AddressStore {
   // no message: kDone, kRefused (engineResult kKeyExists for a Name already in the book,
   // kTextTooLong for a text wider than its field), kBusy or kFailed.
   AddressResult AddAddressQuietly(const AddressRecord& record);
+  // The reminder of the Name's birthday (kNoBirthdayReminder when none): kDone or kFailed.
+  // A reminder goes with its card: a deletion removes it, a new Name takes it along.
+  AddressResult ReadBirthdayReminder(std::string_view name, int& daysBefore);
+  // kDone, kRefused for days not offered, or kFailed.
+  AddressResult KeepBirthdayReminder(std::string_view name, int daysBefore);
+
   // One commit for the changes between them (see TableEngine::BeginChanges).
   AddressResult BeginAddressChanges();
   AddressResult EndAddressChanges(bool keep);
@@ -112,6 +119,8 @@ class AddressStore {
   // The record's texts beyond the nine kept under its Name, after it was stored in "rolodex";
   // a failure is reported as kFailed.
   AddressResult KeepMore(std::string_view name, const ContactMore& more);
+  // The reminder of from, if any, becomes to's.
+  TableResult MoveReminder(std::string_view from, std::string_view to);
   AddressResult FindAddress(std::string_view text, std::span<const int> fields,
                             SearchStart start);
   // A change reached the tables: noticed now, or where the changes begun are kept.
@@ -119,6 +128,7 @@ class AddressStore {
 
   TableEngine& engine_;
   ContactMoreTable more_;
+  BirthdayReminderTable reminders_;
   TableHandle table_ = 0;
   RecordHandle record_ = 0;
   bool open_ = false;

@@ -242,6 +242,18 @@ std::set<int> BirthdayDaysOf(TableEngine& engine, int year, int month) {
   return days;
 }
 
+std::map<std::string, Birthday, std::less<>> BirthdaysOfNames(
+    TableEngine& engine, const std::set<std::string, std::less<>>& names) {
+  std::map<std::string, Birthday, std::less<>> birthdays;
+  if (names.empty()) return birthdays;
+  for (int month = 1; month <= 12; ++month) {
+    ForBirthdaysOf(engine, month, 0, [&](const KeptBirthday& kept) {
+      if (names.contains(kept.name)) birthdays.emplace(kept.name, kept.birthday);
+    });
+  }
+  return birthdays;
+}
+
 std::string BirthdayLine(const BirthdayOfDay& birthday) {
   std::string line = "Birthday: " + birthday.name;
   if (birthday.age) line += " (" + std::to_string(*birthday.age) + ")";

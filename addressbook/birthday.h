@@ -2,6 +2,8 @@
 // known (as vCard 4.0 writes a date without its year), and the day they fall on in a year.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -48,6 +50,11 @@ std::vector<BirthdayOfDay> BirthdaysOn(TableEngine& engine, int year, int month,
 // The days 1 to 31 of the month of year on which a birthday of the book is kept, for the marks
 // of the month calendar: one read of the table, none when it was never made.
 std::set<int> BirthdayDaysOf(TableEngine& engine, int year, int month);
+
+// The birthdays of those of the Names that have one: one read of the table, kept until it
+// changes (as for the days above).
+std::map<std::string, Birthday, std::less<>> BirthdaysOfNames(
+    TableEngine& engine, const std::set<std::string, std::less<>>& names);
 
 // The line the day's schedule shows for one: "Birthday: Ana Lopez (40)", or without the age.
 std::string BirthdayLine(const BirthdayOfDay& birthday);

@@ -14,6 +14,7 @@
 #include "app/about_dialog.h"
 #include "app/account_dialog.h"
 #include "app/birthday_entries.h"
+#include "app/birthday_reminders.h"
 #include "app/clock_face.h"
 #include "app/date_gadget_text.h"
 #include "app/layout.h"
@@ -135,7 +136,11 @@ void CalendarWindow::SetUp(int clockInterval) {
 
   ShowScheduleOf(selectedDate);
   ShowStoreErrors(this, scheduleModel.RebuildAlarms());
-  ShowMissedAlarms(this, scheduleModel.TakeMissedAlarms(true));
+  // The birthdays' look comes first: the schedule's keeps the minute of this start.
+  birthdayAlarms = std::make_unique<BirthdayAlarms>();
+  std::vector<PendingAlarm> missedBirthdays = birthdayAlarms->TakeMissedAtStart();
+  ShowMissedAlarms(this, MergedMissedAlarms(scheduleModel.TakeMissedAlarms(true),
+                                            std::move(missedBirthdays)));
   syncCenter->Start(today);
 
   clockTimerId = startTimer(clockInterval);
@@ -390,7 +395,9 @@ void CalendarWindow::OnTimer(int timerId) {
   const CalendarDate date = DateOf(now);
   // Before a new day's rebuild, which drops what is past: alarms passed over by a clock that
   // jumped (a machine waking) are shown together, once.
-  ShowMissedAlarms(this, scheduleModel.TakeMissedAlarms(false));
+  // Birthday reminders due ring, as their notices' snoozes; those passed over come along.
+  ShowMissedAlarms(this, MergedMissedAlarms(scheduleModel.TakeMissedAlarms(false),
+                                            birthdayAlarms->Tick(this)));
   if (date.year != today.year || date.month != today.month || date.day != today.day) {
     MoveCalendarTo(date);
     today = date;

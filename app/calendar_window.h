@@ -161,6 +161,8 @@ class CalendarWindow : public QWidget, public CommandTarget {
   std::unique_ptr<TScheduleListBox> scheduleList;
   // After the model, which its sync changes; made at set-up from the settings.
   std::unique_ptr<class SyncCenter> syncCenter;
+  // Made at set-up, when the clock's look at the reminders starts.
+  std::unique_ptr<class BirthdayAlarms> birthdayAlarms;
   int clockTimerId = 0;
   int slideTimerId = 0;
   CalendarDate today;

@@ -1,0 +1,195 @@
+#include "app/birthday_reminders.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+#include <algorithm>
+#include <set>
+
+#include "addressbook/birthday_reminder_table.h"
+#include "platform/system/system_clock.h"
+#include "schedule/alarm_dialog.h"
+#include "schedule/alarm_lookout.h"
+#include "schedule/desktop_notice.h"
+#include "schedule/repeat_rule.h"
+#include "schedule/time_text.h"
+
+namespace {
+
+// As for the schedule's alarms: ticks come twice a minute, so a longer gap is the clock
+// jumping, and missed ones are looked for a month back at most.
+constexpr std::int64_t kJumpMinutes = 5;
+constexpr std::int64_t kMissedDays = 31;
+
+constexpr const char* kRingTime = "09:00AM";
+static_assert(kBirthdayReminderMinuteOfDay == 9 * 60);
+
+std::int64_t MinuteNow() {
+  const SystemDateTime now = CurrentDateTime();
+  return MinuteNumber({std::int16_t(now.year), std::uint8_t(now.day), std::uint8_t(now.month)},
+                      now.hour, now.minute);
+}
+
+// The alarm notices on screen, so that a new one opens cascaded over them.
+int OpenNotices() {
+  int open = 0;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->isVisible() && dynamic_cast<TAlarmDialog*>(top)) ++open;
+  }
+  return open;
+}
+
+std::int64_t MinuteNamedBy(const PendingAlarm& alarm) {
+  const std::optional<StoredTimeParts> time = ReadStoredTime(alarm.time);
+  return MinuteNumber(alarm.day, time ? time->hour : 0, time ? time->minute : 0);
+}
+
+}  // namespace
+
+struct BirthdayAlarms::Snoozed {
+  std::int64_t minute;
+  std::string text;
+};
+
+std::vector<KeptBirthdayReminder> ReadBirthdayReminders(TableEngine& engine) {
+  std::vector<std::pair<std::string, int>> leads;
+  std::set<std::string, std::less<>> names;
+  ScanBirthdayReminders(engine, [&](std::string_view name, int days) {
+    leads.emplace_back(std::string(name), days);
+    names.emplace(name);
+    return true;
+  });
+  const auto birthdays = BirthdaysOfNames(engine, names);
+  std::vector<KeptBirthdayReminder> reminders;
+  for (auto& [name, days] : leads) {
+    if (const auto found = birthdays.find(name); found != birthdays.end()) {
+      reminders.push_back({std::move(name), found->second, days});
+    }
+  }
+  return reminders;
+}
+
+std::vector<BirthdayRing> BirthdayRingsBetween(const std::vector<KeptBirthdayReminder>& reminders,
+                                               std::int64_t after, std::int64_t upTo) {
+  std::vector<BirthdayRing> rings;
+  after = std::max(after, upTo - kMissedDays * kMinutesPerDay);
+  if (reminders.empty() || upTo <= after) return rings;
+  for (std::int64_t day = DayOfMinute(after); day <= DayOfMinute(upTo); ++day) {
+    const std::int64_t minute = day * kMinutesPerDay + kBirthdayReminderMinuteOfDay;
+    if (minute <= after || minute > upTo) continue;
+    for (const KeptBirthdayReminder& reminder : reminders) {
+      const CalendarDate date = DateOfDayNumber(day + reminder.daysBefore);
+      if (!IsBirthdayOn(reminder.birthday, date.year, date.month, date.day)) continue;
+      rings.push_back({minute, date,
+                       BirthdayLine({reminder.name, AgeIn(reminder.birthday, date.year)}),
+                       reminder.daysBefore});
+    }
+  }
+  return rings;
+}
+
+std::string BirthdayNoticeText(const BirthdayRing& ring) {
+  const std::string phrase = BirthdayReminderPhrase(ring.daysBefore);
+  return phrase.empty() ? ring.line : phrase + ": " + ring.line;
+}
+
+PendingAlarm MissedAlarmOf(const BirthdayRing& ring) {
+  PendingAlarm alarm;
+  alarm.hour = kBirthdayReminderMinuteOfDay / 60;
+  alarm.minute = kBirthdayReminderMinuteOfDay % 60;
+  alarm.title = BirthdayNoticeText(ring);
+  alarm.time = kRingTime;
+  alarm.day = DateOfDayNumber(DayOfMinute(ring.minute));
+  return alarm;
+}
+
+std::vector<PendingAlarm> MergedMissedAlarms(std::vector<PendingAlarm> first,
+                                             std::vector<PendingAlarm> second) {
+  std::vector<PendingAlarm> merged;
+  merged.reserve(first.size() + second.size());
+  std::merge(std::make_move_iterator(first.begin()), std::make_move_iterator(first.end()),
+             std::make_move_iterator(second.begin()), std::make_move_iterator(second.end()),
+             std::back_inserter(merged), [](const PendingAlarm& a, const PendingAlarm& b) {
+               return MinuteNamedBy(a) < MinuteNamedBy(b);
+             });
+  return merged;
+}
+
+BirthdayAlarms::BirthdayAlarms(TableEngine& engine)
+    : engine_(engine), lastLook_(MinuteNow() - 1),
+      snoozed_(std::make_shared<std::vector<Snoozed>>()) {}
+
+BirthdayAlarms::~BirthdayAlarms() = default;
+
+std::vector<PendingAlarm> BirthdayAlarms::TakeMissedAtStart() {
+  const std::int64_t now = MinuteNow();
+  std::vector<PendingAlarm> missed;
+  AlarmLookout lookout(engine_);
+  std::optional<std::int64_t> lastLook;
+  if (lookout.Open() == table_result::kOk) lastLook = lookout.LastLook();
+  if (lastLook && *lastLook < now - 1) {
+    for (const BirthdayRing& ring :
+         BirthdayRingsBetween(ReadBirthdayReminders(engine_), *lastLook, now - 1)) {
+      missed.push_back(MissedAlarmOf(ring));
+    }
+  }
+  // The current minute's reminders ring at the first tick.
+  lastLook_ = now - 1;
+  return missed;
+}
+
+namespace {
+
+// Runs the notice once the running handler has returned, while its owner lives: a modal loop
+// inside the clock timer's handler would hold back every later tick.
+// snooze is given the minutes of a snooze button that ended it.
+void RingSoon(QWidget* owner, std::string text, std::function<void(int)> snooze) {
+  QObject* context = owner ? static_cast<QObject*>(owner) : QCoreApplication::instance();
+  QMetaObject::invokeMethod(
+      context,
+      [owner = QPointer<QWidget>(owner), text = std::move(text), snooze = std::move(snooze)] {
+        SendDesktopNotice(text);
+        TAlarmDialog notice(owner ? owner->window() : nullptr, text, "", true);
+        notice.Cascade(OpenNotices());
+        const int minutes = SnoozeMinutes(notice.Execute());
+        if (minutes > 0) snooze(minutes);
+      },
+      Qt::QueuedConnection);
+}
+
+}  // namespace
+
+std::vector<PendingAlarm> BirthdayAlarms::Tick(QWidget* owner) {
+  const std::int64_t now = MinuteNow();
+  std::vector<PendingAlarm> missed;
+  std::vector<std::string> due;
+  if (now < lastLook_) lastLook_ = now - 1;  // the clock was set back: look on from now
+  if (now > lastLook_) {
+    const bool jumped = now - lastLook_ > kJumpMinutes;
+    for (const BirthdayRing& ring :
+         BirthdayRingsBetween(ReadBirthdayReminders(engine_), lastLook_, now)) {
+      if (jumped && ring.minute < now) {
+        missed.push_back(MissedAlarmOf(ring));
+      } else {
+        due.push_back(BirthdayNoticeText(ring));
+      }
+    }
+    lastLook_ = now;
+  }
+  std::vector<Snoozed>& snoozed = *snoozed_;
+  std::stable_sort(snoozed.begin(), snoozed.end(),
+                   [](const Snoozed& a, const Snoozed& b) { return a.minute < b.minute; });
+  const auto firstLater = std::find_if(snoozed.begin(), snoozed.end(),
+                                       [now](const Snoozed& s) { return s.minute > now; });
+  for (auto it = snoozed.begin(); it != firstLater; ++it) due.push_back(std::move(it->text));
+  snoozed.erase(snoozed.begin(), firstLater);
+
+  const std::weak_ptr<std::vector<Snoozed>> list = snoozed_;
+  for (std::string& text : due) {
+    RingSoon(owner, text, [list, text](int minutes) {
+      if (const auto alive = list.lock()) alive->push_back({MinuteNow() + minutes, text});
+    });
+  }
+  return missed;
+}

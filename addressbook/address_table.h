@@ -86,7 +86,8 @@ class AddressStore {
   // The first record from the start given whose Name contains text, without regard to case; it
   // is then current: kFound, kNotFound (the last record current), kNoFurtherRecord or kFailed.
   AddressResult FindAddressByName(std::string_view text, SearchStart start);
-  // The same for text in any of the nine fields.
+  // The same for text in any of the nine fields, the Mobile, the second e-mail or the
+  // birthday's text; with one more read of "rolomore".
   AddressResult FindAddressInAnyField(std::string_view text, SearchStart start);
 
   // Every record with what it holds beyond the nine fields, in Name order, read by one query of

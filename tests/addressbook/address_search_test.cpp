@@ -1,5 +1,6 @@
-// The address store's searches, by name and in every field: the steps a user makes with
-// "Search Next", and the same answers, in the same order, as a walk over every record.
+// The address store's searches, by name and in every field (the Mobile, the second e-mail and
+// the birthday too): the steps a user makes with "Search Next", and the same answers, in the
+// same order, as a walk over every record.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,6 +23,12 @@ class AddressSearchTest : public ::testing::Test {
     AddressRecord record;
     record[AddressField::kName] = name;
     if (field != AddressField::kName) record[field] = text;
+    ASSERT_EQ(boxes(store.InsertAddress(record)), AddressOutcome::kDone) << name;
+  }
+  void AddMore(const std::string& name, ContactMore more) {
+    AddressRecord record;
+    record[AddressField::kName] = name;
+    record.more = std::move(more);
     ASSERT_EQ(boxes(store.InsertAddress(record)), AddressOutcome::kDone) << name;
   }
 
@@ -60,6 +67,10 @@ class AddressSearchTest : public ::testing::Test {
       for (int f = 0; f < (anyField ? kAddressFieldCount : 1); ++f) {
         match = match || ContainsIgnoringCase(record.texts[std::size_t(f)], text);
       }
+      for (const std::string* more :
+           {&record.more.mobile, &record.more.email2, &record.more.birthday}) {
+        match = match || (anyField && ContainsIgnoringCase(*more, text));
+      }
       if (match) names.push_back(last);
     }
     // A last match on the last record leaves nothing further; otherwise the walk ends there.
@@ -95,6 +106,25 @@ TEST_F(AddressSearchTest, AnyFieldFindsPhonesCompaniesMailAndNotesStepByStep) {
   EXPECT_EQ(boxes.Texts(), Texts{});
 }
 
+// Matches of the nine fields and of what a contact holds beyond them take turns in Name order.
+TEST_F(AddressSearchTest, AnyFieldFindsMobilesSecondMailsAndBirthdaysInNameOrder) {
+  AddMore("Abel", {"+34 600 111", "", "", ""});
+  Add("Bruno", AddressField::kHomePhone, "600 111");
+  AddMore("Chloé", {"", "", "chloe@600.example", ""});
+  AddMore("Dora", {"", "1600-05-01", "", ""});
+  AddMore("Dora M", {"", "1986-03-14", "", ""});
+  Add("Zed", AddressField::kNotes, "nothing");
+
+  EXPECT_EQ(Steps(&AddressStore::FindAddressInAnyField, "600"),
+            (Texts{"Abel", "Bruno", "Chloé", "Dora", "not found, at Zed"}));
+  EXPECT_EQ(Steps(&AddressStore::FindAddressInAnyField, "03-14"),
+            (Texts{"Dora M", "not found, at Zed"}));
+  EXPECT_EQ(Steps(&AddressStore::FindAddressInAnyField, "CHLOE@"),
+            (Texts{"Chloé", "not found, at Zed"}));
+  EXPECT_EQ(Steps(&AddressStore::FindAddressByName, "600"), (Texts{"not found, at Zed"}));
+  EXPECT_EQ(boxes.Texts(), Texts{});
+}
+
 TEST_F(AddressSearchTest, GivesTheAnswersOfAWalkInTheSameOrder) {
   const char* const names[] = {"Ådne Lie", "Émile Zola", "émilie", "Smith", "MITCHELL",
                                "Straße",   "STRASSE",    "ſmith", "Ωmega", "ωmega b"};
@@ -104,6 +134,9 @@ TEST_F(AddressSearchTest, GivesTheAnswersOfAWalkInTheSameOrder) {
     record[AddressField::kCompany] = i % 3 ? "Straßenbau" : "";
     record[AddressField::kHomePhone] = "555-" + std::to_string(i % 13);
     record[AddressField::kNotes] = i % 5 ? "" : "Ωmega line\r\nsecond line mit";
+    if (i % 4 == 1) record.more.mobile = "+49 1035 " + std::to_string(i);
+    if (i % 6 == 2) record.more.email2 = "mit" + std::to_string(i) + "@straße.example";
+    if (i % 7 == 3) record.more.birthday = "--11-" + std::to_string(10 + i % 18);
     ASSERT_EQ(boxes(store.InsertAddress(record)), AddressOutcome::kDone);
   }
   for (const std::string text : {"mit", "ÉMIL", "ωMEGA", "straß", "555-12", "line\r", "1035",

@@ -1,10 +1,29 @@
 #include "sync/collection_sync.h"
 
+#include <QDateTime>
+
 #include <algorithm>
+
+#include "platform/system/system_clock.h"
 
 namespace {
 
 constexpr std::size_t kMultigetBatch = 200;
+
+// An HTTP date as WebDAV servers write it ("Fri, 25 Dec 2026 15:00:23 GMT"); invalid if not one.
+QDateTime HttpDate(QString text) {
+  text = text.trimmed();
+  // HTTP names its one zone GMT, which Qt's reading of RFC 2822 dates does not take.
+  if (text.endsWith(QLatin1String(" GMT")) || text.endsWith(QLatin1String(" UTC")))
+    text = text.chopped(3) + QLatin1String("+0000");
+  return QDateTime::fromString(text, Qt::RFC2822Date);
+}
+
+long long NowSeconds() {
+  const SystemDateTime now = CurrentDateTime();
+  return QDateTime(QDate(now.year, now.month, now.day), QTime(now.hour, now.minute, now.second))
+      .toSecsSinceEpoch();
+}
 
 bool Success(int status) { return status >= 200 && status < 300; }
 
@@ -44,17 +63,84 @@ CollectionSync::CollectionSync(DavConnection& connection, SyncState& state, Loca
 
 void CollectionSync::Run(Done done) {
   done_ = std::move(done);
-  if (!FindLocalChanges()) return;
-  ListServerChanges();
+  check_ = state_.Check(id_);
+  // Taken before the tables are read: a change made while they are read moves it.
+  localStamp_ = local_.Stamp();
+  std::vector<QueuedChange> waiting;
+  if (!state_.Queue(id_, waiting)) {
+    FailLocal("the sync state could not be read");
+    return;
+  }
+  localUnchanged_ = !localStamp_.empty() && localStamp_ == check_.localStamp && waiting.empty();
+  if (!localUnchanged_ && !FindLocalChanges()) return;
+  AskModified();
 }
 
-bool CollectionSync::FindLocalChanges() {
-  if (!state_.Items(id_, items_) || !local_.List(records_)) {
-    FailLocal("the tables or the sync state could not be read");
+bool CollectionSync::LoadItems() {
+  if (itemsLoaded_) return true;
+  if (!state_.Items(id_, items_)) {
+    FailLocal("the sync state could not be read");
     return false;
   }
   for (const auto& [href, item] : items_) {
     for (const std::string& key : item.keys) ownerOf_[key] = href;
+  }
+  itemsLoaded_ = true;
+  return true;
+}
+
+void CollectionSync::AskModified() {
+  DavRequest request{.method = "PROPFIND", .url = collection_, .body = PropfindModifiedBody(),
+                     .depth = 0};
+  connection_.Send(request, [this](const DavReply& reply) {
+    const bool noAnswer = reply.failure != SyncOutcome::kDone && reply.failure != SyncOutcome::kBadAnswer;
+    if (noAnswer || reply.status == 401 || reply.status == 403) {
+      Finish(FailureOf(reply, "a question about the collection"));
+      return;
+    }
+    // A server that gives no last-modified (or no answer that can be read) is listed every time.
+    QString error;
+    const std::optional<DavMultistatus> answer =
+        reply.status == 207 ? ReadMultistatus(reply.body, error) : std::nullopt;
+    if (answer) {
+      const QString self = collection_.path(QUrl::FullyEncoded);
+      for (const DavResponse& response : answer->responses) {
+        if (NormalHref(collection_, response.href) == self) modified_ = response.lastModified;
+      }
+    }
+    const QDateTime modified = HttpDate(modified_);
+    const QDateTime serverNow = HttpDate(QString::fromLatin1(reply.date));
+    // Last-modified counts whole seconds: a change in the same second as the last one it
+    // shows would not move it.
+    modifiedSettled_ = modified.isValid() && serverNow.isValid() &&
+                       modified.secsTo(serverNow) >= 2;
+    const bool serverUnchanged = !modified_.isEmpty() && modified_.toStdString() == check_.serverModified &&
+                                 !check_.modifiedLagsItems && !state_.Token(id_).empty() &&
+                                 NowSeconds() - check_.checkedAt < kFullCheckAfterSeconds &&
+                                 NowSeconds() >= check_.checkedAt;
+    if (serverUnchanged) {
+      if (localUnchanged_) Finish({});
+      else SendQueue(0);
+      return;
+    }
+    if (!LoadItems()) return;
+    ListServerChanges();
+  });
+}
+
+void CollectionSync::NoteItemModified(const DavResponse& response) {
+  const QDateTime item = HttpDate(response.lastModified);
+  if (!item.isValid()) return;
+  itemModifiedSeen_ = true;
+  const QDateTime collection = HttpDate(modified_);
+  if (!collection.isValid() || item > collection) itemNewerThanCollection_ = true;
+}
+
+bool CollectionSync::FindLocalChanges() {
+  if (!LoadItems()) return false;
+  if (!local_.List(records_)) {
+    FailLocal("the tables could not be read");
+    return false;
   }
   std::set<std::string> synced;
   for (const auto& [href, item] : items_) {
@@ -124,6 +210,7 @@ void CollectionSync::ListServerChanges() {
       ListByEtags();
       return;
     }
+    serverListed_ = true;
     QString error;
     const std::optional<DavMultistatus> answer = ReadMultistatus(reply.body, error);
     if (!answer) {
@@ -141,6 +228,7 @@ void CollectionSync::ListServerChanges() {
         if (known != items_.end()) removedThere_.push_back(href);
         continue;
       }
+      NoteItemModified(response);
       if (known != items_.end() && known->second.etag == response.etag.toStdString() &&
           !response.etag.isEmpty())
         continue;
@@ -172,12 +260,14 @@ void CollectionSync::ListByEtags() {
                                            .arg(reply.url.host(), error)});
       return;
     }
+    serverListed_ = true;
     const QString self = collection_.path(QUrl::FullyEncoded);
     std::set<std::string> present;
     for (const DavResponse& response : answer->responses) {
       const std::string href = NormalHref(collection_, response.href).toStdString();
       if (Q(href) == self || response.isCollection || response.etag.isEmpty()) continue;
       present.insert(href);
+      NoteItemModified(response);
       const auto known = items_.find(href);
       if (known == items_.end() || known->second.etag != response.etag.toStdString())
         toFetch_.push_back(href);
@@ -518,9 +608,29 @@ void CollectionSync::FailLocal(const std::string& what) {
   Finish({SyncOutcome::kLocalFailed, Q("The sync stopped: " + what + ".")});
 }
 
+void CollectionSync::KeepCheck() {
+  SyncCheck next = check_;
+  // What this sync stored itself moves the stamp: the next one compares the records once.
+  next.localStamp = !localStamp_.empty() && local_.Stamp() == localStamp_ ? localStamp_ : std::string();
+  const bool sent = result_.toServer != SyncCounts{};
+  if (serverListed_) {
+    // The items listed tell whether the collection's last-modified keeps up with them; without
+    // any, what the last listing told holds.
+    if (itemModifiedSeen_) next.modifiedLagsItems = itemNewerThanCollection_;
+    next.checkedAt = NowSeconds();
+    next.serverModified = modifiedSettled_ && !next.modifiedLagsItems && !sent
+                              ? modified_.toStdString()
+                              : std::string();
+  } else if (sent) {
+    next.serverModified.clear();
+  }
+  state_.SetCheck(id_, next);
+}
+
 void CollectionSync::Finish(const SyncFailure& failure) {
   if (finished_) return;
   finished_ = true;
+  if (failure.outcome == SyncOutcome::kDone) KeepCheck();
   result_.synced = failure.outcome == SyncOutcome::kDone;
   std::vector<QueuedChange> left;
   if (state_.Queue(id_, left)) result_.queued = int(left.size());

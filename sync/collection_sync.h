@@ -4,6 +4,11 @@
 // multiget and stored, the server winning a conflict (the local version kept); then the queue
 // is sent, new records with If-None-Match: *, changed ones and deletions with If-Match. The
 // state is kept after every resource, so a sync cut off anywhere resumes without duplicates.
+//
+// A sync with nothing to do reads neither side whole: the local records are compared only when
+// the tables' stamp moved since the last sync, and the server's list of changes is asked only
+// when the collection's last-modified moved (unless an item listed was newer than it: then that
+// server's last-modified tells nothing), and at least every kFullCheckAfterSeconds.
 #pragma once
 
 #include <QObject>
@@ -33,6 +38,8 @@ struct SyncFailure {
 // server failure, anything else a bad answer. A reply without an HTTP answer keeps its failure.
 SyncFailure FailureOf(const DavReply& reply, const QString& what);
 
+inline constexpr long long kFullCheckAfterSeconds = 3600;
+
 class CollectionSync {
  public:
   using Done = std::function<void(const SyncFailure&)>;
@@ -48,7 +55,12 @@ class CollectionSync {
     std::string href;
   };
 
+  bool LoadItems();
   bool FindLocalChanges();
+  // Asks the collection's last-modified; lists the server's changes only when it moved.
+  void AskModified();
+  // Notes what an item's last-modified tells of the collection's.
+  void NoteItemModified(const DavResponse& response);
   void ListServerChanges();
   void ListByEtags();
   void Fetch(std::size_t from);
@@ -70,6 +82,8 @@ class CollectionSync {
   // Keeps items_ and ownerOf_ in step.
   void KeepItem(const SyncedItem& item);
   void ForgetItem(const std::string& href);
+  // Keeps what this sync saw of both sides for the next one.
+  void KeepCheck();
   void Finish(const SyncFailure& failure);
   void FailLocal(const std::string& what);
 
@@ -91,4 +105,14 @@ class CollectionSync {
   std::vector<QueuedChange> queue_;
   QString newToken_;
   bool finished_ = false;
+
+  SyncCheck check_;         // as the last sync left it
+  std::string localStamp_;  // the tables' stamp before they were read
+  bool localUnchanged_ = false;
+  bool itemsLoaded_ = false;
+  QString modified_;             // the collection's last-modified at the start
+  bool modifiedSettled_ = false; // the server's clock was well past it: no change can hide in it
+  bool serverListed_ = false;
+  bool itemModifiedSeen_ = false;
+  bool itemNewerThanCollection_ = false;
 };

@@ -6,6 +6,7 @@
 #include "addressbook/address_table.h"
 #include "addressbook/vcard_mapping.h"
 #include "addressbook/vcard_reader.h"
+#include "sync/table_stamp.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ bool ContactCollection::List(std::map<std::string, LocalRecord>& records) {
   }
   return at.outcome == AddressOutcome::kNoMove;
 }
+
+std::string ContactCollection::Stamp() { return TablesStamp({kAddressTableName}); }
 
 StoredResource ContactCollection::Store(const std::string& text,
                                         const TakenTest& taken) {

@@ -12,6 +12,7 @@ class ContactCollection : public LocalCollection {
   explicit ContactCollection(AddressStore& store) : store_(store) {}
 
   bool List(std::map<std::string, LocalRecord>& records) override;
+  std::string Stamp() override;
   StoredResource Store(const std::string& text, const TakenTest& taken) override;
   bool Remove(const std::vector<std::string>& keys) override;
   std::optional<std::string> Resource(const std::string& key,

@@ -134,6 +134,7 @@ void DavConnection::SendHop(const DavRequest& request, int hop,
             answer.url = request.url;
             answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             answer.etag = reply->rawHeader("ETag");
+            answer.date = reply->rawHeader("Date");
             if (*tooLarge) {
               answer.failure = SyncOutcome::kBadAnswer;
               answer.error = QStringLiteral("%1 answered more than %2 MiB")

@@ -36,6 +36,7 @@ struct DavReply {
   int status = 0;
   QByteArray body;
   QByteArray etag;
+  QByteArray date;  // the server's Date header: its clock when it answered
   QUrl url;  // the address that answered, after redirects
 };
 

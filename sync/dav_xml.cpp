@@ -17,7 +17,7 @@ bool Is(const QXmlStreamReader& xml, const QString& ns, const char* name) {
 
 // What one propstat said, before its status tells whether it counts.
 struct PropValues {
-  QString etag, displayName, principal, calendarHome, addressbookHome;
+  QString etag, lastModified, displayName, principal, calendarHome, addressbookHome;
   QByteArray data;
   bool isCalendar = false, isAddressBook = false, isCollection = false, syncReport = false;
   int status = 0;
@@ -119,6 +119,8 @@ class MultistatusReader {
       if (!xml_.isStartElement()) continue;
       if (Is(xml_, kDav, "getetag")) {
         values.etag = Text().trimmed();
+      } else if (Is(xml_, kDav, "getlastmodified")) {
+        values.lastModified = Text().trimmed();
       } else if (Is(xml_, kDav, "displayname")) {
         values.displayName = Text().trimmed();
       } else if (Is(xml_, kDav, "resourcetype")) {
@@ -160,6 +162,7 @@ class MultistatusReader {
       if (!from.isEmpty()) into = from;
     };
     take(response.etag, values.etag);
+    take(response.lastModified, values.lastModified);
     take(response.displayName, values.displayName);
     take(response.principal, values.principal);
     take(response.calendarHome, values.calendarHome);
@@ -247,7 +250,11 @@ QByteArray PropfindCollectionsBody() {
                    {kDav, "supported-report-set"}});
 }
 
-QByteArray PropfindEtagsBody() { return Propfind({{kDav, "getetag"}, {kDav, "resourcetype"}}); }
+QByteArray PropfindEtagsBody() {
+  return Propfind({{kDav, "getetag"}, {kDav, "resourcetype"}, {kDav, "getlastmodified"}});
+}
+
+QByteArray PropfindModifiedBody() { return Propfind({{kDav, "getlastmodified"}}); }
 
 QByteArray SyncCollectionBody(const QString& token, bool calendar) {
   return Document([&](QXmlStreamWriter& xml) {
@@ -256,6 +263,7 @@ QByteArray SyncCollectionBody(const QString& token, bool calendar) {
     xml.writeTextElement(kDav, "sync-level", "1");
     xml.writeStartElement(kDav, "prop");
     xml.writeEmptyElement(kDav, "getetag");
+    xml.writeEmptyElement(kDav, "getlastmodified");
     if (calendar) xml.writeEmptyElement(kCalDav, "calendar-data");
     else xml.writeEmptyElement(kCardDav, "address-data");
     xml.writeEndElement();

@@ -15,6 +15,7 @@ struct DavResponse {
   int status = 0;        // the response's own status line (a removed member), 0 when none
   int propStatus = 0;    // the status of the propstat that held the properties, 0 when none
   QString etag;
+  QString lastModified;  // getlastmodified, an HTTP date as the server wrote it
   QString displayName;
   bool isCalendar = false;
   bool isAddressBook = false;
@@ -44,6 +45,8 @@ QByteArray PropfindPrincipalBody();
 QByteArray PropfindHomeSetsBody();
 QByteArray PropfindCollectionsBody();
 QByteArray PropfindEtagsBody();
+// The collection's own last-modified (asked with Depth 0).
+QByteArray PropfindModifiedBody();
 // A sync-collection REPORT from token (empty for the first), asking for the items' data too:
 // calendar-data for a calendar, else address-data.
 QByteArray SyncCollectionBody(const QString& token, bool calendar);

@@ -30,6 +30,10 @@ class LocalCollection {
 
   // Every record; false when the tables cannot be read.
   virtual bool List(std::map<std::string, LocalRecord>& records) = 0;
+  // A text that changes whenever the tables change, by this program or another (TablesStamp):
+  // while it stays the same, List would give what it gave before. Empty when nothing can be
+  // told that way: then List is asked every time.
+  virtual std::string Stamp() { return {}; }
   // Whether a key belongs to another server resource already.
   using TakenTest = std::function<bool(const std::string& key)>;
   // Stores the resource. A record already at one of its keys that is not taken and holds the

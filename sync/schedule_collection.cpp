@@ -7,8 +7,11 @@
 #include "platform/system/system_clock.h"
 #include "schedule/ics_export.h"
 #include "schedule/ics_import.h"
+#include "schedule/repeat_book.h"
 #include "schedule/schedule_folder.h"
 #include "schedule/schedule_model.h"
+#include "schedule/schedule_table.h"
+#include "sync/table_stamp.h"
 
 namespace {
 
@@ -147,6 +150,10 @@ bool ScheduleCollection::List(std::map<std::string, LocalRecord>& records) {
     records[ScheduleKey(entry.date, entry.time)] = {Digest(entry, rule), entry.title};
   }
   return true;
+}
+
+std::string ScheduleCollection::Stamp() {
+  return TablesStamp({kScheduleTableName, kRepeatTableName});
 }
 
 StoredResource ScheduleCollection::Store(const std::string& text,

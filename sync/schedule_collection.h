@@ -20,6 +20,7 @@ class ScheduleCollection : public LocalCollection {
   explicit ScheduleCollection(ScheduleModel& model) : model_(model) {}
 
   bool List(std::map<std::string, LocalRecord>& records) override;
+  std::string Stamp() override;
   StoredResource Store(const std::string& text, const TakenTest& taken) override;
   bool Remove(const std::vector<std::string>& keys) override;
   std::optional<std::string> Resource(const std::string& key,

@@ -13,7 +13,9 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS davqueue (collection TEXT, key TEXT, kind INTEGER, href TEXT,"
     " PRIMARY KEY (collection, key));"
     "CREATE TABLE IF NOT EXISTS davconflict (id INTEGER PRIMARY KEY, collection TEXT, href TEXT,"
-    " name TEXT, local BLOB);";
+    " name TEXT, local BLOB);"
+    "CREATE TABLE IF NOT EXISTS davcheck (collection TEXT PRIMARY KEY, local BLOB, modified TEXT,"
+    " lags INTEGER, checked INTEGER);";
 
 // Lists of keys are kept one a line; keys hold no line break (dates, times and names of the
 // tables).
@@ -49,6 +51,10 @@ class Statement {
     sqlite3_bind_int(stmt_, ++bound_, value);
     return *this;
   }
+  Statement& Bind(long long value) {
+    sqlite3_bind_int64(stmt_, ++bound_, value);
+    return *this;
+  }
   // SQLITE_ROW, SQLITE_DONE or a failure.
   int Step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_MISUSE; }
   bool Run() { return Step() == SQLITE_DONE; }
@@ -57,6 +63,7 @@ class Statement {
     return text ? std::string(text, std::size_t(sqlite3_column_bytes(stmt_, column))) : std::string();
   }
   int Int(int column) const { return sqlite3_column_int(stmt_, column); }
+  long long Int64(int column) const { return sqlite3_column_int64(stmt_, column); }
 
  private:
   sqlite3_stmt* stmt_ = nullptr;
@@ -134,6 +141,23 @@ bool SyncState::PutItem(const std::string& collection, const SyncedItem& item) {
 bool SyncState::RemoveItem(const std::string& collection, const std::string& href) {
   Statement remove(db_.get(), "DELETE FROM davitem WHERE collection = ? AND href = ?");
   return remove.Bind(collection).Bind(href).Run();
+}
+
+SyncCheck SyncState::Check(const std::string& collection) {
+  Statement query(db_.get(),
+                  "SELECT local, modified, lags, checked FROM davcheck WHERE collection = ?");
+  query.Bind(collection);
+  if (query.Step() != SQLITE_ROW) return {};
+  return {.localStamp = query.Text(0), .serverModified = query.Text(1),
+          .modifiedLagsItems = query.Int(2) != 0, .checkedAt = query.Int64(3)};
+}
+
+bool SyncState::SetCheck(const std::string& collection, const SyncCheck& check) {
+  Statement put(db_.get(),
+                "INSERT OR REPLACE INTO davcheck (collection, local, modified, lags, checked)"
+                " VALUES (?, ?, ?, ?, ?)");
+  return put.Bind(collection).Bind(check.localStamp).Bind(check.serverModified)
+      .Bind(check.modifiedLagsItems ? 1 : 0).Bind(check.checkedAt).Run();
 }
 
 std::string SyncState::Token(const std::string& collection) {

@@ -30,6 +30,16 @@ struct QueuedChange {
   std::string href;  // where it goes on the server
 };
 
+// What the last sync of a collection saw of both sides, so that the next one can tell without
+// reading them whether anything changed.
+struct SyncCheck {
+  std::string localStamp;      // the tables' stamp the state agrees with; empty: unknown
+  std::string serverModified;  // the collection's last-modified that the token agrees with
+  // An item was seen changed later than the collection's last-modified says: it cannot tell.
+  bool modifiedLagsItems = false;
+  long long checkedAt = 0;     // when the server's list of changes was last asked (seconds)
+};
+
 struct SyncConflict {
   std::string collection;
   std::string href;
@@ -51,6 +61,10 @@ class SyncState {
   bool Items(const std::string& collection, std::map<std::string, SyncedItem>& items);
   bool PutItem(const std::string& collection, const SyncedItem& item);
   bool RemoveItem(const std::string& collection, const std::string& href);
+
+  // Nothing stored gives an empty check.
+  SyncCheck Check(const std::string& collection);
+  bool SetCheck(const std::string& collection, const SyncCheck& check);
 
   std::string Token(const std::string& collection);
   bool SetToken(const std::string& collection, const std::string& token);

@@ -114,10 +114,8 @@ bool AccountDialog::AllowedOverPlainHttp(const QUrl& server) {
 // user trusts it.
 bool AccountDialog::TrustRefused(const QString& message, const QString& fingerprint) {
   if (fingerprint.isEmpty()) return false;
-  const std::string question = message.toStdString() +
-                               "\n\nIts SHA-256 fingerprint is " + fingerprint.toStdString() +
-                               ".\nTrust this certificate for this server?";
-  if (MessageBox(this, question, "Accounts", mb::kYesNo | mb::kIconExclamation) != kIdYes) {
+  if (MessageBox(this, CertificateQuestion(message, fingerprint), "Accounts",
+                 mb::kYesNo | mb::kIconExclamation) != kIdYes) {
     return false;
   }
   settings_.certificate = fingerprint.toStdString();

@@ -99,6 +99,7 @@ void CalendarWindow::SetUp(int clockInterval) {
   settingsPath = startDirectory + kSettingsFileName;
   ReadSettings(settingsPath, settings);
   syncCenter = std::make_unique<SyncCenter>(scheduleModel, settings.sync);
+  syncCenter->SetPromptParent(this);
   connect(syncCenter.get(), &SyncCenter::statusChanged, this, [this] { emit StatusTextChanged(); });
   connect(syncCenter.get(), &SyncCenter::scheduleChanged, this, [this] { ReloadSchedule(); });
   photos.SetOptions(settings.photo);
@@ -320,7 +321,10 @@ void CalendarWindow::RefuseSubscribedLine(std::size_t line) {
   }
 }
 void CalendarWindow::ImportIcs() {
-  if (RunImportIcs(this, scheduleModel, today)) ReloadSchedule();
+  if (!RunImportIcs(this, scheduleModel, today)) return;
+  // The import writes the tables directly; its entries are the model's changes all the same.
+  scheduleModel.TellChanged();
+  ReloadSchedule();
 }
 void CalendarWindow::ExportIcs() { RunExportIcs(this, scheduleModel); }
 void CalendarWindow::OpenSyncAccounts() { RunAccountDialog(this, *syncCenter, settings.sync); }

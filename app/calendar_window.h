@@ -75,6 +75,8 @@ class CalendarWindow : public QWidget, public CommandTarget {
   TVbxMhClock& Clock() { return *clock; }
   TScheduleListBox& ScheduleList() { return *scheduleList; }
   ScheduleModel& Schedule() { return scheduleModel; }
+  // After SetUp.
+  class SyncCenter& Sync() { return *syncCenter; }
   TPrinter& Printer() { return *printer; }
 
  signals:

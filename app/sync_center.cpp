@@ -1,11 +1,14 @@
 #include "app/sync_center.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <chrono>
 
+#include "app/sync_password_box.h"
+#include "platform/dialogs/message_box.h"
 #include "schedule/repeat_rule.h"
 #include "schedule/schedule_model.h"
 #include "schedule/time_text.h"
@@ -24,7 +27,19 @@ QString OriginOf(const QUrl& url) {
                       QUrl::RemoveUserInfo)
       .toString();
 }
+
+// Whether a sync may have written into the collection's tables: then the changes heard while
+// it ran are taken as its own.
+bool WroteLocally(const CollectionSyncResult& result) {
+  return result.toLocal != SyncCounts{} || !result.conflicts.empty() || !result.refused.empty();
+}
+
 }  // namespace
+
+std::string CertificateQuestion(const QString& refusal, const QString& fingerprint) {
+  return refusal.toStdString() + "\n\nIts SHA-256 fingerprint is " + fingerprint.toStdString() +
+         ".\nTrust this certificate for this server?";
+}
 
 SyncAccount SyncCenter::Account() const {
   SyncAccount account = SyncAccountOf(settings_);
@@ -50,10 +65,35 @@ SyncCenter::SyncCenter(ScheduleModel& schedule, SyncSettings& settings, bool use
     emit subscriptionsChanged();
   });
   connect(&feedTimer_, &QTimer::timeout, this, [this] { fetcher_.FetchAll(today_); });
-  connect(&syncTimer_, &QTimer::timeout, this, [this] { SyncNow(); });
+  connect(&syncTimer_, &QTimer::timeout, this, [this] { SyncAutomatically(); });
+  changeTimer_.setSingleShot(true);
+  changeTimer_.setInterval(kChangeSyncDelay);
+  connect(&changeTimer_, &QTimer::timeout, this, [this] {
+    // A discovery holds the engine: the change waits for it.
+    if (Busy()) {
+      changeTimer_.start();
+      return;
+    }
+    SyncAutomatically();
+  });
+  schedule_.SetChangeHook([this] { LocalChanged(true); });
+  addressChanges_ = SubscribeToAddressChanges([this] { LocalChanged(false); });
 }
 
-SyncCenter::~SyncCenter() = default;
+SyncCenter::~SyncCenter() {
+  schedule_.SetChangeHook({});
+  if (box_) box_->deleteLater();
+}
+
+void SyncCenter::LocalChanged(bool schedule) {
+  const std::string& collection = schedule ? settings_.calendar : settings_.addressbook;
+  if (syncOff_ || settings_.server.empty() || collection.empty()) return;
+  if (syncing_) {
+    (schedule ? scheduleHeard_ : addressesHeard_) = true;
+    return;
+  }
+  changeTimer_.start();
+}
 
 void SyncCenter::Start(const CalendarDate& today) {
   today_ = today;
@@ -62,7 +102,7 @@ void SyncCenter::Start(const CalendarDate& today) {
     fetcher_.FetchAll(today_);
   }
   if (settings_.server.empty()) return;
-  SyncNow();
+  SyncAutomatically();
   int minutes = 0;
   if (ScanDecimal(settings_.interval, minutes) && minutes > 0) {
     syncTimer_.start(std::chrono::minutes(std::min(minutes, 7 * 24 * 60)));
@@ -91,35 +131,102 @@ void SyncCenter::SetNote(std::string note) {
   emit statusChanged();
 }
 
-void SyncCenter::SyncNow(const QString& password) {
+void SyncCenter::SyncNow(const QString& password) { Sync(Trigger::kUser, password); }
+
+void SyncCenter::SyncAutomatically() {
+  if (syncOff_ || settings_.server.empty()) return;
+  Sync(Trigger::kAutomatic, {});
+}
+
+void SyncCenter::Sync(Trigger trigger, const QString& password) {
   if (Busy()) return;
   const SyncAccount account = SyncAccountOf(settings_);
   const QString key = PasswordStore::KeyOf(account.server, account.user);
   if (!password.isEmpty()) {
     passwords_.Write(key, password, [](const PasswordAnswer&) {});
-    RunSync(password);
+    RunSync(trigger, password);
     return;
   }
-  passwords_.Read(key, [this](const PasswordAnswer& answer) {
+  passwords_.Read(key, [this, trigger](const PasswordAnswer& answer) {
     if (answer.place == PasswordPlace::kNone) {
-      SetNote("Sync: the password is asked for in Sync, Accounts...");
+      AskPassword(trigger);
       return;
     }
-    RunSync(answer.password);
+    RunSync(trigger, answer.password);
   });
 }
 
-void SyncCenter::RunSync(const QString& password) {
+void SyncCenter::AskPassword(Trigger trigger) {
+  if (box_) return;  // asking already
+  if (!promptParent_ || (trigger == Trigger::kAutomatic && passwordAsked_)) {
+    SetNote("Sync: the password is asked for in Sync, Accounts...");
+    return;
+  }
+  passwordAsked_ = true;
+  const SyncAccount account = SyncAccountOf(settings_);
+  QWidget* owner = QApplication::activeModalWidget();
+  // Qt's parent-child ownership: the window (or the dialog on top) deletes the box with it;
+  // an answered box deletes itself.
+  box_ = new SyncPasswordBox(owner ? owner : promptParent_.data(), account.user,
+                             OriginOf(account.server));
+  connect(box_, &SyncPasswordBox::answered, this, [this, trigger](const QString& password) {
+    box_->deleteLater();
+    syncOff_ = false;
+    Sync(trigger, password);
+  });
+  connect(box_, &SyncPasswordBox::refused, this, [this] {
+    box_->deleteLater();
+    syncOff_ = true;
+    changeTimer_.stop();
+    SetNote("Sync: off for this run, as no password was given.");
+  });
+  box_->open();
+}
+
+void SyncCenter::RunSync(Trigger trigger, const QString& password) {
   if (Busy()) return;
   if (!EnsureEngine()) {
     SetNote("Sync: the address book cannot be opened.");
     return;
   }
+  if (trigger == Trigger::kUser) syncOff_ = false;
+  // This sync takes every local change made so far.
+  changeTimer_.stop();
+  syncing_ = true;
+  scheduleHeard_ = addressesHeard_ = false;
+  userStarted_ = trigger == Trigger::kUser;
   SetNote("Syncing...");
   engine_->Sync(Account(), password);
 }
 
+void SyncCenter::OfferTrust(const QString& refusal, const QString& fingerprint) {
+  QWidget* owner = QApplication::activeModalWidget();
+  if (MessageBox(owner ? owner : promptParent_.data(), CertificateQuestion(refusal, fingerprint),
+                 "Sync", mb::kYesNo | mb::kIconExclamation) != kIdYes) {
+    return;
+  }
+  settings_.certificate = fingerprint.toStdString();
+  SyncNow();
+}
+
 void SyncCenter::Finished(const SyncResult& result) {
+  syncing_ = false;
+  // What was heard while the sync ran is its own writing, unless it wrote nothing there; a
+  // user's change made meanwhile into a collection the sync also wrote is found by the next
+  // sync all the same, as the engine compares every record with what it last synced.
+  const bool heard = (scheduleHeard_ && !WroteLocally(result.calendar)) ||
+                     (addressesHeard_ && !WroteLocally(result.addressbook));
+  scheduleHeard_ = addressesHeard_ = false;
+  if (heard && (result.Ok() || result.outcome == SyncOutcome::kPartly)) changeTimer_.start();
+  if (result.outcome == SyncOutcome::kCertificateRefused && userStarted_ &&
+      !result.certificateFingerprint.isEmpty()) {
+    // Asked once the engine has let go of the run, so that the sync can start again.
+    QTimer::singleShot(0, this, [this, refusal = result.message,
+                                 fingerprint = result.certificateFingerprint] {
+      OfferTrust(refusal, fingerprint);
+    });
+  }
+  userStarted_ = false;
   if (result.outcome == SyncOutcome::kAuthFailed) {
     passwords_.Forget(PasswordStore::KeyOf(SyncAccountOf(settings_).server,
                                            QString::fromStdString(settings_.user)));

@@ -155,6 +155,7 @@ ScheduleResult ScheduleModel::Add(const ScheduleEntry& entry, const RepeatRule& 
   Met(result, repeats_.Set(entry.date, entry.time, rule));
   KeepSeries(entry, rule);
   AddAlarmsOf(entry, rule);
+  TellChanged();
   return result;
 }
 
@@ -195,6 +196,7 @@ ScheduleResult ScheduleModel::Edit(const ScheduleEntry& stored, const ScheduleEn
   Met(result, reminders_.Move(oldKey, newKey));
   alarms_.RemoveEntry(stored.date, stored.time);
   AddAlarmsOf(edited, rule);
+  TellChanged();
   return result;
 }
 
@@ -213,6 +215,7 @@ ScheduleResult ScheduleModel::Delete(const ScheduleEntry& entry) {
   Met(result, exceptions_.RemoveSeries({entry.date, entry.time}));
   Met(result, reminders_.Remove({entry.date, entry.time}));
   alarms_.RemoveEntry(entry.date, entry.time);
+  TellChanged();
   return result;
 }
 
@@ -225,6 +228,7 @@ ScheduleResult ScheduleModel::ExcludeDay(const EntryKey& series, const CalendarD
     return result;
   }
   RefreshAlarmsOf(series);
+  TellChanged();
   return result;
 }
 
@@ -285,6 +289,8 @@ ScheduleResult ScheduleModel::ReplaceFirstDay(const EntryKey& series, const Sche
   series_.erase(series);
   alarms_.RemoveEntry(series.first, series.second);
   AddAlarmsOf(moved, rule);
+  // The series moved on whatever happens to the first day's record.
+  TellChanged();
   // The first day's record now holds the day's own entry.
   if (store_.FindEntryByKey(series.first, series.second) != table_result::kOk) {
     result.outcome = ScheduleOutcome::kFailed;
@@ -296,6 +302,7 @@ ScheduleResult ScheduleModel::ReplaceFirstDay(const EntryKey& series, const Sche
     return result;
   }
   AddAlarmsOf(own, {});
+  TellChanged();
   return result;
 }
 
@@ -356,6 +363,7 @@ ScheduleResult ScheduleModel::SetLead(const EntryKey& key, int minutes) {
     return result;
   }
   RefreshAlarmsOf(key);
+  TellChanged();
   return result;
 }
 

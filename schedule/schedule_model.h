@@ -6,6 +6,7 @@
 // shows it (schedule/schedule_messages.h).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -126,6 +127,14 @@ class ScheduleModel {
   const SeriesExceptions& Exceptions() const { return exceptions_; }
   TableEngine& Engine() { return engine_; }
 
+  // Runs after each change the model committed to the tables (an add, an edit, a delete, a day
+  // of a series, a lead), on the caller's thread; one hook at a time, an empty one ends it.
+  void SetChangeHook(std::function<void()> hook) { changeHook_ = std::move(hook); }
+  // Runs the hook; also for those who changed the tables directly (an import).
+  void TellChanged() const {
+    if (changeHook_) changeHook_();
+  }
+
  private:
   // ReplaceDay of the series' own first day, at the series' minute.
   ScheduleResult ReplaceFirstDay(const EntryKey& series, const ScheduleEntry& own);
@@ -165,4 +174,5 @@ class ScheduleModel {
   std::optional<CalendarDate> alarmDay_;
   std::vector<Snoozed> snoozed_;
   std::optional<std::int64_t> lastLook_;
+  std::function<void()> changeHook_;
 };

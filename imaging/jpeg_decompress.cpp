@@ -7,6 +7,7 @@
 // libjpeg's header needs size_t and FILE declared before it.
 #include <cstddef>
 #include <cstdio>
+#include <vector>
 
 #include <jpeglib.h>
 // After jpeglib.h, which it needs.
@@ -14,6 +15,7 @@
 
 #include "imaging/exif_orientation.h"
 #include "imaging/jpeg_budget.h"
+#include "imaging/palette_quantiser.h"
 
 namespace {
 
@@ -148,14 +150,15 @@ std::uint64_t CoefficientBufferBytes(const jpeg_decompress_struct& cinfo) {
 }
 
 // Fits the decoding into the memory budget, or answers false; the output dimensions are
-// computed on the way.
-bool PlanWithinBudget(jpeg_decompress_struct& cinfo, bool fullColour) {
+// computed on the way. Where only one pass fits, *ownQuantiser is given up for the library's
+// one-pass quantiser.
+bool PlanWithinBudget(jpeg_decompress_struct& cinfo, bool fullColour, bool* ownQuantiser) {
   jpeg_calc_output_dimensions(&cinfo);
   const std::uint64_t bitmap =
       fullColour ? RoundUp(std::uint64_t(cinfo.output_width) * 3, 4) * cinfo.output_height + 40
                  : RoundUp(cinfo.output_width, 4) * RoundUp(cinfo.output_height, 2) + 40 + 4 * 256;
   // Two passes need the picture in full colour; the library uses them for quantised colour
-  // output only.
+  // output only, and our quantiser holds the same copy.
   const std::uint64_t wholePicture =
       !fullColour && cinfo.out_color_components == 3
           ? std::uint64_t(cinfo.output_width) * 3 *
@@ -163,7 +166,14 @@ bool PlanWithinBudget(jpeg_decompress_struct& cinfo, bool fullColour) {
           : 0;
   switch (ChooseJpegQuantisation(bitmap, CoefficientBufferBytes(cinfo), wholePicture)) {
     case JpegQuantisation::kTwoPass: break;
-    case JpegQuantisation::kOnePass: cinfo.two_pass_quantize = FALSE; break;
+    case JpegQuantisation::kOnePass:
+      if (*ownQuantiser) {
+        *ownQuantiser = false;
+        cinfo.quantize_colors = TRUE;
+        jpeg_calc_output_dimensions(&cinfo);
+      }
+      cinfo.two_pass_quantize = FALSE;
+      break;
     case JpegQuantisation::kRefused: return false;
   }
   // Whatever the estimate missed is refused by the library rather than allocated.
@@ -215,6 +225,158 @@ void CmykRowToBgr(const JSAMPLE* cmyk, std::uint8_t* bgr, JDIMENSION width, bool
   }
 }
 
+// Holds a colour picture decoded in full colour, then quantises it for the sink.
+class PictureForQuantiser : public JpegSink {
+ public:
+  explicit PictureForQuantiser(JpegSink& sink) : sink_(sink) {}
+
+  bool Begin(std::uint32_t width, std::uint32_t height, int orientation, int reduction) override {
+    if (!sink_.Begin(width, height, orientation, reduction)) return false;
+    picture_.width = width;
+    picture_.height = height;
+    picture_.stride = std::size_t(width) * 3;
+    samples_.assign(picture_.stride * height, 0);
+    picture_.samples = samples_.data();
+    return true;
+  }
+  void SetColor(int, std::uint8_t, std::uint8_t, std::uint8_t) override {}
+  void PutRow(std::uint32_t row, const std::uint8_t* samples, std::uint32_t width) override {
+    std::copy(samples, samples + std::size_t(width) * 3, Row(row));
+  }
+  // Where the library may decode row straight into.
+  std::uint8_t* Row(std::uint32_t row) { return samples_.data() + picture_.stride * row; }
+
+  bool Used() const { return picture_.samples != nullptr; }
+  void Quantise() {
+    const QuantisedPalette palette = ChoosePalette(picture_);
+    for (int i = 0; i < palette.count; ++i) {
+      const RgbColor& c = palette.colours[std::size_t(i)];
+      sink_.SetColor(i, c.red, c.green, c.blue);
+    }
+    DitherToPalette(picture_, palette, [&](std::uint32_t row, const std::uint8_t* indices) {
+      sink_.PutRow(row, indices, picture_.width);
+    });
+  }
+
+ private:
+  JpegSink& sink_;
+  RgbPicture picture_;
+  std::vector<std::uint8_t> samples_;
+};
+
+// Runs under setjmp: it holds no object with a destructor, so the jump back from the library's
+// fatal error skips nothing that needed to run. With quantiser, a colour picture goes to it in
+// full colour instead of to sink.
+PhotoReason Decompress(std::FILE* file, JpegSink& sink, const JpegOutput& output,
+                       PictureForQuantiser* quantiser) {
+  jpeg_decompress_struct cinfo{};
+  JumpingErrorManager error{};
+  cinfo.err = jpeg_std_error(&error.standard);
+  error.standard.error_exit = JumpBack;
+  error.standard.emit_message = RecordDamage;
+  error.standard.output_message = IgnoreOutput;
+  error.file = file;
+  ScanCounter counter{};
+  counter.progress.progress_monitor = StopAfterTooMuchScanning;
+  if (setjmp(error.jump)) {
+    const PhotoReason reason = counter.tooMuchScanning
+                                   ? PhotoReason{PhotoFailure::kDamaged, ReadOffset(
+                                                     reinterpret_cast<j_common_ptr>(&cinfo), file)}
+                                   : ReasonOfError(reinterpret_cast<j_common_ptr>(&cinfo), file);
+    jpeg_destroy_decompress(&cinfo);
+    return reason;
+  }
+
+  jpeg_create_decompress(&cinfo);
+  cinfo.progress = &counter.progress;  // creating the object clears it
+  jpeg_stdio_src(&cinfo, file);
+  if (output.readOrientation) jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
+  jpeg_read_header(&cinfo, TRUE);
+  const int orientation = output.readOrientation ? OrientationOf(cinfo) : 1;
+  bool ownQuantiser = quantiser && !output.fullColour && cinfo.num_components == 3 &&
+                      (cinfo.jpeg_color_space == JCS_YCbCr || cinfo.jpeg_color_space == JCS_RGB);
+  if (output.fullColour)
+    ChooseFullColourSpace(cinfo);
+  else if (ownQuantiser)
+    cinfo.out_color_space = JCS_RGB;
+  else
+    cinfo.quantize_colors = TRUE;
+  // Quantised output is reduced too: the colours are then chosen over the pixels shown.
+  const bool turned = orientation >= 5;  // the cover is for the picture as shown
+  const std::uint32_t coverWidth = turned ? output.coverHeight : output.coverWidth;
+  const std::uint32_t coverHeight = turned ? output.coverWidth : output.coverHeight;
+  if (output.inEighths) {
+    cinfo.scale_num = unsigned(JpegEighthsFor(cinfo.image_width, cinfo.image_height, coverWidth,
+                                              coverHeight));
+    cinfo.scale_denom = 8;
+  } else {
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = unsigned(
+        JpegReductionFor(cinfo.image_width, cinfo.image_height, coverWidth, coverHeight));
+  }
+  if (!JpegFileCoversPicture(FileBytes(file), cinfo.image_width, cinfo.image_height)) {
+    jpeg_destroy_decompress(&cinfo);
+    return {PhotoFailure::kTooLargeForFile};
+  }
+  // Planning computes the output dimensions, reduced or not.
+  if (!PlanWithinBudget(cinfo, output.fullColour, &ownQuantiser) ||
+      !(ownQuantiser ? static_cast<JpegSink&>(*quantiser) : sink)
+           .Begin(cinfo.output_width, cinfo.output_height, orientation,
+                  int(cinfo.scale_denom / cinfo.scale_num))) {
+    jpeg_destroy_decompress(&cinfo);
+    return {PhotoFailure::kTooLargeForMemory};
+  }
+  const JDIMENSION width = cinfo.output_width;
+  const JDIMENSION height = cinfo.output_height;
+  jpeg_start_decompress(&cinfo);
+  // The sink sized its picture before the start; the output must match it.
+  const int components =
+      output.fullColour ? (cinfo.out_color_space == JCS_CMYK ? 4 : 3) : ownQuantiser ? 3 : 1;
+  if (cinfo.output_width != width || cinfo.output_height != height ||
+      cinfo.output_components != components) {
+    jpeg_destroy_decompress(&cinfo);
+    return {PhotoFailure::kUnsupported};
+  }
+  if (ownQuantiser) {
+    // Rows go straight into the quantiser's picture, as many at a time as the library gives.
+    while (cinfo.output_scanline < cinfo.output_height) {
+      JSAMPROW rows[4];
+      const JDIMENSION first = cinfo.output_scanline;
+      const JDIMENSION count = std::min<JDIMENSION>(4, cinfo.output_height - first);
+      for (JDIMENSION i = 0; i < count; ++i) rows[i] = quantiser->Row(first + i);
+      if (jpeg_read_scanlines(&cinfo, rows, count) == 0) {
+        jpeg_destroy_decompress(&cinfo);
+        return {PhotoFailure::kDamaged, ReadOffset(reinterpret_cast<j_common_ptr>(&cinfo), file)};
+      }
+    }
+  } else {
+    if (!output.fullColour) SendColorMap(cinfo, sink);
+    const JSAMPARRAY row =
+        (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                   cinfo.output_width * JDIMENSION(cinfo.output_components), 1);
+    // Converted CMYK rows need a buffer of their own, three samples a pixel.
+    const JSAMPARRAY bgr = components == 4
+                               ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo),
+                                                            JPOOL_IMAGE, cinfo.output_width * 3, 1)
+                               : row;
+    for (JDIMENSION j = 0; j < cinfo.output_height; ++j) {
+      if (jpeg_read_scanlines(&cinfo, row, 1) != 1) {
+        jpeg_destroy_decompress(&cinfo);
+        return {PhotoFailure::kDamaged, ReadOffset(reinterpret_cast<j_common_ptr>(&cinfo), file)};
+      }
+      if (components == 4)
+        CmykRowToBgr(row[0], bgr[0], cinfo.output_width, cinfo.saw_Adobe_marker);
+      sink.PutRow(j, bgr[0], cinfo.output_width);
+    }
+  }
+  // The scans' record is given up when the decompression finishes.
+  const std::int64_t incompleteAt = IncompleteAt(cinfo, error);
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  if (incompleteAt >= 0) return {PhotoFailure::kIncomplete, incompleteAt};
+  return {};
+}
+
 }  // namespace
 
 int JpegReductionFor(std::uint32_t width, std::uint32_t height, std::uint32_t coverWidth,
@@ -245,93 +407,11 @@ RgbColor CmykToRgb(std::uint8_t c, std::uint8_t m, std::uint8_t y, std::uint8_t 
   return {channel(c), channel(m), channel(y)};
 }
 
-// Runs under setjmp: it holds no object with a destructor, so the jump back from the library's
-// fatal error skips nothing that needed to run.
 PhotoReason DecompressJpeg(std::FILE* file, JpegSink& sink, const JpegOutput& output) {
-  jpeg_decompress_struct cinfo{};
-  JumpingErrorManager error{};
-  cinfo.err = jpeg_std_error(&error.standard);
-  error.standard.error_exit = JumpBack;
-  error.standard.emit_message = RecordDamage;
-  error.standard.output_message = IgnoreOutput;
-  error.file = file;
-  ScanCounter counter{};
-  counter.progress.progress_monitor = StopAfterTooMuchScanning;
-  if (setjmp(error.jump)) {
-    const PhotoReason reason = counter.tooMuchScanning
-                                   ? PhotoReason{PhotoFailure::kDamaged, ReadOffset(
-                                                     reinterpret_cast<j_common_ptr>(&cinfo), file)}
-                                   : ReasonOfError(reinterpret_cast<j_common_ptr>(&cinfo), file);
-    jpeg_destroy_decompress(&cinfo);
-    return reason;
-  }
-
-  jpeg_create_decompress(&cinfo);
-  cinfo.progress = &counter.progress;  // creating the object clears it
-  jpeg_stdio_src(&cinfo, file);
-  if (output.readOrientation) jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
-  jpeg_read_header(&cinfo, TRUE);
-  const int orientation = output.readOrientation ? OrientationOf(cinfo) : 1;
-  if (output.fullColour)
-    ChooseFullColourSpace(cinfo);
-  else
-    cinfo.quantize_colors = TRUE;
-  // Quantised output is reduced too: the colours are then chosen over the pixels shown.
-  const bool turned = orientation >= 5;  // the cover is for the picture as shown
-  const std::uint32_t coverWidth = turned ? output.coverHeight : output.coverWidth;
-  const std::uint32_t coverHeight = turned ? output.coverWidth : output.coverHeight;
-  if (output.inEighths) {
-    cinfo.scale_num = unsigned(JpegEighthsFor(cinfo.image_width, cinfo.image_height, coverWidth,
-                                              coverHeight));
-    cinfo.scale_denom = 8;
-  } else {
-    cinfo.scale_num = 1;
-    cinfo.scale_denom = unsigned(
-        JpegReductionFor(cinfo.image_width, cinfo.image_height, coverWidth, coverHeight));
-  }
-  if (!JpegFileCoversPicture(FileBytes(file), cinfo.image_width, cinfo.image_height)) {
-    jpeg_destroy_decompress(&cinfo);
-    return {PhotoFailure::kTooLargeForFile};
-  }
-  // Planning computes the output dimensions, reduced or not.
-  if (!PlanWithinBudget(cinfo, output.fullColour) ||
-      !sink.Begin(cinfo.output_width, cinfo.output_height, orientation,
-                  int(cinfo.scale_denom / cinfo.scale_num))) {
-    jpeg_destroy_decompress(&cinfo);
-    return {PhotoFailure::kTooLargeForMemory};
-  }
-  const JDIMENSION width = cinfo.output_width;
-  const JDIMENSION height = cinfo.output_height;
-  jpeg_start_decompress(&cinfo);
-  // The sink sized its picture before the start; the output must match it.
-  const int components = output.fullColour ? (cinfo.out_color_space == JCS_CMYK ? 4 : 3) : 1;
-  if (cinfo.output_width != width || cinfo.output_height != height ||
-      cinfo.output_components != components) {
-    jpeg_destroy_decompress(&cinfo);
-    return {PhotoFailure::kUnsupported};
-  }
-  if (!output.fullColour) SendColorMap(cinfo, sink);
-
-  const JSAMPARRAY row =
-      (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                 cinfo.output_width * JDIMENSION(cinfo.output_components), 1);
-  // Converted CMYK rows need a buffer of their own, three samples a pixel.
-  const JSAMPARRAY bgr = components == 4
-                             ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo),
-                                                          JPOOL_IMAGE, cinfo.output_width * 3, 1)
-                             : row;
-  for (JDIMENSION j = 0; j < cinfo.output_height; ++j) {
-    if (jpeg_read_scanlines(&cinfo, row, 1) != 1) {
-      jpeg_destroy_decompress(&cinfo);
-      return {PhotoFailure::kDamaged, ReadOffset(reinterpret_cast<j_common_ptr>(&cinfo), file)};
-    }
-    if (components == 4) CmykRowToBgr(row[0], bgr[0], cinfo.output_width, cinfo.saw_Adobe_marker);
-    sink.PutRow(j, bgr[0], cinfo.output_width);
-  }
-  // The scans' record is given up when the decompression finishes.
-  const std::int64_t incompleteAt = IncompleteAt(cinfo, error);
-  jpeg_finish_decompress(&cinfo);
-  jpeg_destroy_decompress(&cinfo);
-  if (incompleteAt >= 0) return {PhotoFailure::kIncomplete, incompleteAt};
-  return {};
+  if (!output.ownQuantiser || output.fullColour) return Decompress(file, sink, output, nullptr);
+  PictureForQuantiser quantiser(sink);
+  const PhotoReason reason = Decompress(file, sink, output, &quantiser);
+  const bool decoded = reason.failure == PhotoFailure::kNone || reason.failure == PhotoFailure::kIncomplete;
+  if (decoded && quantiser.Used()) quantiser.Quantise();
+  return reason;
 }

@@ -19,6 +19,10 @@ struct JpegOutput {
   std::uint32_t coverHeight = 0;
   // Any M/8 (M 1 to 8) that covers may be chosen, not only 1/2, 1/4 and 1/8.
   bool inEighths = false;
+  // Colour pictures decoded in full colour and reduced to 256 colours by our own quantiser
+  // (palette_quantiser.h) instead of the library's; grey and four-component pictures, and
+  // pictures whose full-colour copy would not fit the memory budget, keep the library's.
+  bool ownQuantiser = false;
 };
 
 // The largest reduction (8, 4, 2, else 1) at which libjpeg's output of a width x height picture,

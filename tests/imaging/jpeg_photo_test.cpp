@@ -1,7 +1,7 @@
 // The JPEG reader: bitmap size rounding with index-0 padding, rows bottom-up, the colour map as
 // the colour table (grey and CMYK included), fatal library errors answered with 0 and a reason,
-// files ending early marked incomplete, and every result equal to libjpeg's own quantised
-// output for the same bytes.
+// files ending early marked incomplete, every full-size result equal to libjpeg's own quantised
+// output for the same bytes, and fitted ones our quantiser's over the reduced picture.
 #include "imaging/jpeg_photo.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "imaging/jpeg_decompress.h"
+#include "imaging/palette_quantiser.h"
+#include "tests/imaging/photo_image.h"
 #include "fixtures/jpeg_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -95,25 +97,48 @@ TEST(JpegPhoto, OddSizedColourPictureIsPaddedWithIndexZero) {
   }
 }
 
-// Fitted, the picture is decoded at the largest reduction whose output still covers the frame
-// and quantised there, as libjpeg itself does at that scale; original form (no frame) reads it
-// all.
+// Fitted, the picture is decoded at the largest reduction whose output still covers the frame,
+// in full colour, and quantised there by our quantiser; original form (no frame) reads it all,
+// as libjpeg quantises it.
 TEST(JpegPhoto, FittedPhotoIsQuantisedAtTheReductionThatCoversItsFrame) {
   ScopedTempCurrentDir dir;
   const std::string bytes = EncodeTestJpeg(641, 481);
+  WriteFile("photo.jpg", bytes);
   struct Case {
     Size frame;
     int reduction;
   };
   for (const Case& c : {Case{{81, 61}, 8}, Case{{82, 61}, 4}, Case{{321, 241}, 2},
-                        Case{{322, 100}, 1}, Case{{}, 1}}) {
+                        Case{{322, 100}, 1}}) {
     SCOPED_TRACE(std::to_string(c.frame.cx) + "x" + std::to_string(c.frame.cy));
     TJpegPhoto photo;
     photo.SetOptions({.fitFrame = c.frame});
-    ASSERT_EQ(LoadBytes(photo, bytes), 1);
+    ASSERT_EQ(photo.Load("photo.jpg"), 1);
     EXPECT_EQ(photo.Reduction(), c.reduction);
-    ExpectBitmapOf(photo, DecodeWithLibjpeg(bytes, 32767, c.reduction));
+    TJpegPhoto full;
+    full.SetOptions({.fullColour = true, .fitFrame = c.frame});
+    ASSERT_EQ(full.Load("photo.jpg"), 1);
+    const int w = full.Width(), h = full.Height();
+    const QImage picture = PhotoPicture(full, w, h).convertToFormat(QImage::Format_RGB888);
+    const RgbPicture rgb{picture.constBits(), std::uint32_t(w), std::uint32_t(h),
+                         std::size_t(picture.bytesPerLine())};
+    QuantisedJpeg expected{QuantisedJpeg::kOk, w, h, 3, false,
+                           std::vector<std::vector<std::uint8_t>>(3), std::vector<std::uint8_t>(std::size_t(w) * h)};
+    const QuantisedPalette palette = ChoosePalette(rgb);
+    for (int i = 0; i < palette.count; ++i) {
+      expected.colorMap[0].push_back(palette.colours[std::size_t(i)].red);
+      expected.colorMap[1].push_back(palette.colours[std::size_t(i)].green);
+      expected.colorMap[2].push_back(palette.colours[std::size_t(i)].blue);
+    }
+    DitherToPalette(rgb, palette, [&](std::uint32_t row, const std::uint8_t* indices) {
+      std::copy(indices, indices + w, expected.indices.begin() + std::ptrdiff_t(row) * w);
+    });
+    ExpectBitmapOf(photo, expected);
   }
+  TJpegPhoto whole;
+  ASSERT_EQ(whole.Load("photo.jpg"), 1);
+  EXPECT_EQ(whole.Reduction(), 1);
+  ExpectBitmapOf(whole, DecodeWithLibjpeg(bytes));
 }
 
 TEST(JpegPhoto, GreyPictureHasGreyColourTable) {

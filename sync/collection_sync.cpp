@@ -32,7 +32,14 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 QString NormalHref(const QUrl& base, const QString& href) {
-  return base.resolved(QUrl(href)).path(QUrl::FullyEncoded);
+  // Servers differ in what they escape ("@" or "%40"): one spelling for every href, each
+  // segment decoded and escaped again, so an escaped "/" stays within its segment.
+  QStringList segments = base.resolved(QUrl(href)).path(QUrl::FullyEncoded).split('/');
+  for (QString& segment : segments) {
+    segment = QString::fromLatin1(QUrl::toPercentEncoding(
+        QString::fromUtf8(QByteArray::fromPercentEncoding(segment.toLatin1()))));
+  }
+  return segments.join('/');
 }
 
 SyncFailure FailureOf(const DavReply& reply, const QString& what) {
@@ -103,7 +110,7 @@ void CollectionSync::AskModified() {
     const std::optional<DavMultistatus> answer =
         reply.status == 207 ? ReadMultistatus(reply.body, error) : std::nullopt;
     if (answer) {
-      const QString self = collection_.path(QUrl::FullyEncoded);
+      const QString self = NormalHref(collection_, {});
       for (const DavResponse& response : answer->responses) {
         if (NormalHref(collection_, response.href) == self) modified_ = response.lastModified;
       }
@@ -114,10 +121,11 @@ void CollectionSync::AskModified() {
     // shows would not move it.
     modifiedSettled_ = modified.isValid() && serverNow.isValid() &&
                        modified.secsTo(serverNow) >= 2;
-    const bool serverUnchanged = !modified_.isEmpty() && modified_.toStdString() == check_.serverModified &&
-                                 !check_.modifiedLagsItems && !state_.Token(id_).empty() &&
-                                 NowSeconds() - check_.checkedAt < kFullCheckAfterSeconds &&
-                                 NowSeconds() >= check_.checkedAt;
+    const long long sinceListed = NowSeconds() - check_.checkedAt;
+    const bool serverUnchanged = !modified_.isEmpty() && check_.checkedAt > 0 &&
+                                 modified_.toStdString() == check_.serverModified &&
+                                 !check_.modifiedLagsItems && sinceListed >= 0 &&
+                                 sinceListed < kFullCheckAfterSeconds;
     if (serverUnchanged) {
       if (localUnchanged_) Finish({});
       else SendQueue(0);
@@ -172,9 +180,8 @@ bool CollectionSync::FindLocalChanges() {
     if (synced.count(key)) continue;
     const std::string uid = local_.NewUid(key);
     if (uid.empty()) continue;
-    const QString path = collection_.path(QUrl::FullyEncoded) +
-                         QString::fromLatin1(QUrl::toPercentEncoding(Q(uid))) +
-                         QString::fromLatin1(local_.Extension());
+    const QString path = NormalHref(
+        collection_, QString::fromLatin1(QUrl::toPercentEncoding(Q(uid) + local_.Extension())));
     queue_.push_back({key, QueuedKind::kNew, path.toStdString()});
   }
   for (const auto& [href, change] : changedHere_) {
@@ -219,7 +226,7 @@ void CollectionSync::ListServerChanges() {
                   .arg(reply.url.host(), error)});
       return;
     }
-    const QString self = collection_.path(QUrl::FullyEncoded);
+    const QString self = NormalHref(collection_, {});
     for (const DavResponse& response : answer->responses) {
       const std::string href = NormalHref(collection_, response.href).toStdString();
       if (Q(href) == self || response.isCollection) continue;
@@ -261,7 +268,7 @@ void CollectionSync::ListByEtags() {
       return;
     }
     serverListed_ = true;
-    const QString self = collection_.path(QUrl::FullyEncoded);
+    const QString self = NormalHref(collection_, {});
     std::set<std::string> present;
     for (const DavResponse& response : answer->responses) {
       const std::string href = NormalHref(collection_, response.href).toStdString();

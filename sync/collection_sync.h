@@ -26,7 +26,8 @@
 #include "sync/sync_engine.h"
 #include "sync/sync_state.h"
 
-// The path of href (absolute or relative) as seen from base, percent-encoded as on the wire.
+// The path of href (absolute or relative) as seen from base, percent-encoded in one spelling
+// whatever the server escaped.
 QString NormalHref(const QUrl& base, const QString& href);
 
 // The outcome of a request that did not answer as hoped, for the user.

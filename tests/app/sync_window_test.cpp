@@ -197,15 +197,18 @@ TEST_F(SyncWindowTest, LocalChangesReachTheServerWithoutSyncNowAndTheSyncsOwnWri
     QTest::qWait(int(kShortDelay.count()) * 5);
     EXPECT_EQ(status.Count("Syncing..."), 1);
 
-    ASSERT_TRUE(app.Window()
-                    .Schedule()
-                    .Add({.date = "March 12, 2026", .time = "06:00PM", .title = "Choir"}, {})
+    // Two changes in a row are one sync.
+    ScheduleModel& schedule = app.Window().Schedule();
+    ASSERT_TRUE(schedule.Add({.date = "March 12, 2026", .time = "06:00PM", .title = "Choir"}, {})
+                    .Ok());
+    ASSERT_TRUE(schedule.Add({.date = "March 13, 2026", .time = "08:00PM", .title = "Dinner"}, {})
                     .Ok());
     ASSERT_TRUE(QTest::qWaitFor([&] { return status.Count("Syncing...") == 2; }, 10000))
         << "no sync after a local add";
     EXPECT_TRUE(QTest::qWaitFor([&] { return status.Ends("Sync: Synced."); }, 60000))
         << "the status bar gives the automatic sync's result: " << status.texts.back();
     EXPECT_TRUE(ServerHolds(calendar, "SUMMARY:Choir"));
+    EXPECT_TRUE(ServerHolds(calendar, "SUMMARY:Dinner"));
 
     // A contact typed into the address book (a store of its own, as the Address dialog's).
     AddressBook book;

@@ -1,6 +1,7 @@
 #include "addressbook/address_changes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -16,6 +17,8 @@ struct Subscribers {
   std::mutex mutex;
   std::vector<std::shared_ptr<AddressChangeSubscription::Entry>> entries;
 };
+
+std::atomic<std::uint64_t> changeCount{0};
 
 Subscribers& TheSubscribers() {
   static Subscribers subscribers;
@@ -53,7 +56,10 @@ AddressChangeSubscription SubscribeToAddressChanges(std::function<void()> callba
   return AddressChangeSubscription(std::move(entry));
 }
 
+std::uint64_t AddressChangeCount() { return changeCount.load(); }
+
 void NoticeAddressChange() {
+  ++changeCount;
   Subscribers& subscribers = TheSubscribers();
   // A copy, so that callbacks may subscribe and end subscriptions while it is walked.
   std::vector<std::shared_ptr<AddressChangeSubscription::Entry>> entries;

@@ -5,6 +5,7 @@
 // writer through an address store notices, a sync run's own writes too.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -36,3 +37,7 @@ class AddressChangeSubscription {
 // Runs the subscribed callbacks; called by the address store where it commits. A callback may
 // subscribe or end subscriptions, its own too.
 void NoticeAddressChange();
+
+// How many changes were noticed so far in this program, on any thread: what was read from the
+// book before is stale when it changed.
+std::uint64_t AddressChangeCount();

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <filesystem>
 #include <mutex>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include "addressbook/address_changes.h"
 #include "addressbook/contact_more_table.h"
 
 namespace {
@@ -55,40 +53,46 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// What tells one state of the table's file from another: its place, size and time of change, the
-// change counter SQLite keeps in bytes 24 to 27 of the header and bumps at every commit, and the
-// size and time of a write-ahead log beside it, which holds commits the file has not yet taken.
+// What tells one state of the table's file from another: which file it is, its size and times
+// of change, and the size and time of a write-ahead log beside it, which holds commits the file
+// has not yet taken; and the changes this program made through an address store, which may fall
+// within one tick of the file's clock and keep its size. The file is named from the current
+// folder, so a book of another folder is another file. It is never opened here: closing any
+// descriptor of a database file drops the locks this program's connections hold on it.
 struct TableStamp {
-  std::filesystem::path path;
   bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
   std::uintmax_t size = 0;
-  long long changedSeconds = 0;
   long long changedNanoseconds = 0;
-  std::array<char, 4> counter{};
+  long long statusChangedNanoseconds = 0;
   long long logSize = -1;
   long long logChangedNanoseconds = 0;
+  std::uint64_t changesHere = 0;
 
   friend bool operator==(const TableStamp&, const TableStamp&) = default;
 };
 
+long long Nanoseconds(const timespec& time) { return time.tv_sec * 1000000000LL + time.tv_nsec; }
+
+constexpr const char* kTableFile = "rolomore.db";
+constexpr const char* kTableLog = "rolomore.db-wal";
+static_assert(std::string_view(kTableFile).starts_with(kContactMoreTableName));
+
 TableStamp StampOfTable() {
   TableStamp stamp;
-  std::error_code error;
-  stamp.path = std::filesystem::absolute(std::string(kContactMoreTableName) + ".db", error);
+  stamp.changesHere = AddressChangeCount();
   struct stat status {};
-  if (error || ::stat(stamp.path.c_str(), &status) != 0) return stamp;
+  if (::stat(kTableFile, &status) != 0) return stamp;
   stamp.exists = true;
+  stamp.device = status.st_dev;
+  stamp.inode = status.st_ino;
   stamp.size = std::uintmax_t(status.st_size);
-  stamp.changedSeconds = status.st_mtim.tv_sec;
-  stamp.changedNanoseconds = status.st_mtim.tv_nsec;
-  if (const int file = ::open(stamp.path.c_str(), O_RDONLY | O_CLOEXEC); file >= 0) {
-    if (::pread(file, stamp.counter.data(), stamp.counter.size(), 24) != 4) stamp.counter = {};
-    ::close(file);
-  }
-  const std::string log = stamp.path.string() + "-wal";
-  if (::stat(log.c_str(), &status) == 0) {
+  stamp.changedNanoseconds = Nanoseconds(status.st_mtim);
+  stamp.statusChangedNanoseconds = Nanoseconds(status.st_ctim);
+  if (::stat(kTableLog, &status) == 0) {
     stamp.logSize = status.st_size;
-    stamp.logChangedNanoseconds = status.st_mtim.tv_sec * 1000000000LL + status.st_mtim.tv_nsec;
+    stamp.logChangedNanoseconds = Nanoseconds(status.st_mtim);
   }
   return stamp;
 }
@@ -99,15 +103,45 @@ struct KeptBirthday {
 };
 
 // The book's birthdays by day of the year, each day in Name order, read once per state of the
-// table: a day's list then costs a look at the file, not a read of every contact.
+// table: a day's list then costs a look at the file, not a read of every contact. The lines of
+// the day asked for last are kept with them, as a day is listed again after every change.
 struct BirthdaysByDay {
   TableStamp stamp;
   bool read = false;
+  std::uint64_t generation = 0;  // one more at every read
   std::array<std::array<std::vector<KeptBirthday>, 31>, 12> days;
+  struct Lines {
+    std::uint64_t generation = 0;
+    int year = 0, month = 0, day = 0;
+    std::vector<std::string> lines;
+  } lastLines;
 };
 
 std::mutex birthdaysGuard;
 BirthdaysByDay keptBirthdays;
+
+// Reads the table again when it changed, holding birthdaysGuard: false when it cannot be read,
+// which gives no birthdays and is read again next time.
+bool KeptBirthdaysFresh(TableEngine& engine) {
+  TableStamp stamp = StampOfTable();
+  if (keptBirthdays.read && keptBirthdays.stamp == stamp) return true;
+  BirthdaysByDay fresh;
+  const TableResult scanned =
+      ScanContactMore(engine, [&](std::string_view name, const ContactMore& more) {
+        if (more.birthday.empty()) return true;
+        if (const std::optional<Birthday> birthday = ParseBirthday(more.birthday)) {
+          fresh.days[std::size_t(birthday->month - 1)][std::size_t(birthday->day - 1)]
+              .push_back({std::string(name), *birthday});
+        }
+        return true;
+      });
+  if (scanned != table_result::kOk) return false;
+  fresh.stamp = std::move(stamp);
+  fresh.read = true;
+  fresh.generation = keptBirthdays.generation + 1;
+  keptBirthdays = std::move(fresh);
+  return true;
+}
 
 // Calls take with the birthdays of day (1 to 31, all days with 0) of the month (1 = January) as the
 // table now holds them, in Name order within each day; none when it cannot be read.
@@ -115,24 +149,7 @@ template <typename Take>
 void ForBirthdaysOf(TableEngine& engine, int month, int day, Take&& take) {
   if (month < 1 || month > 12 || day < 0 || day > 31) return;
   const std::lock_guard lock(birthdaysGuard);
-  TableStamp stamp = StampOfTable();
-  if (!keptBirthdays.read || !(keptBirthdays.stamp == stamp)) {
-    BirthdaysByDay fresh;
-    // A table that cannot be read gives no birthdays and is read again next time.
-    const TableResult scanned =
-        ScanContactMore(engine, [&](std::string_view name, const ContactMore& more) {
-          if (more.birthday.empty()) return true;
-          if (const std::optional<Birthday> birthday = ParseBirthday(more.birthday)) {
-            fresh.days[std::size_t(birthday->month - 1)][std::size_t(birthday->day - 1)]
-                .push_back({std::string(name), *birthday});
-          }
-          return true;
-        });
-    if (scanned != table_result::kOk) return;
-    fresh.stamp = std::move(stamp);
-    fresh.read = true;
-    keptBirthdays = std::move(fresh);
-  }
+  if (!KeptBirthdaysFresh(engine)) return;
   const auto& monthDays = keptBirthdays.days[std::size_t(month - 1)];
   for (int d = day == 0 ? 1 : day; d <= (day == 0 ? 31 : day); ++d) {
     for (const KeptBirthday& kept : monthDays[std::size_t(d - 1)]) take(kept);
@@ -252,6 +269,30 @@ std::map<std::string, Birthday, std::less<>> BirthdaysOfNames(
     });
   }
   return birthdays;
+}
+
+std::vector<std::string> BirthdayLinesOn(TableEngine& engine, int year, int month, int day) {
+  std::uint64_t generation = 0;
+  {
+    const std::lock_guard lock(birthdaysGuard);
+    if (!KeptBirthdaysFresh(engine)) return {};
+    const BirthdaysByDay::Lines& last = keptBirthdays.lastLines;
+    if (last.generation == keptBirthdays.generation && last.year == year &&
+        last.month == month && last.day == day) {
+      return last.lines;
+    }
+    generation = keptBirthdays.generation;
+  }
+  std::vector<std::string> lines;
+  for (const BirthdayOfDay& birthday : BirthdaysOn(engine, year, month, day)) {
+    lines.push_back(BirthdayLine(birthday));
+  }
+  const std::lock_guard lock(birthdaysGuard);
+  // Kept only when the table was not read again meanwhile.
+  if (keptBirthdays.generation == generation) {
+    keptBirthdays.lastLines = {generation, year, month, day, lines};
+  }
+  return lines;
 }
 
 std::string BirthdayLine(const BirthdayOfDay& birthday) {

@@ -58,3 +58,7 @@ std::map<std::string, Birthday, std::less<>> BirthdaysOfNames(
 
 // The line the day's schedule shows for one: "Birthday: Ana Lopez (40)", or without the age.
 std::string BirthdayLine(const BirthdayOfDay& birthday);
+
+// The lines of the birthdays kept on that day, in Name order; those of the day asked for last are
+// kept until the table changes.
+std::vector<std::string> BirthdayLinesOn(TableEngine& engine, int year, int month, int day);

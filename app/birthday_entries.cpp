@@ -5,11 +5,7 @@
 #include "schedule/schedule_list_box.h"
 
 std::vector<std::string> BirthdayLinesOf(TableEngine& engine, const CalendarDate& date) {
-  std::vector<std::string> lines;
-  for (const BirthdayOfDay& birthday : BirthdaysOn(engine, date.year, date.month, date.day)) {
-    lines.push_back(BirthdayLine(birthday));
-  }
-  return lines;
+  return BirthdayLinesOn(engine, date.year, date.month, date.day);
 }
 
 std::set<int> MarkedDaysOf(ScheduleModel& model, TableEngine& engine, int year, int month) {

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
 #include "platform/drawing/painter_context.h"
@@ -136,7 +137,7 @@ void TScheduleListBox::SetupWindow() {
 
 void TScheduleListBox::ClearEntries() {
   entries_.clear();
-  extraLines_.clear();
+  extraShown_ = false;
   clear();
 }
 
@@ -147,11 +148,29 @@ void TScheduleListBox::ShowEntries(std::vector<ScheduleEntry> entries) {
   for (const ScheduleEntry& entry : entries_) {
     addItem(QString::fromUtf8(entry.time.data(), qsizetype(entry.time.size())));
   }
-  extraLines_ = extraSource_ ? extraSource_(date_) : std::vector<std::string>{};
-  for (const std::string& line : extraLines_) {
-    addItem(QString::fromUtf8(line.data(), qsizetype(line.size())));
-    item(count() - 1)->setFlags(Qt::ItemIsEnabled);
+  std::vector<std::string> lines = extraSource_ ? extraSource_(date_) : std::vector<std::string>{};
+  // The same lines as last time (a day listed again) keep their texts.
+  if (lines != extraLines_) {
+    extraLines_ = std::move(lines);
+    extraTexts_.clear();
+    extraTexts_.reserve(qsizetype(extraLines_.size()));
+    for (const std::string& line : extraLines_) {
+      extraTexts_.append(QString::fromUtf8(line.data(), qsizetype(line.size())));
+    }
   }
+  extraShown_ = true;
+  if (extraLines_.empty()) return;
+  // One insertion for all of them, then their flags without a change signal each: the rows are
+  // new, and nothing has read their flags yet.
+  const int first = count();
+  insertItems(first, extraTexts_);
+  const QSignalBlocker quiet(model());
+  for (int row = first; row < count(); ++row) item(row)->setFlags(Qt::ItemIsEnabled);
+}
+
+const std::vector<std::string>& TScheduleListBox::ExtraLinesShown() const {
+  static const std::vector<std::string> kNone;
+  return extraShown_ ? extraLines_ : kNone;
 }
 
 void TScheduleListBox::LoadDay() {
@@ -298,7 +317,7 @@ void TScheduleListBox::DrawEntry(DrawingContext& dc, int position, const Rect& i
     if (model_.RuleOf({entry->date, entry->time}).kind != RepeatKind::kNone) {
       DrawRepeatMark(dc, item);
     }
-  } else if (position >= GetEntryCount() &&
+  } else if (extraShown_ && position >= GetEntryCount() &&
              std::size_t(position - GetEntryCount()) < extraLines_.size()) {
     dc.FillRect(item, kLightGrey);
     dc.SetBkColor(kLightGrey);

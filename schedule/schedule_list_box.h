@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QListWidget>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -59,7 +60,7 @@ class TScheduleListBox : public QListWidget {
   // address book); asked for each time the day is listed.
   using ExtraLines = std::function<std::vector<std::string>(const CalendarDate&)>;
   void SetExtraLines(ExtraLines source) { extraSource_ = std::move(source); }
-  const std::vector<std::string>& ExtraLinesShown() const { return extraLines_; }
+  const std::vector<std::string>& ExtraLinesShown() const;
   // Called with the index of a read-only line double-clicked, which edits nothing.
   void SetExtraLineOpened(std::function<void(std::size_t)> opened) { extraOpened_ = std::move(opened); }
 
@@ -95,7 +96,11 @@ class TScheduleListBox : public QListWidget {
   std::vector<ScheduleEntry> entries_;  // in display order, one per item
   ExtraLines extraSource_;
   std::function<void(std::size_t)> extraOpened_;
-  std::vector<std::string> extraLines_;  // one item each after the entries
+  // The lines of the last listing, one item each after the entries while extraShown_, and their
+  // texts as the items take them, kept for a listing of the same lines again.
+  std::vector<std::string> extraLines_;
+  QStringList extraTexts_;
+  bool extraShown_ = false;
   std::vector<std::uint8_t> alarmMark_;
   std::unique_ptr<EntryDelegate> delegate_;
 };

@@ -101,7 +101,7 @@ void SyncCenter::Start(const CalendarDate& today) {
   if (QFileInfo::exists(QString::fromLatin1(kSubscriptionsFileName)) && OpenSubscriptions()) {
     fetcher_.FetchAll(today_);
   }
-  if (settings_.server.empty()) return;
+  if (!HasAccount()) return;
   SyncAutomatically();
   int minutes = 0;
   if (ScanDecimal(settings_.interval, minutes) && minutes > 0) {
@@ -133,8 +133,12 @@ void SyncCenter::SetNote(std::string note) {
 
 void SyncCenter::SyncNow(const QString& password) { Sync(Trigger::kUser, password); }
 
+bool SyncCenter::HasAccount() const {
+  return !settings_.server.empty() && (!settings_.calendar.empty() || !settings_.addressbook.empty());
+}
+
 void SyncCenter::SyncAutomatically() {
-  if (syncOff_ || settings_.server.empty()) return;
+  if (syncOff_ || !HasAccount()) return;
   Sync(Trigger::kAutomatic, {});
 }
 

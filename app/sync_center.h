@@ -110,6 +110,8 @@ class SyncCenter : public QObject {
 
   bool EnsureEngine();
   bool OpenSubscriptions();
+  // A server and a collection chosen on it: without one nothing syncs of itself.
+  bool HasAccount() const;
   // The syncs of start, the interval and local changes; none while sync is off for the run.
   void SyncAutomatically();
   void Sync(Trigger trigger, const QString& password);

@@ -176,8 +176,12 @@ bool CollectionSync::FindLocalChanges() {
   }
   for (const QueuedChange& change : old) state_.RemoveQueued(id_, change.key);
   queue_.clear();
+  std::set<std::string> fresh;
   for (const auto& [key, record] : records_) {
-    if (synced.count(key)) continue;
+    if (!synced.count(key)) fresh.insert(key);
+  }
+  PairMoves(fresh);
+  for (const std::string& key : fresh) {
     const std::string uid = local_.NewUid(key);
     if (uid.empty()) continue;
     const QString path = NormalHref(
@@ -186,7 +190,7 @@ bool CollectionSync::FindLocalChanges() {
   }
   for (const auto& [href, change] : changedHere_) {
     const SyncedItem& item = items_.at(href);
-    queue_.push_back({item.keys.front(), change.kind, href});
+    queue_.push_back({change.movedTo.empty() ? item.keys.front() : change.movedTo, change.kind, href});
   }
   for (const QueuedChange& change : queue_) {
     if (!state_.PutQueued(id_, change)) {
@@ -367,9 +371,39 @@ void CollectionSync::ForgetItem(const std::string& href) {
   items_.erase(item);
 }
 
+void CollectionSync::PairMoves(std::set<std::string>& fresh) {
+  std::map<std::string, std::vector<std::string>> goneByContent;  // hrefs
+  for (const auto& [href, change] : changedHere_) {
+    const SyncedItem& item = items_.at(href);
+    if (change.kind != QueuedKind::kDeleted || !item.whole || item.keys.size() != 1 ||
+        item.contents.size() != 1 || item.contents[0].empty())
+      continue;
+    goneByContent[item.contents[0]].push_back(href);
+  }
+  std::map<std::string, std::vector<std::string>> freshByContent;  // keys
+  for (const std::string& key : fresh) {
+    const std::string& content = records_.at(key).content;
+    if (!content.empty()) freshByContent[content].push_back(key);
+  }
+  for (const auto& [content, hrefs] : goneByContent) {
+    const auto keys = freshByContent.find(content);
+    if (hrefs.size() != 1 || keys == freshByContent.end() || keys->second.size() != 1) continue;
+    changedHere_[hrefs[0]] = {QueuedKind::kChanged, hrefs[0], keys->second[0]};
+    fresh.erase(keys->second[0]);
+  }
+}
+
+std::vector<std::string> CollectionSync::KeysHere(const std::string& href) const {
+  std::vector<std::string> keys = items_.at(href).keys;
+  const auto here = changedHere_.find(href);
+  if (here != changedHere_.end() && !here->second.movedTo.empty())
+    keys.push_back(here->second.movedTo);
+  return keys;
+}
+
 SyncConflict CollectionSync::LosingVersion(const std::string& href, bool deletedHere) {
   SyncConflict conflict{.collection = id_, .href = href};
-  for (const std::string& key : items_.at(href).keys) {
+  for (const std::string& key : KeysHere(href)) {
     const auto record = records_.find(key);
     if (record == records_.end()) continue;
     conflict.name = record->second.name;
@@ -397,11 +431,12 @@ void CollectionSync::ApplyRemoved() {
       const SyncConflict conflict = LosingVersion(href, false);
       KeepConflict(conflict, conflict.name);
     }
-    if (!local_.Remove(item->second.keys) || !state_.RemoveItem(id_, href)) {
+    const std::vector<std::string> keys = KeysHere(href);
+    if (!local_.Remove(keys) || !state_.RemoveItem(id_, href)) {
       FailLocal("the tables could not take a deletion");
       return;
     }
-    for (const std::string& key : item->second.keys) state_.RemoveQueued(id_, key);
+    for (const std::string& key : keys) state_.RemoveQueued(id_, key);
     std::erase_if(queue_, [&](const QueuedChange& change) { return change.href == href; });
     const bool deletedHere = here != changedHere_.end() && here->second.kind == QueuedKind::kDeleted;
     changedHere_.erase(href);
@@ -417,15 +452,16 @@ void CollectionSync::ApplyFetched(const DavResponse& response) {
   const auto here = changedHere_.find(href);
   std::optional<SyncConflict> conflict;
   if (wasKnown) {
+    const std::vector<std::string> keys = KeysHere(href);
     if (here != changedHere_.end()) {
       conflict = LosingVersion(href, here->second.kind == QueuedKind::kDeleted);
       changedHere_.erase(here);
     }
-    if (!local_.Remove(known->second.keys)) {
+    if (!local_.Remove(keys)) {
       FailLocal("the tables could not take a change");
       return;
     }
-    for (const std::string& key : known->second.keys) state_.RemoveQueued(id_, key);
+    for (const std::string& key : keys) state_.RemoveQueued(id_, key);
   }
   const std::string text = response.data.toStdString();
   StoredResource stored = local_.Store(text, TakenByOthers(href));
@@ -439,7 +475,8 @@ void CollectionSync::ApplyFetched(const DavResponse& response) {
     result_.refused.push_back(shown.toStdString() + ": " + why + " (kept on the server as it is)");
   }
   SyncedItem item{.href = href, .etag = response.etag.toStdString(), .keys = stored.keys,
-                  .digests = stored.digests, .whole = stored.whole, .text = text};
+                  .digests = stored.digests, .contents = stored.contents,
+                  .whole = stored.whole, .text = text};
   if (!state_.PutItem(id_, item)) {
     FailLocal("the sync state could not be written");
     return;
@@ -491,6 +528,7 @@ void CollectionSync::SendNew(const QueuedChange& change, std::function<void()> n
     const auto record = records_.find(change.key);
     SyncedItem item{.href = change.href, .etag = reply.etag.toStdString(), .keys = {change.key},
                     .digests = {record == records_.end() ? std::string() : record->second.digest},
+                    .contents = {record == records_.end() ? std::string() : record->second.content},
                     .whole = true, .text = *text};
     if (!state_.PutItem(id_, item) || !state_.RemoveQueued(id_, change.key)) {
       FailLocal("the sync state could not be written");
@@ -523,7 +561,8 @@ void CollectionSync::AdoptExisting(const QueuedChange& change, std::function<voi
                                 ": the server holds another item of the same name");
     }
     SyncedItem item{.href = change.href, .etag = reply.etag.toStdString(), .keys = stored.keys,
-                    .digests = stored.digests, .whole = stored.whole, .text = text};
+                    .digests = stored.digests, .contents = stored.contents,
+                    .whole = stored.whole, .text = text};
     if (!state_.PutItem(id_, item) || !state_.RemoveQueued(id_, change.key)) {
       FailLocal("the sync state could not be written");
       return;
@@ -569,14 +608,18 @@ void CollectionSync::SendChanged(const QueuedChange& change, std::function<void(
       Finish(FailureOf(reply, "a changed item"));
       return;
     }
-    SyncedItem& item = items_[change.href];
+    SyncedItem item = items_[change.href];
     item.etag = reply.etag.toStdString();
     item.text = *text;
+    // A moved record is the item's record at its new key now.
+    item.keys = {change.key};
     item.digests = {records_[change.key].digest};
+    item.contents = {records_[change.key].content};
     if (!state_.PutItem(id_, item) || !state_.RemoveQueued(id_, change.key)) {
       FailLocal("the sync state could not be written");
       return;
     }
+    KeepItem(item);
     ++result_.toServer.changed;
     next();
   });

@@ -54,10 +54,17 @@ class CollectionSync {
   struct LocalChange {
     QueuedKind kind = QueuedKind::kNew;
     std::string href;
+    std::string movedTo;  // a change that moved the record to another key: that key
   };
 
   bool LoadItems();
   bool FindLocalChanges();
+  // Takes a record gone from its key and a new one of the same content at another key as the
+  // one record moved (a day or time, a name changed), where no other record could be meant:
+  // it goes to the server as a change of the same item, not as a deletion and a new item.
+  void PairMoves(std::set<std::string>& fresh);
+  // The keys of href's records here, a moved one's new key too.
+  std::vector<std::string> KeysHere(const std::string& href) const;
   // Asks the collection's last-modified; lists the server's changes only when it moved.
   void AskModified();
   // Notes what an item's last-modified tells of the collection's.

@@ -10,9 +10,14 @@
 
 namespace {
 
-std::string Digest(const AddressRecord& record) {
+// With its key (the Name) the record's digest, without it its content.
+std::string Digest(const AddressRecord& record, bool withKey = true) {
   QCryptographicHash hash(QCryptographicHash::Sha1);
   for (const std::string& text : record.texts) {
+    if (!withKey && &text == &record[AddressField::kName]) {
+      hash.addData(QByteArrayView("\x1f", 1));
+      continue;
+    }
     hash.addData(QByteArrayView(text.data(), qsizetype(text.size())));
     hash.addData(QByteArrayView("\x1f", 1));
   }
@@ -54,7 +59,7 @@ bool ContactCollection::List(std::map<std::string, LocalRecord>& records) {
     const AddressResult current = store_.FetchCurrentAddress();
     if (!current.Done() || !current.record) return false;
     const std::string& name = (*current.record)[AddressField::kName];
-    records[name] = {Digest(*current.record), name};
+    records[name] = {Digest(*current.record), name, Digest(*current.record, false)};
     at = store_.GoNextAddress();
   }
   return at.outcome == AddressOutcome::kNoMove;
@@ -90,6 +95,7 @@ StoredResource ContactCollection::Store(const std::string& text,
     if (present == mapped.record && !taken(stored.name)) {
       stored.keys = {stored.name};
       stored.digests = {Digest(present)};
+      stored.contents = {Digest(present, false)};
       return stored;
     }
     stored.whole = false;
@@ -105,6 +111,7 @@ StoredResource ContactCollection::Store(const std::string& text,
   if (!added.Done()) return StoredResource{.failed = true};
   stored.keys = {stored.name};
   stored.digests = {Digest(mapped.record)};
+  stored.contents = {Digest(mapped.record, false)};
   return stored;
 }
 

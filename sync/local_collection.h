@@ -12,12 +12,16 @@
 struct LocalRecord {
   std::string digest;  // changes whenever anything the record holds changes
   std::string name;    // for the user: a title or a name
+  // A digest of what the record holds apart from its key: the same after it moved to another
+  // key (an entry to another day or time, a contact renamed). Empty when it cannot be told.
+  std::string content;
 };
 
 // What storing one server resource did.
 struct StoredResource {
   std::vector<std::string> keys;     // the records it became, in key order
   std::vector<std::string> digests;  // theirs, in the same order
+  std::vector<std::string> contents; // their LocalRecord::content, in the same order
   bool whole = true;                 // the records hold all of it
   std::vector<std::string> refused;  // what the tables could not take, a line each
   std::string name;

@@ -2,6 +2,9 @@
 
 #include <QCryptographicHash>
 
+#include <libical/ical.h>
+
+#include <memory>
 #include <sstream>
 
 #include "platform/system/system_clock.h"
@@ -21,9 +24,12 @@ std::optional<EntryKey> SplitKey(const std::string& key) {
   return EntryKey{key.substr(0, tab), key.substr(tab + 1)};
 }
 
-std::string Digest(const ScheduleEntry& entry, const RepeatRule& rule) {
+// With its key (date and time) the record's digest, without it its content.
+std::string Digest(const ScheduleEntry& entry, const RepeatRule& rule, bool withKey = true) {
   QCryptographicHash hash(QCryptographicHash::Sha1);
-  for (const std::string* part : {&entry.date, &entry.time, &entry.title, &entry.note}) {
+  const std::string none;
+  for (const std::string* part : {withKey ? &entry.date : &none, withKey ? &entry.time : &none,
+                                  &entry.title, &entry.note}) {
     hash.addData(QByteArrayView(part->data(), qsizetype(part->size())));
     hash.addData(QByteArrayView("\x1f", 1));
   }
@@ -107,30 +113,174 @@ std::vector<std::string> HeldLines(const std::vector<std::string>& lines) {
   return held;
 }
 
+bool IsTiming(const std::string& name) {
+  return name == "DTSTART" || name == "DTEND" || name == "DURATION" || name == "SEQUENCE";
+}
+
+// The parameters of a content line between its name and value, upper case, ";" first.
+std::string ParamsOf(const std::string& line) {
+  const std::size_t colon = line.find(':');
+  const std::size_t semicolon = line.find(';');
+  if (semicolon == std::string::npos || semicolon > colon) return {};
+  std::string params = line.substr(semicolon, colon - semicolon);
+  for (char& c : params) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return params;
+}
+
+// The first line of the first VEVENT named name, empty when none.
+std::string EventLine(const std::vector<std::string>& lines, const char* name) {
+  int depth = 0;
+  bool inEvent = false;
+  for (const std::string& line : lines) {
+    const std::string n = NameOf(line);
+    if (n == "BEGIN" && ++depth == 2 && ValueOf(line) == "VEVENT") inEvent = true;
+    if (inEvent && depth == 2 && n == name) return line;
+    if (n == "END" && depth-- == 2 && inEvent) return {};
+  }
+  return {};
+}
+
+// The TZID parameter of a line, empty when none.
+std::string ZoneIdOf(const std::string& line) {
+  const std::size_t colon = line.find(':');
+  const std::size_t at = line.find(";TZID=");
+  if (at == std::string::npos || at > colon) return {};
+  const std::size_t from = at + 6;
+  const std::size_t end = line.find_first_of(";:", from);
+  std::string id = line.substr(from, end - from);
+  if (id.size() >= 2 && id.front() == '"' && id.back() == '"') id = id.substr(1, id.size() - 2);
+  return id;
+}
+
+bool HasZone(const std::vector<std::string>& lines, const std::string& id) {
+  bool inZone = false;
+  for (const std::string& line : lines) {
+    const std::string name = NameOf(line);
+    if (name == "BEGIN" && ValueOf(line) == "VTIMEZONE") inZone = true;
+    if (inZone && name == "TZID" && ValueOf(line) == id) return true;
+    if (name == "END" && ValueOf(line) == "VTIMEZONE") inZone = false;
+  }
+  return false;
+}
+
+std::vector<std::string> ZoneLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> zone;
+  int inZone = 0;
+  for (const std::string& line : lines) {
+    const std::string name = NameOf(line);
+    if (name == "BEGIN" && ValueOf(line) == "VTIMEZONE") inZone = 1;
+    if (inZone) zone.push_back(line);
+    if (name == "END" && ValueOf(line) == "VTIMEZONE") inZone = 0;
+  }
+  return zone;
+}
+
+// How long the server's first event lasts, as an iCalendar duration; empty when it gives no
+// end or one that cannot be read.
+std::string EventDuration(const std::string& serverText) {
+  icalerror_set_errors_are_fatal(0);
+  std::unique_ptr<icalcomponent, void (*)(icalcomponent*)> root(
+      icalparser_parse_string(serverText.c_str()), icalcomponent_free);
+  if (!root) return {};
+  icalcomponent* event = icalcomponent_isa(root.get()) == ICAL_VEVENT_COMPONENT
+                             ? root.get()
+                             : icalcomponent_get_first_component(root.get(), ICAL_VEVENT_COMPONENT);
+  if (!event || (!icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY) &&
+                 !icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY)))
+    return {};
+  const icaldurationtype length = icalcomponent_get_duration(event);
+  if (icaldurationtype_is_bad_duration(length) || length.is_neg) return {};
+  char* text = icaldurationtype_as_ical_string_r(length);
+  if (!text) return {};
+  std::string duration = text;
+  icalmemory_free_buffer(text);
+  return duration;
+}
+
+struct MovedStart {
+  std::vector<std::string> lines;  // DTSTART, then DURATION (or our DTEND), then SEQUENCE
+  std::string zoneId;              // the zone the new start names
+};
+
+MovedStart MovedStartOf(const std::vector<std::string>& serverLines,
+                        const std::vector<std::string>& ourLines, const std::string& serverText) {
+  MovedStart moved;
+  const std::string ourStart = EventLine(ourLines, "DTSTART");
+  const std::string serverStart = EventLine(serverLines, "DTSTART");
+  const std::string value = ValueOf(ourStart);
+  const bool wholeDay = ParamsOf(serverStart).find("VALUE=DATE") != std::string::npos &&
+                        ParamsOf(serverStart).find("VALUE=DATE-TIME") == std::string::npos;
+  if (wholeDay) {
+    moved.lines.push_back("DTSTART;VALUE=DATE:" + value.substr(0, 8));
+  } else {
+    moved.lines.push_back(ourStart);
+    moved.zoneId = ZoneIdOf(ourStart);
+  }
+  const std::string duration = EventDuration(serverText);
+  if (!duration.empty()) {
+    moved.lines.push_back("DURATION:" + duration);
+  } else if (!wholeDay) {
+    const std::string ourEnd = EventLine(ourLines, "DTEND");
+    if (!ourEnd.empty()) moved.lines.push_back(ourEnd);
+  }
+  const std::string sequence = EventLine(serverLines, "SEQUENCE");
+  if (!sequence.empty()) {
+    moved.lines.push_back("SEQUENCE:" + std::to_string(std::atoi(ValueOf(sequence).c_str()) + 1));
+  }
+  return moved;
+}
+
 }  // namespace
 
 std::string ScheduleKey(const std::string& date, const std::string& time) {
   return date + "\t" + time;
 }
 
-std::string MergeEventText(const std::string& serverText, const std::string& ours) {
-  const std::vector<std::string> replacement = HeldLines(Unfolded(ours));
+std::string ScheduleCollection::StartKeyOf(const std::string& text) const {
+  const SystemDateTime now = CurrentDateTime();
+  IcsReadOptions options;
+  options.today = CalendarDate{std::int16_t(now.year), std::uint8_t(now.day), std::uint8_t(now.month)};
+  std::istringstream in(text);
+  std::string key;
+  ReadIcsStream(in, options, [&](IcsItem&& item) {
+    if (key.empty() && !item.entries.empty())
+      key = ScheduleKey(item.entries.front().entry.date, item.entries.front().entry.time);
+    return key.empty();
+  });
+  return key;
+}
+
+std::string MergeEventText(const std::string& serverText, const std::string& ours, bool moved) {
+  const std::vector<std::string> ourLines = Unfolded(ours);
+  std::vector<std::string> replacement = HeldLines(ourLines);
+  const std::vector<std::string> serverLines = Unfolded(serverText);
+  std::vector<std::string> zones;  // ours' VTIMEZONE lines, to add where the server lacks them
+  if (moved) {
+    const MovedStart start = MovedStartOf(serverLines, ourLines, serverText);
+    replacement.insert(replacement.end(), start.lines.begin(), start.lines.end());
+    if (!start.zoneId.empty() && !HasZone(serverLines, start.zoneId)) zones = ZoneLines(ourLines);
+  }
   std::string out;
   int depth = 0;
   bool inEvent = false, inAlarm = false, done = false;
-  for (const std::string& line : Unfolded(serverText)) {
+  for (const std::string& line : serverLines) {
     const std::string name = NameOf(line);
     if (name == "BEGIN") {
       ++depth;
-      if (ValueOf(line) == "VEVENT" && !done && depth == 2) inEvent = true;
-      else if (inEvent && ValueOf(line) == "VALARM") inAlarm = true;
+      if (ValueOf(line) == "VEVENT" && !done && depth == 2) {
+        inEvent = true;
+        for (const std::string& zone : zones) out += Folded(zone);
+      } else if (inEvent && ValueOf(line) == "VALARM") {
+        inAlarm = true;
+      }
     }
     if (name == "END" && inEvent && depth == 2) {
       for (const std::string& held : replacement) out += Folded(held);
       inEvent = false;
       done = true;
     }
-    const bool dropped = inEvent && (inAlarm || (depth == 2 && IsOurs(name)));
+    const bool ownLine = depth == 2 && (IsOurs(name) || (moved && IsTiming(name)));
+    const bool dropped = inEvent && (inAlarm || ownLine);
     if (!dropped) out += Folded(line);
     if (name == "END") {
       if (inAlarm && ValueOf(line) == "VALARM") inAlarm = false;
@@ -147,7 +297,8 @@ bool ScheduleCollection::List(std::map<std::string, LocalRecord>& records) {
     ScheduleEntry entry;
     if (store.ReadCurrentEntry(entry) != table_result::kOk) return false;
     const RepeatRule rule = model_.RuleOf({entry.date, entry.time});
-    records[ScheduleKey(entry.date, entry.time)] = {Digest(entry, rule), entry.title};
+    records[ScheduleKey(entry.date, entry.time)] = {Digest(entry, rule), entry.title,
+                                                    Digest(entry, rule, false)};
   }
   return true;
 }
@@ -222,16 +373,19 @@ StoredResource ScheduleCollection::Store(const std::string& text,
       stored.keys.push_back(key);
     }
   }
-  std::map<std::string, std::string> digests;
+  std::map<std::string, std::pair<std::string, std::string>> digests;
   for (const std::string& key : stored.keys) {
     const auto split = SplitKey(key);
     ScheduleEntry entry;
-    if (split && model_.ReadEntry(*split, entry).Ok()) digests[key] = Digest(entry, model_.RuleOf(*split));
+    if (!split || !model_.ReadEntry(*split, entry).Ok()) continue;
+    const RepeatRule rule = model_.RuleOf(*split);
+    digests[key] = {Digest(entry, rule), Digest(entry, rule, false)};
   }
   stored.keys.clear();
   for (const auto& [key, digest] : digests) {
     stored.keys.push_back(key);
-    stored.digests.push_back(digest);
+    stored.digests.push_back(digest.first);
+    stored.contents.push_back(digest.second);
   }
   return stored;
 }
@@ -259,7 +413,7 @@ std::optional<std::string> ScheduleCollection::Resource(const std::string& key,
   IcsWriter writer(out, CurrentUtcStamp());
   if (!writer.Write(event) || !writer.Finish()) return std::nullopt;
   if (serverText.empty()) return out.str();
-  return MergeEventText(serverText, out.str());
+  return MergeEventText(serverText, out.str(), StartKeyOf(serverText) != key);
 }
 
 std::string ScheduleCollection::NewUid(const std::string& key) {

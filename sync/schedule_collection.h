@@ -12,8 +12,12 @@ std::string ScheduleKey(const std::string& date, const std::string& time);
 
 // The event of serverText with its SUMMARY, DESCRIPTION, RRULE and alarms replaced by those of
 // the first event of ours; everything else of the server's (end, place, guests, other
-// properties) stays as the server had it.
-std::string MergeEventText(const std::string& serverText, const std::string& ours);
+// properties) stays as the server had it. Moved (the record went to another day or time): its
+// start too, as ours, keeping the server's length (a DTEND becomes the DURATION it made) and
+// a whole-day event whole-day; ours' time zone is added where the server's text lacks it, and
+// a SEQUENCE counts up.
+std::string MergeEventText(const std::string& serverText, const std::string& ours,
+                           bool moved = false);
 
 class ScheduleCollection : public LocalCollection {
  public:
@@ -33,5 +37,8 @@ class ScheduleCollection : public LocalCollection {
   bool IsCalendar() const override { return true; }
 
  private:
+  // The key the first event of an iCalendar text is stored at; empty when it holds none.
+  std::string StartKeyOf(const std::string& text) const;
+
   ScheduleModel& model_;
 };

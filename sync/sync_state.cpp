@@ -18,7 +18,7 @@ constexpr const char* kSchema =
     " lags INTEGER, checked INTEGER);";
 
 // Lists of keys are kept one a line; keys hold no line break (dates, times and names of the
-// tables).
+// tables). A record's digest and content digest (hex) share its line, a space between.
 std::string JoinLines(const std::vector<std::string>& parts) {
   std::string text;
   for (const std::string& part : parts) text += part + "\n";
@@ -30,6 +30,22 @@ std::vector<std::string> SplitLines(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) parts.push_back(line);
   return parts;
+}
+
+std::string JoinDigests(const SyncedItem& item) {
+  std::vector<std::string> lines = item.digests;
+  for (std::size_t i = 0; i < lines.size() && i < item.contents.size(); ++i) {
+    if (!item.contents[i].empty()) lines[i] += " " + item.contents[i];
+  }
+  return JoinLines(lines);
+}
+
+void SplitDigests(const std::string& text, SyncedItem& item) {
+  for (std::string& line : SplitLines(text)) {
+    const std::size_t space = line.find(' ');
+    item.contents.push_back(space == std::string::npos ? std::string() : line.substr(space + 1));
+    item.digests.push_back(line.substr(0, space));
+  }
 }
 
 // One prepared statement, finalized on every path.
@@ -123,8 +139,9 @@ bool SyncState::Items(const std::string& collection, std::map<std::string, Synce
   int step;
   while ((step = query.Step()) == SQLITE_ROW) {
     SyncedItem item{.href = query.Text(0), .etag = query.Text(1),
-                    .keys = SplitLines(query.Text(2)), .digests = SplitLines(query.Text(3)),
-                    .whole = query.Int(4) != 0, .text = query.Text(5)};
+                    .keys = SplitLines(query.Text(2)), .whole = query.Int(4) != 0,
+                    .text = query.Text(5)};
+    SplitDigests(query.Text(3), item);
     items.emplace(item.href, std::move(item));
   }
   return step == SQLITE_DONE;
@@ -135,7 +152,7 @@ bool SyncState::PutItem(const std::string& collection, const SyncedItem& item) {
                 "INSERT OR REPLACE INTO davitem (collection, href, etag, keys, digests, whole, body)"
                 " VALUES (?, ?, ?, ?, ?, ?, ?)");
   return put.Bind(collection).Bind(item.href).Bind(item.etag).Bind(JoinLines(item.keys))
-      .Bind(JoinLines(item.digests)).Bind(item.whole ? 1 : 0).Bind(item.text).Run();
+      .Bind(JoinDigests(item)).Bind(item.whole ? 1 : 0).Bind(item.text).Run();
 }
 
 bool SyncState::RemoveItem(const std::string& collection, const std::string& href) {

@@ -18,6 +18,7 @@ struct SyncedItem {
   std::string etag;
   std::vector<std::string> keys;     // the local records it became
   std::vector<std::string> digests;  // of those records as they were stored, in key order
+  std::vector<std::string> contents; // their LocalRecord::content; may be fewer than keys
   bool whole = true;  // the tables hold all of it: local changes may be written back
   std::string text;   // the resource as the server last gave it
 };

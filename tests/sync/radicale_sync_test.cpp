@@ -1,5 +1,6 @@
 // Sync against a real Radicale started for each test: discovery, the first sync both ways,
-// changes, deletions and conflicts both ways, a wrong password, what the tables cannot hold, a
+// changes, deletions and conflicts both ways, an entry moved to another day or a contact
+// renamed sent as a change of the same item, a wrong password, what the tables cannot hold, a
 // sync cut off before its state was kept, and changes made while the server was away.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -187,6 +188,50 @@ TEST_F(RadicaleSyncTest, AConflictKeepsTheServersVersionAndTheLocalOneAside) {
   ASSERT_EQ(kept.size(), 2u);
   EXPECT_NE(kept[0].find("my own note"), std::string::npos) << kept[0];
   EXPECT_EQ(kept[1], "Ann Smith|");
+}
+
+TEST_F(RadicaleSyncTest, AnEntryMovedHereStaysTheSameItemWithWhatOnlyTheServerHolds) {
+  PutEvent("dentist.ics", EventText("dentist-1", "20260307T093000", "Dentist",
+                                    "DTEND:20260307T110000\r\nCATEGORIES:Health\r\n"
+                                    "X-OTHER-CLIENT:kept\r\nSEQUENCE:3\r\n"));
+  PutCard("ann.vcf", CardText("ann-1", "Ann Smith", "ann@example.org"));
+  SyncFolder folder;
+  ASSERT_EQ(folder.Sync(Account()).outcome, SyncOutcome::kDone);
+
+  ScheduleEntry dentist;
+  ASSERT_TRUE(folder.model.ReadEntry({kToday, "09:30AM"}, dentist).Ok());
+  ScheduleEntry moved = dentist;
+  moved.date = "March 8, 2026";
+  moved.time = "10:00AM";
+  ASSERT_TRUE(folder.model.Edit(dentist, moved, {}).Ok());
+  ASSERT_EQ(folder.book.Search("Ann", SearchScope::kName, SearchStart::kFirstRecord).outcome,
+            AddressOutcome::kFound);
+  AddressRecord renamed = *folder.book.Current().record;
+  renamed[AddressField::kName] = "Ann Jones";
+  ASSERT_TRUE(folder.book.Change(renamed).Done());
+
+  const SyncResult result = folder.Sync(Account());
+  ASSERT_EQ(result.outcome, SyncOutcome::kDone) << SyncReportText(result);
+  EXPECT_EQ(result.calendar.toServer, (SyncCounts{0, 1, 0}));
+  EXPECT_EQ(result.addressbook.toServer, (SyncCounts{0, 1, 0}));
+  const auto events = ServerItems(calendar);
+  ASSERT_EQ(events.size(), 1u);
+  const std::string& event = events.begin()->second;
+  EXPECT_EQ(events.begin()->first, "/alice/calendar/dentist.ics");
+  for (const char* kept : {"UID:dentist-1", "CATEGORIES:Health", "X-OTHER-CLIENT:kept",
+                           "20260308T100000", "DURATION:PT1H30M", "SEQUENCE:4"})
+    EXPECT_NE(event.find(kept), std::string::npos) << kept << " in\n" << event;
+  EXPECT_EQ(event.find("20260307T"), std::string::npos) << event;
+  const auto cards = ServerItems(addressbook);
+  ASSERT_EQ(cards.size(), 1u);
+  EXPECT_EQ(cards.begin()->first, "/alice/contacts/ann.vcf");
+  EXPECT_TRUE(Holds(cards, "Ann Jones"));
+
+  const SyncResult after = folder.Sync(Account());
+  EXPECT_EQ(after.calendar.toLocal, SyncCounts{});
+  EXPECT_EQ(after.calendar.toServer, SyncCounts{});
+  EXPECT_THAT(folder.Entries(), ElementsAre("March 8, 2026 10:00AM Dentist"));
+  EXPECT_THAT(folder.Names(), ElementsAre("Ann Jones"));
 }
 
 TEST_F(RadicaleSyncTest, AWrongPasswordIsRefusedAndChangesNothing) {

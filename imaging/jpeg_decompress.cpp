@@ -322,7 +322,7 @@ PhotoReason Decompress(std::FILE* file, JpegSink& sink, const JpegOutput& output
   if (!PlanWithinBudget(cinfo, output.fullColour, &ownQuantiser) ||
       !(ownQuantiser ? static_cast<JpegSink&>(*quantiser) : sink)
            .Begin(cinfo.output_width, cinfo.output_height, orientation,
-                  int(cinfo.scale_denom / cinfo.scale_num))) {
+                  int((cinfo.scale_denom + cinfo.scale_num - 1) / cinfo.scale_num))) {
     jpeg_destroy_decompress(&cinfo);
     return {PhotoFailure::kTooLargeForMemory};
   }

@@ -40,8 +40,8 @@ int JpegEighthsFor(std::uint32_t width, std::uint32_t height, std::uint32_t cove
 class JpegSink {
  public:
   virtual ~JpegSink() = default;
-  // The size of the picture as decoded (the file's, or reduced by reduction, rounded down for
-  // an M/8 scale that is not 1/2, 1/4 or 1/8), and its EXIF orientation (1 to 8), before
+  // The size of the picture as decoded (the file's, or reduced by reduction, which is rounded
+  // up for an M/8 scale that is not 1/2, 1/4 or 1/8), and its EXIF orientation (1 to 8), before
   // anything is decompressed; false refuses the file.
   virtual bool Begin(std::uint32_t width, std::uint32_t height, int orientation,
                      int reduction) = 0;

@@ -138,9 +138,9 @@ class TPhoto {
   void SetOptions(const PhotoOptions& newOptions) { options = newOptions; }
   const PhotoOptions& Options() const { return options; }
 
-  // How many times smaller than the file's picture the bitmap was read (1, 2, 4 or 8): a
-  // JPEG read for a small frame; the full size is then read again for printing. A JPEG read
-  // for printing at 5/8 to 7/8 of its size says 1.
+  // How many times smaller than the file's picture the bitmap was read, rounded up (1 to 8):
+  // a JPEG read for a small frame; the full size is then read again for printing. Only a
+  // bitmap of the full picture says 1.
   int Reduction() const { return reduction; }
 
   // Gives up the copies made for drawing (device bitmap, smooth copy), which the next drawing

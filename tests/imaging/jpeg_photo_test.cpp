@@ -97,8 +97,8 @@ TEST(JpegPhoto, OddSizedColourPictureIsPaddedWithIndexZero) {
   }
 }
 
-// Fitted, the picture is decoded at the largest reduction whose output still covers the frame,
-// in full colour, and quantised there by our quantiser; original form (no frame) reads it all,
+// Fitted, the picture is decoded at the smallest eighth of its size whose output still covers
+// the frame, in full colour, and quantised there by our quantiser; original form (no frame) reads it all,
 // as libjpeg quantises it.
 TEST(JpegPhoto, FittedPhotoIsQuantisedAtTheReductionThatCoversItsFrame) {
   ScopedTempCurrentDir dir;
@@ -108,15 +108,16 @@ TEST(JpegPhoto, FittedPhotoIsQuantisedAtTheReductionThatCoversItsFrame) {
     Size frame;
     int reduction;
   };
+  // Any eighth that covers: 5/8 of 641 x 481 is 401 x 301, its reduction rounded up.
   for (const Case& c : {Case{{81, 61}, 8}, Case{{82, 61}, 4}, Case{{321, 241}, 2},
-                        Case{{322, 100}, 1}}) {
+                        Case{{322, 100}, 2}, Case{{600, 100}, 1}}) {
     SCOPED_TRACE(std::to_string(c.frame.cx) + "x" + std::to_string(c.frame.cy));
     TJpegPhoto photo;
     photo.SetOptions({.fitFrame = c.frame});
     ASSERT_EQ(photo.Load("photo.jpg"), 1);
     EXPECT_EQ(photo.Reduction(), c.reduction);
     TJpegPhoto full;
-    full.SetOptions({.fullColour = true, .fitFrame = c.frame});
+    full.SetOptions({.fullColour = true, .fitFrame = c.frame, .inEighths = true});
     ASSERT_EQ(full.Load("photo.jpg"), 1);
     const int w = full.Width(), h = full.Height();
     const QImage picture = PhotoPicture(full, w, h).convertToFormat(QImage::Format_RGB888);

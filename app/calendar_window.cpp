@@ -109,6 +109,9 @@ void CalendarWindow::SetUp(int clockInterval) {
   photos.SetOnDecoded([this] {
     QMetaObject::invokeMethod(this, [this] { OnPhotoDecoded(); }, Qt::QueuedConnection);
   });
+  // The first photo is read for a frame, however rough before the first layout, and not at its
+  // full size: a larger frame later reads it again, reduced less.
+  UpdatePhotoFrame();
   if (photos.PhotoCount() > 0) photos.ShowListedPhotoSoon();
 
   QPalette background = palette();

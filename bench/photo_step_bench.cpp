@@ -1,7 +1,8 @@
 // Stepping to a photo fitted into 1280 x 1024, for a 2, 12 and 24 MP JPEG, a 12 MP GIF and a
 // 24 MP BMP: preloaded (against the paint alone), not preloaded in 256 colours and in full
-// colour (against Qt's QImageReader with setScaledSize and drawImage); and start-up to the first
-// paint of the main window with a 24 MP JPEG first. Each case reports the peak memory it added
+// colour (against Qt's QImageReader with setScaledSize and drawImage); start-up to the first
+// paint of the main window with a 24 MP JPEG first, and until that photo is painted in 256
+// colours against the same start in full colour. Each case reports the peak memory it added
 // (peak_extra_MiB, the resident high-water mark above the resident size when it began).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -125,6 +126,8 @@ class PairedClock {
   void Ours(Job&& job) { ours_ += Time(job); }
   template <typename Job>
   void Peer(Job&& job) { peer_ += Time(job); }
+  // Ours timed by the caller: part of a job that goes on beyond it.
+  void AddOurs(Clock::duration time) { ours_ += time; }
   void Report(benchmark::State& state) const {
     const double n = double(state.iterations());
     const auto ms = [n](Clock::duration d) {
@@ -233,38 +236,99 @@ void StepNotPreloaded(benchmark::State& state, const Fixture& f, bool fullColour
   peak.Report(state);
 }
 
+// The main window started in folder (its start folder, the 24 MP JPEG the first photo): how
+// long until its first paint, and until the photo is painted.
+struct StartUpTimes {
+  Clock::duration firstPaint{};
+  Clock::duration photo{};
+};
+
+StartUpTimes StartWindowIn(const fs::path& folder, QImage& surface, TextGadget& gadget) {
+  const fs::path previous = fs::current_path();
+  fs::current_path(folder);
+  StartUpTimes times;
+  {
+    // Closing the window is not part of starting it; it waits for a neighbour being decoded.
+    std::optional<CalendarWindow> window;
+    const auto start = Clock::now();
+    window.emplace(nullptr, &gadget);
+    window->SetUp();
+    window->resize(kFrameWidth, kFrameHeight);
+    window->render(&surface);
+    times.firstPaint = Clock::now() - start;
+    while (window->Photos().PhotoPending()) QApplication::processEvents();
+    window->render(&surface);
+    times.photo = Clock::now() - start;
+  }
+  fs::current_path(previous);
+  return times;
+}
+
+double Milliseconds(Clock::duration d, const benchmark::State& state) {
+  return std::chrono::duration<double, std::milli>(d).count() / double(state.iterations());
+}
+
 // From creating the main window to the end of its first paint, with a 24 MP JPEG as the first
 // photo, against Qt reading and drawing the same photo scaled; photo_ms is the time until the
 // photo itself is painted.
 void StartUpToFirstPaint(benchmark::State& state) {
   const fs::path folder = FolderOf(kJpeg24);
-  const fs::path previous = fs::current_path();
-  fs::current_path(folder);
   QImage surface = Surface();
   PairedClock clock;
   const PeakMemory peak;
   TextGadget gadget(12);
   Clock::duration untilPhoto{};
   for (auto _ : state) {
-    // Closing the window is not part of starting it; it waits for a neighbour being decoded.
-    std::optional<CalendarWindow> window;
-    const auto start = Clock::now();
-    clock.Ours([&] {
-      window.emplace(nullptr, &gadget);
-      window->SetUp();
-      window->resize(kFrameWidth, kFrameHeight);
-      window->render(&surface);
-    });
-    while (window->Photos().PhotoPending()) QApplication::processEvents();
-    window->render(&surface);
-    untilPhoto += Clock::now() - start;
-    window.reset();
+    const StartUpTimes times = StartWindowIn(folder, surface, gadget);
+    clock.AddOurs(times.firstPaint);
+    untilPhoto += times.photo;
     clock.Peer([&] { QtStep(folder / "a.jpg", surface); });
   }
-  fs::current_path(previous);
   clock.Report(state);
-  state.counters["photo_ms"] =
-      std::chrono::duration<double, std::milli>(untilPhoto).count() / double(state.iterations());
+  state.counters["photo_ms"] = Milliseconds(untilPhoto, state);
+  peak.Report(state);
+}
+
+// The folder of the 24 MP JPEG again, with settings that keep photos in full colour.
+fs::path FullColourFolderOf(const Fixture& f) {
+  const fs::path folder = FolderOf(f);
+  const fs::path full = folder.string() + "-full-colour";
+  if (fs::exists(full / "solven.ini")) return full;
+  fs::create_directories(full);
+  for (const char* name : {"a.", "b."}) {
+    const std::string file = std::string(name) + f.extension;
+    fs::copy_file(folder / file, full / file, fs::copy_options::overwrite_existing);
+  }
+  std::ofstream(full / "solven.ini") << "[PHOTO]\ncolour=full\n";
+  return full;
+}
+
+// Start-up until the 24 MP photo is painted in 256 colours (ours_ms), against the same start in
+// full colour (peer_ms); first_paint_ms is the palette start's first paint, before the photo.
+void StartUpPaletteVsFullColour(benchmark::State& state) {
+  const fs::path palette = FolderOf(kJpeg24);
+  const fs::path full = FullColourFolderOf(kJpeg24);
+  QImage surface = Surface();
+  PairedClock clock;
+  const PeakMemory peak;
+  TextGadget gadget(12);
+  Clock::duration firstPaint{};
+  bool paletteFirst = true;
+  for (auto _ : state) {
+    const auto ours = [&] { firstPaint += StartWindowIn(palette, surface, gadget).firstPaint; };
+    const auto peer = [&] { StartWindowIn(full, surface, gadget); };
+    // Each goes first every other time, so that neither gains from the other's warm caches.
+    if (paletteFirst) {
+      clock.Ours(ours);
+      clock.Peer(peer);
+    } else {
+      clock.Peer(peer);
+      clock.Ours(ours);
+    }
+    paletteFirst = !paletteFirst;
+  }
+  clock.Report(state);
+  state.counters["first_paint_ms"] = Milliseconds(firstPaint, state);
   peak.Report(state);
 }
 
@@ -340,6 +404,7 @@ STEP_BENCHMARKS(kJpeg24);
 STEP_BENCHMARKS(kGif12);
 STEP_BENCHMARKS(kBmp24);
 BENCHMARK(StartUpToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(StartUpPaletteVsFullColour)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 }  // namespace
 

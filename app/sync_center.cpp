@@ -103,8 +103,12 @@ void SyncCenter::Start(const CalendarDate& today) {
   }
   if (!HasAccount()) return;
   SyncAutomatically();
+  StartInterval();
+}
+
+void SyncCenter::StartInterval() {
   int minutes = 0;
-  if (ScanDecimal(settings_.interval, minutes) && minutes > 0) {
+  if (!syncTimer_.isActive() && ScanDecimal(settings_.interval, minutes) && minutes > 0) {
     syncTimer_.start(std::chrono::minutes(std::min(minutes, 7 * 24 * 60)));
   }
 }
@@ -199,6 +203,8 @@ void SyncCenter::RunSync(Trigger trigger, const QString& password) {
   syncing_ = true;
   scheduleHeard_ = addressesHeard_ = false;
   userStarted_ = trigger == Trigger::kUser;
+  // An account set up during the run syncs every interval from its first sync on.
+  StartInterval();
   SetNote("Syncing...");
   engine_->Sync(Account(), password);
 }

@@ -112,6 +112,8 @@ class SyncCenter : public QObject {
   bool OpenSubscriptions();
   // A server and a collection chosen on it: without one nothing syncs of itself.
   bool HasAccount() const;
+  // The interval's timer, when the settings name an interval and it is not running yet.
+  void StartInterval();
   // The syncs of start, the interval and local changes; none while sync is off for the run.
   void SyncAutomatically();
   void Sync(Trigger trigger, const QString& password);

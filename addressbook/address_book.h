@@ -42,6 +42,7 @@ class AddressBook {
 
   // The store, for the work of many records at once (vCard files).
   AddressStore& Store() { return store_; }
+  const AddressStore& Store() const { return store_; }
 
  private:
   // The step's answer with the current record's texts (none when they cannot be read) and the

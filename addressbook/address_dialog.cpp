@@ -124,10 +124,16 @@ void AddressDlg::ClearBoxes() {
 }
 
 // The reminder is chosen only where a card is written; a search does not look at it.
+// The boxes of a file beside the book that cannot be used stay read-only, and empty.
 void AddressDlg::SetBoxesReadOnly(bool readOnly) {
-  for (const int box : kAllBoxes) Edit(box)->SetReadOnly(readOnly);
+  const AddressStore& store = book_.Store();
+  for (const int box : kAllBoxes) {
+    const bool more = box == address_more_box::kMobile || box == address_more_box::kBirthday ||
+                      box == address_more_box::kEmail2;
+    Edit(box)->SetReadOnly(readOnly || (more && !store.KeepsMore()));
+  }
   EnableControl(address_more_box::kBirthdayReminder,
-                !readOnly && mode_ != AddressMode::kSearch);
+                !readOnly && mode_ != AddressMode::kSearch && store.KeepsReminders());
 }
 
 bool AddressDlg::AnyBoxChanged() const {

@@ -71,6 +71,13 @@ AddressResult After(AddressResult first, AddressResult answer) {
   return answer;
 }
 
+// The message for a file beside the book that is left out.
+std::string LeftOutText(std::string_view table, TableResult result, std::string_view what) {
+  return "The file " + std::string(table) + ".db beside the address book cannot be read (" +
+         AddressErrorText(result) + "). The cards open without " + std::string(what) +
+         ", which cannot be changed until the file is mended or removed; it is left as it is.";
+}
+
 AddressOutcome FailureOf(TableResult result) {
   return result == table_result::kBusy ? AddressOutcome::kBusy : AddressOutcome::kFailed;
 }
@@ -102,11 +109,21 @@ AddressResult AddressStore::OpenAddressStore() {
   if (!opening.Opened()) {
     return After(std::move(answer), Reported(AddressOutcome::kFailed, opening.result));
   }
-  if (const TableResult more = more_.Open(); more != table_result::kOk) {
+  // A file beside the book that cannot be used keeps only what it holds from view: the cards
+  // open without it, and it is left as it is for whoever can mend it.
+  if (const TableResult more = more_.Open(); IsUnusableTableFile(more)) {
+    more_.LeaveOut();
+    answer.messages.push_back(LeftOutText(kContactMoreTableName, more,
+                                          "their Mobile, Birthday and second E-mail"));
+  } else if (more != table_result::kOk) {
     engine_.CloseTable(opening.table);
     return After(std::move(answer), Reported(AddressOutcome::kFailed, more));
   }
-  if (const TableResult reminders = reminders_.Open(); reminders != table_result::kOk) {
+  if (const TableResult reminders = reminders_.Open(); IsUnusableTableFile(reminders)) {
+    reminders_.LeaveOut();
+    answer.messages.push_back(
+        LeftOutText(kBirthdayReminderTableName, reminders, "their birthday reminders"));
+  } else if (reminders != table_result::kOk) {
     more_.Close();
     engine_.CloseTable(opening.table);
     return After(std::move(answer), Reported(AddressOutcome::kFailed, reminders));
@@ -316,6 +333,7 @@ AddressResult AddressStore::ReadBirthdayReminder(std::string_view name, int& day
 }
 
 AddressResult AddressStore::KeepBirthdayReminder(std::string_view name, int daysBefore) {
+  if (reminders_.LeftOut()) return {AddressOutcome::kRefused, table_result::kOk, {}, std::nullopt};
   int kept = kNoBirthdayReminder;
   TableResult result = reminders_.Read(name, kept);
   if (result == table_result::kOk && kept == daysBefore) return {};

@@ -55,11 +55,16 @@ class AddressStore {
   AddressStore(const AddressStore&) = delete;
   AddressStore& operator=(const AddressStore&) = delete;
 
-  // The table (created on first use) and its record buffer: kDone or kFailed.
+  // The table (created on first use) and its record buffer: kDone or kFailed. A table beside it
+  // whose file cannot be used is left out, with a message saying so: the cards then hold
+  // nothing of it, and nothing is written to it.
   AddressResult OpenAddressStore();
   // kDone, or kFailed when the store was not open or a handle failed to close.
   AddressResult CloseAddressStore();
   bool IsOpen() const { return open_; }
+  // Whether what a contact holds beyond the nine fields, and its birthday reminder, are kept.
+  bool KeepsMore() const { return !more_.LeftOut(); }
+  bool KeepsReminders() const { return !reminders_.LeftOut(); }
 
   // kDone, kEmpty for an empty book, or kFailed; never with a message.
   AddressResult GoFirstAddress();

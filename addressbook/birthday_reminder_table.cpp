@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "addressbook/contact_more_table.h"
 #include "platform/tables/keyed_table.h"
 
 namespace {
@@ -62,6 +63,11 @@ TableResult BirthdayReminderTable::Open() {
     return opening.existsCheck;
   }
   if (!opening.Opened()) return opening.result;
+  if (const TableResult r = CheckedFields(engine_, opening.record, int(kFieldNames.size()));
+      r != table_result::kOk) {
+    engine_.CloseTable(opening.table);
+    return r;
+  }
   table_ = opening.table;
   record_ = opening.record;
   open_ = true;
@@ -82,6 +88,7 @@ TableResult BirthdayReminderTable::Find(std::string_view name) {
 
 TableResult BirthdayReminderTable::Read(std::string_view name, int& daysBefore) {
   daysBefore = kNoBirthdayReminder;
+  if (leftOut_) return table_result::kOk;
   TableResult result = Find(name);
   if (result == table_result::kNoMoreMatches) return table_result::kOk;
   if (result == table_result::kOk) result = engine_.FetchCurrent(table_, record_);
@@ -99,6 +106,7 @@ TableResult BirthdayReminderTable::Write(std::string_view name, int daysBefore) 
   if (daysBefore != kNoBirthdayReminder && !IsBirthdayReminder(daysBefore)) {
     return table_result::kBadArgument;
   }
+  if (leftOut_) return table_result::kOk;
   const TableResult found = Find(name);
   if (found != table_result::kOk && found != table_result::kNoMoreMatches) return found;
   if (daysBefore == kNoBirthdayReminder) {
@@ -113,6 +121,7 @@ TableResult BirthdayReminderTable::Write(std::string_view name, int daysBefore) 
 }
 
 TableResult BirthdayReminderTable::Scan(const Take& take) {
+  if (leftOut_) return table_result::kOk;
   return engine_.ScanRecords(table_, [&take](std::span<const FieldValue> row) {
     if (row.size() < 2 || row[0].kind != FieldValue::Kind::kText ||
         row[1].kind != FieldValue::Kind::kText) {

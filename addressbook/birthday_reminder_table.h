@@ -34,10 +34,13 @@ class BirthdayReminderTable {
   BirthdayReminderTable(const BirthdayReminderTable&) = delete;
   BirthdayReminderTable& operator=(const BirthdayReminderTable&) = delete;
 
-  // Creates the table on first use.
+  // Creates the table on first use; a table without the fields it should have is not opened.
   TableResult Open();
   TableResult Close();
   bool IsOpen() const { return open_; }
+  // As ContactMoreTable::LeaveOut: no Name has a reminder, and none is kept.
+  void LeaveOut() { leftOut_ = true; }
+  bool LeftOut() const { return leftOut_; }
 
   // The Name's days before, kNoBirthdayReminder when it has none.
   TableResult Read(std::string_view name, int& daysBefore);
@@ -46,8 +49,10 @@ class BirthdayReminderTable {
   TableResult Write(std::string_view name, int daysBefore);
   TableResult Remove(std::string_view name) { return Write(name, kNoBirthdayReminder); }
 
-  TableResult BeginChanges() { return engine_.BeginChanges(table_); }
-  TableResult EndChanges(bool keep) { return engine_.EndChanges(table_, keep); }
+  TableResult BeginChanges() { return leftOut_ ? table_result::kOk : engine_.BeginChanges(table_); }
+  TableResult EndChanges(bool keep) {
+    return leftOut_ ? table_result::kOk : engine_.EndChanges(table_, keep);
+  }
 
   // Every reminder in Name order, read by one query; a row whose days are not offered is left
   // out. take answers false to stop.
@@ -61,6 +66,7 @@ class BirthdayReminderTable {
   TableHandle table_ = 0;
   RecordHandle record_ = 0;
   bool open_ = false;
+  bool leftOut_ = false;
 };
 
 // One scan of the table without holding it open, for a caller that has no address store (the

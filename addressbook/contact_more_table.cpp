@@ -25,6 +25,26 @@ ContactMoreTable::~ContactMoreTable() {
   if (open_) Close();
 }
 
+bool IsUnusableTableFile(TableResult result) {
+  using namespace table_result;
+  for (const TableResult unusable : {kNotADatabase, kDamaged, kBadStoredValue, kBadFieldNumber,
+                                     kWrongFieldType, kTableMissing, kBadFieldDefinition,
+                                     kBadKeyDefinition}) {
+    if (result == unusable) return true;
+  }
+  return false;
+}
+
+TableResult CheckedFields(TableEngine& engine, RecordHandle record, int fields) {
+  for (int field = 1; field <= fields; ++field) {
+    bool blank = false;
+    if (const TableResult r = engine.IsBlank(record, field, blank); r != table_result::kOk) {
+      return r;
+    }
+  }
+  return table_result::kOk;
+}
+
 TableResult ContactMoreTable::Open() {
   const KeyedTableOpening opening = OpenKeyedTable(engine_, kShape);
   if (opening.existsCheck != table_result::kOk) {
@@ -32,6 +52,11 @@ TableResult ContactMoreTable::Open() {
     return opening.existsCheck;
   }
   if (!opening.Opened()) return opening.result;
+  if (const TableResult r = CheckedFields(engine_, opening.record, int(kFieldNames.size()));
+      r != table_result::kOk) {
+    engine_.CloseTable(opening.table);
+    return r;
+  }
   table_ = opening.table;
   record_ = opening.record;
   open_ = true;
@@ -52,6 +77,7 @@ TableResult ContactMoreTable::Find(std::string_view name) {
 
 TableResult ContactMoreTable::Read(std::string_view name, ContactMore& more) {
   more = {};
+  if (leftOut_) return table_result::kOk;
   TableResult result = Find(name);
   if (result == table_result::kNoMoreMatches) return table_result::kOk;
   if (result == table_result::kOk) result = engine_.FetchCurrent(table_, record_);
@@ -70,6 +96,7 @@ TableResult ContactMoreTable::Read(std::string_view name, ContactMore& more) {
 }
 
 TableResult ContactMoreTable::Write(std::string_view name, const ContactMore& more) {
+  if (leftOut_) return table_result::kOk;
   if (more.Empty()) return Remove(name);
   TableResult found = Find(name);
   if (found != table_result::kOk && found != table_result::kNoMoreMatches) return found;
@@ -85,6 +112,7 @@ TableResult ContactMoreTable::Write(std::string_view name, const ContactMore& mo
 }
 
 TableResult ContactMoreTable::Remove(std::string_view name) {
+  if (leftOut_) return table_result::kOk;
   const TableResult found = Find(name);
   if (found == table_result::kNoMoreMatches) return table_result::kOk;
   if (found != table_result::kOk) return found;
@@ -92,6 +120,7 @@ TableResult ContactMoreTable::Remove(std::string_view name) {
 }
 
 TableResult ContactMoreTable::Scan(const Take& take) {
+  if (leftOut_) return table_result::kOk;
   return engine_.ScanRecords(table_, [&take](std::span<const FieldValue> row) {
     if (row.size() < 5) return true;
     const ContactMore more{TextOf(row[kMobile - 1]), TextOf(row[kBirthday - 1]),

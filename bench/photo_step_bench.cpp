@@ -126,8 +126,9 @@ class PairedClock {
   void Ours(Job&& job) { ours_ += Time(job); }
   template <typename Job>
   void Peer(Job&& job) { peer_ += Time(job); }
-  // Ours timed by the caller: part of a job that goes on beyond it.
+  // Timed by the caller: part of a job that goes on beyond it.
   void AddOurs(Clock::duration time) { ours_ += time; }
+  void AddPeer(Clock::duration time) { peer_ += time; }
   void Report(benchmark::State& state) const {
     const double n = double(state.iterations());
     const auto ms = [n](Clock::duration d) {
@@ -315,15 +316,20 @@ void StartUpPaletteVsFullColour(benchmark::State& state) {
   Clock::duration firstPaint{};
   bool paletteFirst = true;
   for (auto _ : state) {
-    const auto ours = [&] { firstPaint += StartWindowIn(palette, surface, gadget).firstPaint; };
-    const auto peer = [&] { StartWindowIn(full, surface, gadget); };
+    // Closing the window, which waits for the neighbours being decoded, is not timed.
+    const auto ours = [&] {
+      const StartUpTimes times = StartWindowIn(palette, surface, gadget);
+      clock.AddOurs(times.photo);
+      firstPaint += times.firstPaint;
+    };
+    const auto peer = [&] { clock.AddPeer(StartWindowIn(full, surface, gadget).photo); };
     // Each goes first every other time, so that neither gains from the other's warm caches.
     if (paletteFirst) {
-      clock.Ours(ours);
-      clock.Peer(peer);
+      ours();
+      peer();
     } else {
-      clock.Peer(peer);
-      clock.Ours(ours);
+      peer();
+      ours();
     }
     paletteFirst = !paletteFirst;
   }

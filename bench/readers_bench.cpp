@@ -225,7 +225,9 @@ void BM_JpegLoadVsQImageReaderScaled1280x1024(benchmark::State& state) {
              "QImageReader could not read the JPEG file scaled to 1280 x 1024", kFitted);
 }
 
-// Fitted: libjpeg's quantised decoding at the reduction our Load chooses for the frame.
+// Fitted: our Load (any eighth that covers the frame, our quantiser) against libjpeg's own
+// quantised decoding at the largest halving that covers it, the way a fitted photo would be read
+// with the library alone.
 void BM_JpegLoadFittedVsLibjpegReduced(benchmark::State& state) {
   const unsigned reduction = unsigned(JpegReductionFor(4000, 3000, 1280, 1024));
   JpegLoadVs(state, [=](const char* path) { return LibjpegDecodeFile(path, true, reduction); },

@@ -33,20 +33,25 @@ std::uint32_t BandStart(std::uint32_t height, int bands, int band) {
   return std::uint32_t(std::uint64_t(height) * std::uint64_t(band) / std::uint64_t(bands));
 }
 
-// Runs job(band) for every band, the first on this thread and the others on threads of their
-// own; where no thread can be had, here one after another.
+// Runs job(band) for every band on at most kThreads threads, this one among them, each taking
+// the next band not yet begun; where no thread can be had, the threads there are do it all.
+constexpr int kThreads = 16;
+
 template <typename Job>
 void ForEachBand(int bands, Job&& job) {
+  std::atomic<int> next{0};
+  const auto work = [&] {
+    for (int band = next++; band < bands; band = next++) job(band);
+  };
   std::vector<std::thread> threads;
-  threads.reserve(std::size_t(bands));
-  for (int band = 1; band < bands; ++band) {
+  for (int i = 1; i < std::min(bands, kThreads); ++i) {
     try {
-      threads.emplace_back(job, band);
+      threads.emplace_back(work);
     } catch (const std::system_error&) {
-      job(band);
+      break;
     }
   }
-  job(0);
+  work();
   for (std::thread& thread : threads) thread.join();
 }
 

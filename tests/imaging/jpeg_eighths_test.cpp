@@ -1,5 +1,5 @@
-// JPEGs read for printing at the smallest eighth of their size that covers the place they
-// print into, while the screen's frames keep 1/2, 1/4 and 1/8.
+// JPEGs read for printing (and fitted 256-colour ones) at the smallest eighth of their size that
+// covers the place they go into, while full-colour screen frames keep 1/2, 1/4 and 1/8.
 #include <gtest/gtest.h>
 
 #include <QColor>

@@ -122,10 +122,11 @@ void CalendarWindow::SetUp(int clockInterval) {
   SetUpCalendarProperties(*calendar);
   calendar->SetFirstDayOfWeek(settings.desktop.weekStart);
   calendar->SetWeekNumbers(settings.desktop.weekNumbers);
-  // The list is cleared before each listing of a day, the schedule's changes included. The
+  // Each listing of a day, the schedule's changes included, marks the month again; the
   // calendar goes first when the window closes, and its marks with it.
-  connect(scheduleList->model(), &QAbstractItemModel::modelReset, calendar.get(),
-          [this] { MarkDaysWithEntries(); });
+  scheduleList->SetListed([this] {
+    if (calendar) MarkDaysWithEntries();
+  });
   clockFace = LoadBitmapResource("clock-face-18");
   clockPicture = VbxPictureHandle(clockFace, ClockFaceAt);
   SetUpClockProperties(*clock, clockPicture.Get());
@@ -156,7 +157,7 @@ void CalendarWindow::SetUp(int clockInterval) {
 
 void CalendarWindow::ShowScheduleOf(const CalendarDate& date) {
   scheduleList->SetDate(date);
-  scheduleList->ClearEntries();
+  // LoadDay replaces the whole listing, and keeps the rows of the read-only lines for reuse.
   scheduleList->LoadDay();
 }
 

@@ -360,9 +360,45 @@ void BM_DayListWithBirthdays(benchmark::State& state) {
   model.Close();
 }
 
+// The same lists stepped day by day through a week, as the arrows of the month calendar step
+// them: each day brings other birthday lines, which the list takes into the rows it has.
+void BM_DayListWithBirthdaysStepping(benchmark::State& state) {
+  std::filesystem::current_path(BookOf(int(state.range(0))).directory);
+  ScheduleModel model;
+  Check(model.Open().Ok(), "opening the schedule");
+  constexpr int kDays = 7;
+  for (int d = 0; d < kDays; ++d) {
+    const std::string date = "April " + std::to_string(14 + d) + ", 2026";
+    std::vector<ScheduleEntry> entries;
+    model.EntriesOf({2026, std::uint8_t(14 + d), 4}, entries);
+    for (int i = int(entries.size()); i < 20; ++i) {
+      const int hour = 8 + i / 2;
+      char time[24];
+      std::snprintf(time, sizeof time, "%02d:%02d%s", hour, i % 2 * 30, hour >= 12 ? "PM" : "AM");
+      Check(model.Add({date, time, "Appointment " + std::to_string(i), "", 0}, {}).Ok(),
+            "adding the days' entries");
+    }
+  }
+  TScheduleListBox plain(nullptr, model), withBirthdays(nullptr, model);
+  ShowBirthdaysIn(withBirthdays);
+  int oursDay = 0, peerDay = 0;
+  const auto step = [](TScheduleListBox& list, int& day) {
+    list.SetDate({2026, std::uint8_t(14 + day), 4});
+    list.LoadDay();
+    day = (day + 1) % kDays;
+  };
+  TimePairedMicroseconds(
+      state, [&] { step(withBirthdays, oursDay); }, [&] { step(plain, peerDay); });
+  Check(withBirthdays.GetEntryCount() == 20 && plain.GetEntryCount() == 20 &&
+            !withBirthdays.ExtraLinesShown().empty() && plain.ExtraLinesShown().empty(),
+        "the days' entries and birthdays");
+  model.Close();
+}
+
 }  // namespace
 
 BENCHMARK(BM_DayListWithBirthdays)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DayListWithBirthdaysStepping)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ListOpens)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListFilterLetter)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchNearTheEnd)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);

@@ -3,7 +3,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QStringList>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "platform/drawing/painter_context.h"
 #include "schedule/alarm_mark.h"
@@ -137,35 +139,68 @@ void TScheduleListBox::SetupWindow() {
 
 void TScheduleListBox::ClearEntries() {
   entries_.clear();
+  extraLines_.clear();
   extraShown_ = false;
   clear();
 }
 
 void TScheduleListBox::ShowEntries(std::vector<ScheduleEntry> entries) {
-  ClearEntries();
+  // The entries' rows go; the read-only lines after them stay for ShowExtraLines to reuse.
+  if (extraLines_.empty()) {
+    clear();
+  } else {
+    model()->removeRows(0, GetEntryCount());
+    setCurrentItem(nullptr);
+  }
   entries_ = std::move(entries);
   // Each item's text is its stored time, the list's sort key in the manner of a sorted list.
+  QStringList times;
+  times.reserve(qsizetype(entries_.size()));
   for (const ScheduleEntry& entry : entries_) {
-    addItem(QString::fromUtf8(entry.time.data(), qsizetype(entry.time.size())));
+    times.append(QString::fromUtf8(entry.time.data(), qsizetype(entry.time.size())));
   }
-  std::vector<std::string> lines = extraSource_ ? extraSource_(date_) : std::vector<std::string>{};
-  // The same lines as last time (a day listed again) keep their texts.
-  if (lines != extraLines_) {
-    extraLines_ = std::move(lines);
-    extraTexts_.clear();
-    extraTexts_.reserve(qsizetype(extraLines_.size()));
-    for (const std::string& line : extraLines_) {
-      extraTexts_.append(QString::fromUtf8(line.data(), qsizetype(line.size())));
+  insertItems(0, times);
+  ShowExtraLines(extraSource_ ? extraSource_(date_) : std::vector<std::string>{});
+  if (listed_) listed_();
+}
+
+void TScheduleListBox::ShowExtraLines(std::vector<std::string> lines) {
+  extraShown_ = true;
+  // A day listed again, or another day with the same lines, keeps its items as they are.
+  if (lines == extraLines_) return;
+  const int first = GetEntryCount();
+  const int kept = int(std::min(lines.size(), extraLines_.size()));
+  // New texts into the rows there are, told to the view as one change rather than one a row.
+  int changedFirst = kept, changedLast = -1;
+  {
+    const QSignalBlocker quiet(model());
+    for (int i = 0; i < kept; ++i) {
+      if (lines[std::size_t(i)] == extraLines_[std::size_t(i)]) continue;
+      const std::string& line = lines[std::size_t(i)];
+      item(first + i)->setText(QString::fromUtf8(line.data(), qsizetype(line.size())));
+      changedFirst = std::min(changedFirst, i);
+      changedLast = i;
     }
   }
-  extraShown_ = true;
-  if (extraLines_.empty()) return;
-  // One insertion for all of them, then their flags without a change signal each: the rows are
-  // new, and nothing has read their flags yet.
-  const int first = count();
-  insertItems(first, extraTexts_);
-  const QSignalBlocker quiet(model());
-  for (int row = first; row < count(); ++row) item(row)->setFlags(Qt::ItemIsEnabled);
+  if (changedLast >= 0) {
+    emit model()->dataChanged(model()->index(first + changedFirst, 0),
+                              model()->index(first + changedLast, 0));
+  }
+  if (int(extraLines_.size()) > kept) {
+    model()->removeRows(first + kept, int(extraLines_.size()) - kept);
+  }
+  if (int(lines.size()) > kept) {
+    QStringList added;
+    added.reserve(qsizetype(lines.size()) - kept);
+    for (std::size_t i = std::size_t(kept); i < lines.size(); ++i) {
+      added.append(QString::fromUtf8(lines[i].data(), qsizetype(lines[i].size())));
+    }
+    insertItems(first + kept, added);
+    // Their flags without a change signal each: the rows are new, and nothing has read them.
+    const QSignalBlocker quiet(model());
+    for (int row = first + kept; row < count(); ++row) item(row)->setFlags(Qt::ItemIsEnabled);
+  }
+  extraLines_ = std::move(lines);
 }
 
 const std::vector<std::string>& TScheduleListBox::ExtraLinesShown() const {

@@ -63,6 +63,8 @@ class TScheduleListBox : public QListWidget {
   const std::vector<std::string>& ExtraLinesShown() const;
   // Called with the index of a read-only line double-clicked, which edits nothing.
   void SetExtraLineOpened(std::function<void(std::size_t)> opened) { extraOpened_ = std::move(opened); }
+  // Called after each listing of a day, the schedule's changes included.
+  void SetListed(std::function<void()> listed) { listed_ = std::move(listed); }
 
   // Edits the selected entry in the input dialog (a double click runs it). A repeating entry
   // is shown on the list's day, and its change is asked for: that day only (which then becomes
@@ -89,6 +91,7 @@ class TScheduleListBox : public QListWidget {
   // The shown day listed again after a change, with no item selected.
   void Relist();
   void ShowEntries(std::vector<ScheduleEntry> entries);
+  void ShowExtraLines(std::vector<std::string> lines);
 
   ScheduleModel& model_;
   bool setUp_ = false;
@@ -96,10 +99,10 @@ class TScheduleListBox : public QListWidget {
   std::vector<ScheduleEntry> entries_;  // in display order, one per item
   ExtraLines extraSource_;
   std::function<void(std::size_t)> extraOpened_;
-  // The lines of the last listing, one item each after the entries while extraShown_, and their
-  // texts as the items take them, kept for a listing of the same lines again.
+  std::function<void()> listed_;
+  // The lines of the last listing, one item each after the entries while extraShown_. The
+  // items stay from one listing to the next and take new texts only where the lines differ.
   std::vector<std::string> extraLines_;
-  QStringList extraTexts_;
   bool extraShown_ = false;
   std::vector<std::uint8_t> alarmMark_;
   std::unique_ptr<EntryDelegate> delegate_;

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "platform/dialogs/message_box.h"
@@ -184,6 +185,44 @@ TEST_F(ScheduleListTest, ListsTheDayInTimeOrderWithTwelveHourTimes) {
   list->LoadDay();
   EXPECT_EQ(list->GetEntryCount(), 0);
   EXPECT_TRUE(boxes_.Shown().empty());
+}
+
+TEST_F(ScheduleListTest, ReadOnlyLinesFollowTheEntriesOfEachDayAsTheirNumberChanges) {
+  Seed({{kDay, "09:00AM", "Dentist", "", 0}, {kNextDay, "08:00AM", "Walk", "", 0},
+        {kNextDay, "10:00AM", "Tea", "", 0}});
+  std::map<int, Texts> linesOf = {{7, {"a", "b", "c"}}, {8, {"b", "d"}}, {9, {"e", "f", "g", "h"}}};
+  auto list = StartList();
+  list->SetExtraLines([&](const CalendarDate& day) { return linesOf[day.day]; });
+  const auto rows = [&] {
+    Texts texts;
+    for (int i = 0; i < list->count(); ++i) {
+      texts.push_back(list->item(i)->text().toStdString());
+      // Only the entries can be selected.
+      EXPECT_EQ(bool(list->item(i)->flags() & Qt::ItemIsSelectable), i < list->GetEntryCount());
+    }
+    return texts;
+  };
+  const struct {
+    CalendarDate day;
+    Texts rows;
+  } listings[] = {
+      {kToday, {"09:00AM", "a", "b", "c"}},
+      {kToday, {"09:00AM", "a", "b", "c"}},  // the same day again
+      {kTomorrow, {"08:00AM", "10:00AM", "b", "d"}},  // fewer lines, more entries
+      {{1996, 9, 3}, {"e", "f", "g", "h"}},  // more lines, no entries
+      {{1996, 10, 3}, {}},  // nothing at all
+      {kToday, {"09:00AM", "a", "b", "c"}},
+  };
+  for (const auto& listing : listings) {
+    list->SetDate(listing.day);
+    list->LoadDay();
+    EXPECT_EQ(rows(), listing.rows) << int(listing.day.day);
+    EXPECT_EQ(list->ExtraLinesShown(), linesOf[listing.day.day]);
+  }
+  // A change of the day's lines shows at its next listing.
+  linesOf[7] = {"a", "x", "c", "y"};
+  list->LoadDay();
+  EXPECT_EQ(rows(), (Texts{"09:00AM", "a", "x", "c", "y"}));
 }
 
 TEST(DrawScheduleEntry, GreyGroundBlueTextAtEighteenAndTheMarkOnlyForAlarms) {

@@ -35,7 +35,12 @@ std::uint32_t BandStart(std::uint32_t height, int bands, int band) {
 
 // Runs job(band) for every band on at most kThreads threads, this one among them, each taking
 // the next band not yet begun; where no thread can be had, the threads there are do it all.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+// The fuzzer's coverage counters, which every thread writes, make threads far slower than one.
+constexpr int kThreads = 1;
+#else
 constexpr int kThreads = 16;
+#endif
 
 template <typename Job>
 void ForEachBand(int bands, Job&& job) {
@@ -221,8 +226,7 @@ Box* NextToSplit(std::vector<Box>& boxes, bool byPopulation) {
 // packs the palette index (low byte) with the colour's red, green and blue above it.
 class NearestColours {
  public:
-  explicit NearestColours(const QuantisedPalette& palette)
-      : count_(palette.count), entries_(kCells, kUnknown) {
+  explicit NearestColours(const QuantisedPalette& palette) : count_(palette.count) {
     for (int i = 0; i < count_; ++i) {
       const RgbColor& c = palette.colours[std::size_t(i)];
       red_[i] = c.red;
@@ -231,6 +235,10 @@ class NearestColours {
       packed_[i] = std::uint32_t(i) | std::uint32_t(c.red) << 8 | std::uint32_t(c.green) << 16 |
                    std::uint32_t(c.blue) << 24;
     }
+    // Every 32-bit value could be some palette's entry; index 0 with the opposite of its colour
+    // is never this palette's.
+    unknown_ = packed_[0] ^ 0xFFFFFF00u;
+    entries_.assign(kCells, unknown_);
   }
 
   // Bands ask at once: an entry is the same whoever finds it, so each is read and written
@@ -238,13 +246,10 @@ class NearestColours {
   std::uint32_t For(int cell) {
     const std::uint32_t entry =
         std::atomic_ref<std::uint32_t>(entries_[std::size_t(cell)]).load(std::memory_order_relaxed);
-    // An entry that happens to equal kUnknown is simply looked up again.
-    return entry != kUnknown ? entry : Find(cell);
+    return entry != unknown_ ? entry : Find(cell);
   }
 
  private:
-  static constexpr std::uint32_t kUnknown = 0xFFFFFFFFu;
-
   std::uint32_t Find(int cell) const {
     const int r = SampleOf(0, cell >> kShift[0]);
     const int g = SampleOf(1, (cell >> kShift[1]) & 63);
@@ -271,6 +276,7 @@ class NearestColours {
   int green_[256] = {};
   int blue_[256] = {};
   std::uint32_t packed_[256] = {};
+  std::uint32_t unknown_ = 0;
   mutable std::vector<std::uint32_t> entries_;
 };
 

@@ -1,9 +1,12 @@
-// Sync against vdirsyncer in the same run, both on one calendar of a Radicale started for the
-// run on 127.0.0.1 and filled with SOLVENNA_SYNC_EVENTS events (10,000 unless set):
-// - the first sync into an empty folder (ours: the schedule and the sync state; vdirsyncer: a
-//   folder of .ics files and its status);
+// Sync against vdirsyncer in the same run, on a calendar of SOLVENNA_SYNC_EVENTS events and an
+// address book of SOLVENNA_SYNC_CONTACTS contacts (10,000 each unless set), filled once into a
+// Radicale started for the run on 127.0.0.1:
+// - the first sync into an empty folder (ours: the schedule or the address book and the sync
+//   state; vdirsyncer: a folder of .ics or .vcf files and its status);
 // - a sync with nothing to do, after that first one.
-// Each reports ours, peer and ratio (ours / peer).
+// Each side syncs with a server of its own, started on a copy of the filled storage, so that
+// neither gains from what the other made the server keep (its item cache, its history of
+// changes). Each reports ours, peer and ratio (ours / peer).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -29,51 +32,85 @@
 
 namespace {
 
-int EventCount() {
-  const char* text = std::getenv("SOLVENNA_SYNC_EVENTS");
+int CountOf(const char* variable) {
+  const char* text = std::getenv(variable);
   return text && std::atoi(text) > 0 ? std::atoi(text) : 10000;
 }
 
-// The server with its calendar filled once for the whole run.
-struct FilledServer {
-  FilledServer() {
+int EventCount() { return CountOf("SOLVENNA_SYNC_EVENTS"); }
+int ContactCount() { return CountOf("SOLVENNA_SYNC_CONTACTS"); }
+
+constexpr const char* kCalendarPath = "/alice/bench/";
+constexpr const char* kBookPath = "/alice/book/";
+
+std::string CalendarText() {
+  std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\n";
+  for (int i = 0; i < EventCount(); ++i) {
+    char start[32];
+    std::snprintf(start, sizeof start, "2026%02d%02dT%02d%02d00", 1 + i / (1440 * 28) % 12,
+                  1 + i / 1440 % 28, i % 1440 / 60, i % 60);
+    text += "BEGIN:VEVENT\r\nUID:bench-" + std::to_string(i) +
+            "\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:" + start + "\r\nSUMMARY:Appointment " +
+            std::to_string(i) + "\r\nDESCRIPTION:Bring the papers.\r\nEND:VEVENT\r\n";
+  }
+  return text + "END:VCALENDAR\r\n";
+}
+
+// Cards as phones write them: a name, an e-mail address, two numbers and an address.
+std::string BookText() {
+  std::string text;
+  for (int i = 0; i < ContactCount(); ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%05d", i);
+    text += "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:card-" + std::to_string(i) + "\r\nFN:Person " +
+            name + "\r\nN:" + name + ";Person;;;\r\nEMAIL;TYPE=INTERNET:person" + name +
+            "@example.org\r\nTEL;TYPE=CELL:+49 151 " + name + "\r\nTEL;TYPE=HOME:+49 30 " + name +
+            "\r\nADR;TYPE=HOME:;;Main Street " + std::to_string(i % 200) +
+            ";Berlin;;10115;Germany\r\nEND:VCARD\r\n";
+  }
+  return text;
+}
+
+// The storage filled once for the whole run; its server is paused, so the copies are of a
+// storage at rest.
+struct FilledStorage {
+  FilledStorage() {
     if (!server.Running()) {
       problem = server.Problem();
       return;
     }
     Call("PROPFIND", server.At("/alice/"), {}, {{"Depth", "0"}});
-    std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\n";
-    const int n = EventCount();
-    for (int i = 0; i < n; ++i) {
-      char start[32];
-      std::snprintf(start, sizeof start, "2026%02d%02dT%02d%02d00", 1 + i / (1440 * 28) % 12,
-                    1 + i / 1440 % 28, i % 1440 / 60, i % 60);
-      text += "BEGIN:VEVENT\r\nUID:bench-" + std::to_string(i) +
-              "\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:" + start + "\r\nSUMMARY:Appointment " +
-              std::to_string(i) + "\r\nDESCRIPTION:Bring the papers.\r\nEND:VEVENT\r\n";
+    // A whole calendar or book put at a new collection's address becomes its items.
+    const BlockingReply calendar =
+        Call("PUT", server.At(kCalendarPath), QByteArray::fromStdString(CalendarText()),
+             {{"Content-Type", "text/calendar"}}, "alice", "secret", 1800000);
+    const BlockingReply book = Call("PUT", server.At(kBookPath), QByteArray::fromStdString(BookText()),
+                                    {{"Content-Type", "text/vcard"}}, "alice", "secret", 1800000);
+    if (calendar.status != 201 || book.status != 201) {
+      problem = "the server could not be filled: " + std::to_string(calendar.status) + ", " +
+                std::to_string(book.status);
     }
-    text += "END:VCALENDAR\r\n";
-    // A whole calendar put at a new collection's address becomes its items.
-    const BlockingReply put = Call("PUT", calendar, QByteArray::fromStdString(text),
-                                   {{"Content-Type", "text/calendar"}}, "alice", "secret",
-                                   1800000);
-    if (put.status != 201) problem = "the calendar could not be filled: " + std::to_string(put.status);
+    server.Pause();
   }
 
   RadicaleServer server{"alice", "secret"};
-  QUrl calendar = server.At("/alice/bench/");
   std::string problem;
 };
 
-// Made in main, so that the server stops while the application still runs.
-std::unique_ptr<FilledServer> filledServer;
+// Made in main, so that the servers stop while the application still runs.
+std::unique_ptr<FilledStorage> filled;
 
-FilledServer& Server() { return *filledServer; }
+// A server of one side, on a copy of the filled storage.
+std::unique_ptr<RadicaleServer> CopiedServer() {
+  return std::make_unique<RadicaleServer>("alice", "secret", false, filled->server.StorageFolder());
+}
 
-// Our side: the schedule of a folder of its own and the engine on it.
+enum class Side { kCalendar, kBook };
+
+// Our side: the schedule and the address book of a folder of its own and the engine on them.
 class OurFolder {
  public:
-  OurFolder() {
+  OurFolder(const RadicaleServer& server, Side side) : server_(server), side_(side) {
     schedule_.Open();
     book_.Open();
   }
@@ -81,9 +118,10 @@ class OurFolder {
     std::optional<SyncResult> answer;
     QObject::connect(&engine_, &SyncEngine::finished, &engine_,
                      [&](const SyncResult& result) { answer = result; });
-    engine_.Sync({.server = Server().server.Base(), .user = "alice",
-                  .calendar = Server().calendar, .idleTimeoutMs = 600000},
-                 "secret");
+    SyncAccount account{.server = server_.Base(), .user = "alice", .idleTimeoutMs = 600000};
+    (side_ == Side::kCalendar ? account.calendar : account.addressbook) =
+        server_.At(side_ == Side::kCalendar ? kCalendarPath : kBookPath);
+    engine_.Sync(account, "secret");
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
@@ -97,6 +135,8 @@ class OurFolder {
   }
 
  private:
+  const RadicaleServer& server_;
+  Side side_;
   ScopedTempCurrentDir dir_;
   MessageBoxRecorder boxes_;
   TableEngine tables_;
@@ -108,17 +148,19 @@ class OurFolder {
 // vdirsyncer's side: its configuration, status and folder of items in a folder of its own.
 class PeerFolder {
  public:
-  PeerFolder() {
+  PeerFolder(const RadicaleServer& server, Side side) {
     std::string pattern = (std::filesystem::temp_directory_path() / "solvenna-vdir-XXXXXX").string();
     dir_ = mkdtemp(pattern.data()) ? pattern : std::string();
     std::filesystem::create_directories(dir_ / "items");
+    const bool calendar = side == Side::kCalendar;
     std::ofstream(dir_ / "config")
         << "[general]\nstatus_path = \"" << (dir_ / "status").string() << "/\"\n"
         << "[pair cal]\na = \"remote\"\nb = \"local\"\ncollections = null\n"
-        << "[storage remote]\ntype = \"caldav\"\nurl = \"" << Server().calendar.toString().toStdString()
+        << "[storage remote]\ntype = \"" << (calendar ? "caldav" : "carddav") << "\"\nurl = \""
+        << server.At(calendar ? kCalendarPath : kBookPath).toString().toStdString()
         << "\"\nusername = \"alice\"\npassword = \"secret\"\n"
         << "[storage local]\ntype = \"filesystem\"\npath = \"" << (dir_ / "items").string()
-        << "/\"\nfileext = \".ics\"\n";
+        << "/\"\nfileext = \"" << (calendar ? ".ics" : ".vcf") << "\"\n";
     ready_ = Run("discover");
   }
   ~PeerFolder() {
@@ -147,54 +189,69 @@ class PeerFolder {
   bool ready_ = false;
 };
 
+// Both sides with servers of their own.
+struct Pair {
+  explicit Pair(Side side)
+      : oursServer(CopiedServer()),
+        peerServer(CopiedServer()),
+        ours(*oursServer, side),
+        peer(*peerServer, side) {}
+  bool Running() const { return oursServer->Running() && peerServer->Running(); }
+
+  std::unique_ptr<RadicaleServer> oursServer, peerServer;
+  OurFolder ours;
+  PeerFolder peer;
+};
+
 void BM_FirstSync(benchmark::State& state) {
-  if (!Server().problem.empty()) return FailBenchmark(state, Server().problem);
-  std::unique_ptr<OurFolder> ours;
-  std::unique_ptr<PeerFolder> peer;
+  if (!filled->problem.empty()) return FailBenchmark(state, filled->problem);
+  const Side side = Side(state.range(0));
+  std::unique_ptr<Pair> pair;
   TimePairedPrepared(
       state,
       [&] {
-        ours.reset();
-        peer.reset();
-        ours = std::make_unique<OurFolder>();
-        peer = std::make_unique<PeerFolder>();
+        pair.reset();
+        pair = std::make_unique<Pair>(side);
+        if (!pair->Running()) FailBenchmark(state, "a copied server did not start");
       },
       [&] {
-        if (!ours->Sync()) FailBenchmark(state, "our first sync failed");
+        if (!pair->ours.Sync()) FailBenchmark(state, "our first sync failed");
       },
       [&] {
-        if (!peer->Sync()) FailBenchmark(state, "vdirsyncer's first sync failed");
+        if (!pair->peer.Sync()) FailBenchmark(state, "vdirsyncer's first sync failed");
       });
-  state.counters["events"] = EventCount();
+  state.counters["items"] = side == Side::kCalendar ? EventCount() : ContactCount();
 }
 
 void BM_SyncWithNothingToDo(benchmark::State& state) {
-  if (!Server().problem.empty()) return FailBenchmark(state, Server().problem);
-  OurFolder ours;
-  PeerFolder peer;
-  if (!ours.Sync() || !peer.Sync()) return FailBenchmark(state, "the first syncs failed");
+  if (!filled->problem.empty()) return FailBenchmark(state, filled->problem);
+  const Side side = Side(state.range(0));
+  Pair pair(side);
+  if (!pair.Running()) return FailBenchmark(state, "a copied server did not start");
+  if (!pair.ours.Sync() || !pair.peer.Sync()) return FailBenchmark(state, "the first syncs failed");
   TimePaired(
       state,
       [&] {
-        if (!ours.Sync()) FailBenchmark(state, "our sync failed");
+        if (!pair.ours.Sync()) FailBenchmark(state, "our sync failed");
       },
       [&] {
-        if (!peer.Sync()) FailBenchmark(state, "vdirsyncer's sync failed");
+        if (!pair.peer.Sync()) FailBenchmark(state, "vdirsyncer's sync failed");
       });
-  state.counters["events"] = EventCount();
+  state.counters["items"] = side == Side::kCalendar ? EventCount() : ContactCount();
 }
 
-BENCHMARK(BM_FirstSync)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_SyncWithNothingToDo)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Argument 0: the calendar; 1: the address book.
+BENCHMARK(BM_FirstSync)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SyncWithNothingToDo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  filledServer = std::make_unique<FilledServer>();
+  filled = std::make_unique<FilledStorage>();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  filledServer.reset();
+  filled.reset();
   return 0;
 }

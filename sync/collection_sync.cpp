@@ -132,7 +132,11 @@ void CollectionSync::AskModified() {
       return;
     }
     if (!LoadItems()) return;
-    ListServerChanges();
+    // Where the last-modified tells when to list, a listing of the ETags costs the server
+    // least (it keeps no history of changes for it); elsewhere sync-collection lists only what
+    // changed.
+    if (!modified_.isEmpty() && !check_.modifiedLagsItems) ListByEtags(true);
+    else ListServerChanges();
   });
 }
 
@@ -256,10 +260,18 @@ void CollectionSync::ListServerChanges() {
   });
 }
 
-void CollectionSync::ListByEtags() {
-  DavRequest request{.method = "PROPFIND", .url = collection_, .body = PropfindEtagsBody(),
+void CollectionSync::ListByEtags(bool query) {
+  // A calendar-query (or addressbook-query) for the ETags is far cheaper than a PROPFIND of
+  // every member on some servers; a server that does not answer it is asked the PROPFIND.
+  DavRequest request{.method = query ? "REPORT" : "PROPFIND", .url = collection_,
+                     .body = query ? QueryEtagsBody(local_.IsCalendar()) : PropfindEtagsBody(),
                      .depth = 1};
-  connection_.Send(request, [this](const DavReply& reply) {
+  connection_.Send(request, [this, query](const DavReply& reply) {
+    const bool noAnswer = reply.failure != SyncOutcome::kDone && reply.failure != SyncOutcome::kBadAnswer;
+    if (query && !noAnswer && reply.status != 401 && reply.status != 403 && reply.status != 207) {
+      ListByEtags(false);
+      return;
+    }
     if (reply.failure != SyncOutcome::kDone || reply.status != 207) {
       Finish(FailureOf(reply, "the list of items"));
       return;
@@ -276,11 +288,13 @@ void CollectionSync::ListByEtags() {
     std::set<std::string> present;
     for (const DavResponse& response : answer->responses) {
       const std::string href = NormalHref(collection_, response.href).toStdString();
-      if (Q(href) == self || response.isCollection || response.etag.isEmpty()) continue;
+      if (Q(href) == self || response.isCollection || response.status == 404) continue;
+      // A member listed without its ETag is still there: fetched, never taken for deleted.
       present.insert(href);
       NoteItemModified(response);
       const auto known = items_.find(href);
-      if (known == items_.end() || known->second.etag != response.etag.toStdString())
+      if (known == items_.end() || response.etag.isEmpty() ||
+          known->second.etag != response.etag.toStdString())
         toFetch_.push_back(href);
     }
     for (const auto& [href, item] : items_) {

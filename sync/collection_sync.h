@@ -70,7 +70,8 @@ class CollectionSync {
   // Notes what an item's last-modified tells of the collection's.
   void NoteItemModified(const DavResponse& response);
   void ListServerChanges();
-  void ListByEtags();
+  // query: by calendar-query or addressbook-query, else (or where that is refused) PROPFIND.
+  void ListByEtags(bool query = false);
   void Fetch(std::size_t from);
   // Stores the items of the server's answer in one commit; false when the sync ended.
   bool ApplyBatch(const std::vector<DavResponse>& responses, std::size_t from, std::size_t to);

@@ -254,6 +254,27 @@ QByteArray PropfindEtagsBody() {
   return Propfind({{kDav, "getetag"}, {kDav, "resourcetype"}, {kDav, "getlastmodified"}});
 }
 
+QByteArray QueryEtagsBody(bool calendar) {
+  return Document([&](QXmlStreamWriter& xml) {
+    const QString& ns = calendar ? kCalDav : kCardDav;
+    xml.writeStartElement(ns, calendar ? "calendar-query" : "addressbook-query");
+    xml.writeStartElement(kDav, "prop");
+    xml.writeEmptyElement(kDav, "getetag");
+    xml.writeEmptyElement(kDav, "getlastmodified");
+    xml.writeEndElement();
+    if (calendar) {
+      xml.writeStartElement(kCalDav, "filter");
+      xml.writeStartElement(kCalDav, "comp-filter");
+      xml.writeAttribute("name", "VCALENDAR");
+      xml.writeEndElement();
+      xml.writeEndElement();
+    } else {
+      xml.writeEmptyElement(kCardDav, "filter");
+    }
+    xml.writeEndElement();
+  });
+}
+
 QByteArray PropfindModifiedBody() { return Propfind({{kDav, "getlastmodified"}}); }
 
 QByteArray SyncCollectionBody(const QString& token, bool calendar) {

@@ -45,6 +45,9 @@ QByteArray PropfindPrincipalBody();
 QByteArray PropfindHomeSetsBody();
 QByteArray PropfindCollectionsBody();
 QByteArray PropfindEtagsBody();
+// A calendar-query of the ETags of every calendar object (calendar), or an addressbook-query
+// of those of every card: all members, as a PROPFIND lists them.
+QByteArray QueryEtagsBody(bool calendar);
 // The collection's own last-modified (asked with Depth 0).
 QByteArray PropfindModifiedBody();
 // A sync-collection REPORT from token (empty for the first), asking for the items' data too:

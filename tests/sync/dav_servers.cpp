@@ -54,9 +54,18 @@ void StopProcess(QProcess& process) {
 
 }  // namespace
 
-RadicaleServer::RadicaleServer(const std::string& user, const std::string& password, bool tls)
+RadicaleServer::RadicaleServer(const std::string& user, const std::string& password, bool tls,
+                               const std::filesystem::path& seed)
     : dir_(MakeTempDir("solvenna-radicale-")), tls_(tls) {
   std::ofstream(dir_ / "users") << user << ":" << password << "\n";
+  if (!seed.empty()) {
+    std::error_code error;
+    std::filesystem::copy(seed, StorageFolder(), std::filesystem::copy_options::recursive, error);
+    if (error) {
+      problem_ = "the storage could not be copied: " + error.message();
+      return;
+    }
+  }
   if (tls_) {
     QProcess openssl;
     openssl.setProcessChannelMode(QProcess::MergedChannels);

@@ -18,10 +18,12 @@
 #include <string>
 
 // Starts Radicale; Running() false (with why in Problem()) when it could not be started. With
-// tls it answers HTTPS only, with a self-signed certificate made for the run.
+// tls it answers HTTPS only, with a self-signed certificate made for the run. Given a seed
+// (another server's StorageFolder, that server paused), it starts on a copy of that storage.
 class RadicaleServer {
  public:
-  RadicaleServer(const std::string& user, const std::string& password, bool tls = false);
+  RadicaleServer(const std::string& user, const std::string& password, bool tls = false,
+                 const std::filesystem::path& seed = {});
   ~RadicaleServer();
   RadicaleServer(const RadicaleServer&) = delete;
   RadicaleServer& operator=(const RadicaleServer&) = delete;
@@ -33,6 +35,7 @@ class RadicaleServer {
   // The self-signed certificate's file (PEM).
   std::filesystem::path CertificateFile() const { return dir_ / "cert.pem"; }
   QUrl At(const QString& path) const;
+  std::filesystem::path StorageFolder() const { return dir_ / "storage"; }
   // Stops the server, and starts it again on the same port and storage.
   void Pause();
   bool Resume();

@@ -85,6 +85,11 @@ QByteArray FakeDavCollection::Answer(const FakeRequest& request) {
                          "</d:sync-token>");
       return Reply(207, listing);
     }
+    if (request.body.contains("calendar-query")) {
+      std::vector<std::string> names;
+      for (const auto& [n, i] : items_) names.push_back(n);
+      return Reply(207, Listing(false, names));
+    }
     std::vector<std::string> names;
     static const QRegularExpression href("<[^>]*href>([^<]*)<");
     for (auto match = href.globalMatch(QString::fromUtf8(request.body)); match.hasNext();) {

@@ -85,7 +85,8 @@ void CollectionSync::Run(Done done) {
 
 bool CollectionSync::LoadItems() {
   if (itemsLoaded_) return true;
-  if (!state_.Items(id_, items_)) {
+  // The server's texts are read only for the items that need them (SendChanged).
+  if (!state_.Items(id_, items_, false)) {
     FailLocal("the sync state could not be read");
     return false;
   }
@@ -602,7 +603,12 @@ void CollectionSync::SendChanged(const QueuedChange& change, std::function<void(
     next();
     return;
   }
-  const std::optional<std::string> text = local_.Resource(change.key, known->second.text);
+  const std::optional<std::string> serverText = state_.ItemText(id_, change.href);
+  if (!serverText) {
+    FailLocal("the sync state could not be read");
+    return;
+  }
+  const std::optional<std::string> text = local_.Resource(change.key, *serverText);
   if (!text) {
     next();
     return;

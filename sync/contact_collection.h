@@ -27,6 +27,7 @@ class ContactCollection : public LocalCollection {
  private:
   // Makes the record whose Name is name current; false when there is none.
   bool Find(const std::string& name, AddressRecord* record);
+  bool Walk(std::map<std::string, LocalRecord>& records);
 
   AddressStore& store_;
 };

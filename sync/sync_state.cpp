@@ -130,10 +130,13 @@ bool SyncState::Commit() {
 
 void SyncState::Rollback() { Exec("ROLLBACK"); }
 
-bool SyncState::Items(const std::string& collection, std::map<std::string, SyncedItem>& items) {
+bool SyncState::Items(const std::string& collection, std::map<std::string, SyncedItem>& items,
+                      bool withText) {
   items.clear();
-  Statement query(db_.get(),
-                  "SELECT href, etag, keys, digests, whole, body FROM davitem WHERE collection = ?");
+  Statement query(db_.get(), withText ? "SELECT href, etag, keys, digests, whole, body FROM davitem"
+                                        " WHERE collection = ?"
+                                      : "SELECT href, etag, keys, digests, whole, NULL FROM davitem"
+                                        " WHERE collection = ?");
   if (!query.Ok()) return false;
   query.Bind(collection);
   int step;
@@ -145,6 +148,14 @@ bool SyncState::Items(const std::string& collection, std::map<std::string, Synce
     items.emplace(item.href, std::move(item));
   }
   return step == SQLITE_DONE;
+}
+
+std::optional<std::string> SyncState::ItemText(const std::string& collection,
+                                               const std::string& href) {
+  Statement query(db_.get(), "SELECT body FROM davitem WHERE collection = ? AND href = ?");
+  query.Bind(collection).Bind(href);
+  if (query.Step() != SQLITE_ROW) return std::nullopt;
+  return query.Text(0);
 }
 
 bool SyncState::PutItem(const std::string& collection, const SyncedItem& item) {

@@ -75,8 +75,7 @@ std::unique_ptr<MonthPhotos> PhotosOfTheYear(const PrintSources& sources,
 // The photo on show with the size of its whole picture, which it may have been read smaller than.
 std::pair<std::string, Size> ShownPhotoSize(const PrintSources& sources) {
   const TPhoto& shown = *sources.photos.CurrentPhoto();
-  return {FileNameOf(sources.photos.PhotoPath()),
-          {shown.Width() * shown.Reduction(), shown.Height() * shown.Reduction()}};
+  return {FileNameOf(sources.photos.PhotoPath()), shown.PictureSize()};
 }
 
 // The photos a printed year takes, named with their picture sizes: the twelve of the folder

@@ -318,6 +318,7 @@ PhotoReason Decompress(std::FILE* file, JpegSink& sink, const JpegOutput& output
     jpeg_destroy_decompress(&cinfo);
     return {PhotoFailure::kTooLargeForFile};
   }
+  sink.FileSize(cinfo.image_width, cinfo.image_height);
   // Planning computes the output dimensions, reduced or not.
   if (!PlanWithinBudget(cinfo, output.fullColour, &ownQuantiser) ||
       !(ownQuantiser ? static_cast<JpegSink&>(*quantiser) : sink)

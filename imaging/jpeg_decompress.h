@@ -45,6 +45,8 @@ class JpegSink {
   // anything is decompressed; false refuses the file.
   virtual bool Begin(std::uint32_t width, std::uint32_t height, int orientation,
                      int reduction) = 0;
+  // The file's own picture size, as stored, told just before Begin.
+  virtual void FileSize(std::uint32_t width, std::uint32_t height) {}
   // Colour-map entry index as red, green, blue (quantised output only).
   virtual void SetColor(int index, std::uint8_t red, std::uint8_t green, std::uint8_t blue) = 0;
   // Picture row row (0 at the top) as stored in the file: width colour-map indices, or width

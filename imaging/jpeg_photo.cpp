@@ -57,7 +57,17 @@ class JpegImageBuilder : public JpegSink {
     }
   }
 
+  void FileSize(std::uint32_t width, std::uint32_t height) override {
+    fileWidth_ = width;
+    fileHeight_ = height;
+  }
+
   int Reduction() const { return reduction_; }
+  // The file's picture as shown.
+  Size ShownFileSize() const {
+    const bool swap = OrientationSwapsSides(orientation_);
+    return {int(swap ? fileHeight_ : fileWidth_), int(swap ? fileWidth_ : fileHeight_)};
+  }
 
  private:
   std::uint8_t* RowStart(std::uint32_t shownRow) {
@@ -71,6 +81,8 @@ class JpegImageBuilder : public JpegSink {
   std::uint32_t width_ = 0;
   std::uint32_t height_ = 0;
   std::uint32_t shownHeight_ = 0;
+  std::uint32_t fileWidth_ = 0;
+  std::uint32_t fileHeight_ = 0;
 };
 
 }  // namespace
@@ -91,6 +103,7 @@ int TJpegPhoto::Load(const char* path) {
   if (data->HasDib()) ResetData();
   jpegImage.reset();
   reduction = 1;
+  pictureSize = {};
 
   JpegImageBuilder builder(jpegImage, options.fullColour);
   // A photo fitted to a frame is ours to quantise; the full size stays the library's own. Every
@@ -107,6 +120,7 @@ int TJpegPhoto::Load(const char* path) {
   }
   if (result.failure == PhotoFailure::kIncomplete) MarkIncomplete(result.byte);
   reduction = builder.Reduction();
+  if (reduction != 1) pictureSize = builder.ShownFileSize();
   data->BorrowDib(jpegImage->Bytes());
   return 1;
 }

@@ -24,6 +24,10 @@ int TPhoto::Height() const {
   return dib.size() < bih::kSize ? 0 : std::int32_t(ReadLe32(dib.data() + bih::kHeight));
 }
 
+Size TPhoto::PictureSize() const {
+  return pictureSize.cx > 0 ? pictureSize : Size{Width(), Height()};
+}
+
 std::string PhotoReasonText(const PhotoReason& reason) {
   const std::string at = reason.byte >= 0 ? " at byte " + std::to_string(reason.byte) : "";
   switch (reason.failure) {

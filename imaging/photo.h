@@ -142,6 +142,9 @@ class TPhoto {
   // a JPEG read for a small frame; the full size is then read again for printing. Only a
   // bitmap of the full picture says 1.
   int Reduction() const { return reduction; }
+  // The size of the file's whole picture as shown (upright where it was turned): the bitmap's
+  // own unless the picture was read smaller.
+  Size PictureSize() const;
 
   // Gives up the copies made for drawing (device bitmap, smooth copy), which the next drawing
   // makes again: a photo held off screen keeps only its bitmap.
@@ -183,6 +186,7 @@ class TPhoto {
   std::shared_ptr<TPhotoDC> data;  // never null; use_count is the reference count
   PhotoOptions options;
   int reduction = 1;
+  Size pictureSize;  // {0, 0}: the bitmap's own
   PhotoReason reason;
   bool transparent = false;
 };

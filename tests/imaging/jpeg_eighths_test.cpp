@@ -63,6 +63,11 @@ TEST(JpegEighths, APrintReadTakesTheCoveringEighthAndTheScreenKeepsItsHalves) {
     ASSERT_EQ(photo.Load("photo.jpg"), 1) << c.what;
     EXPECT_EQ(photo.Width(), c.width) << c.what;
     EXPECT_EQ(photo.Height(), c.height) << c.what;
+    // Read smaller or not, the whole picture's size as shown is known (the print dialogs tell
+    // from it which photos would print coarsely).
+    const Size whole = photo.PictureSize();
+    const Size expected = c.orientation == 6 ? Size{300, 400} : Size{400, 300};
+    EXPECT_TRUE(whole == expected) << c.what << ": " << whole.cx << "x" << whole.cy;
     if (c.orientation != 1) continue;
     // The scaled picture is the picture: red at its left quarter, blue at its right.
     const QImage picture = PhotoPicture(photo, c.width, c.height);

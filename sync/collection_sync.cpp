@@ -620,7 +620,9 @@ void CollectionSync::SendChanged(const QueuedChange& change, std::function<void(
                      .ifMatch = QByteArray::fromStdString(known->second.etag)};
   connection_.Send(request, [this, change, text, next](const DavReply& reply) {
     if (reply.failure == SyncOutcome::kDone && reply.status == 412) {
-      // Changed on the server since it was listed: the next sync takes it as a conflict.
+      // Changed on the server since it was listed: the next sync lists it and takes it as a
+      // conflict.
+      serverMovedUnseen_ = true;
       next();
       return;
     }
@@ -657,6 +659,7 @@ void CollectionSync::SendDeleted(const QueuedChange& change, std::function<void(
                      .ifMatch = QByteArray::fromStdString(known->second.etag)};
   connection_.Send(request, [this, change, next](const DavReply& reply) {
     if (reply.failure == SyncOutcome::kDone && reply.status == 412) {
+      serverMovedUnseen_ = true;
       next();
       return;
     }
@@ -682,16 +685,18 @@ void CollectionSync::KeepCheck() {
   SyncCheck next = check_;
   // What this sync stored itself moves the stamp: the next one compares the records once.
   next.localStamp = !localStamp_.empty() && local_.Stamp() == localStamp_ ? localStamp_ : std::string();
-  const bool sent = result_.toServer != SyncCounts{};
+  // What this sync wrote moved the server since its last-modified was asked, and so did a
+  // change another client made under one of its writes.
+  const bool serverMoved = result_.toServer != SyncCounts{} || serverMovedUnseen_;
   if (serverListed_) {
     // The items listed tell whether the collection's last-modified keeps up with them; without
     // any, what the last listing told holds.
     if (itemModifiedSeen_) next.modifiedLagsItems = itemNewerThanCollection_;
     next.checkedAt = NowSeconds();
-    next.serverModified = modifiedSettled_ && !next.modifiedLagsItems && !sent
+    next.serverModified = modifiedSettled_ && !next.modifiedLagsItems && !serverMoved
                               ? modified_.toStdString()
                               : std::string();
-  } else if (sent) {
+  } else if (serverMoved) {
     next.serverModified.clear();
   }
   state_.SetCheck(id_, next);

@@ -124,4 +124,5 @@ class CollectionSync {
   bool serverListed_ = false;
   bool itemModifiedSeen_ = false;
   bool itemNewerThanCollection_ = false;
+  bool serverMovedUnseen_ = false;  // a write found the item changed since it was listed
 };

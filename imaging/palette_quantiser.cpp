@@ -227,11 +227,17 @@ Box* NextToSplit(std::vector<Box>& boxes, bool byPopulation) {
 class NearestColours {
  public:
   explicit NearestColours(const QuantisedPalette& palette) : count_(palette.count) {
-    for (int i = 0; i < count_; ++i) {
+    // The colours ordered by green, the axis that counts most, so that a search can start at a
+    // cell's green and stop where green alone is already farther than the best found.
+    std::array<int, 256> order{};
+    for (int i = 0; i < count_; ++i) order[std::size_t(i)] = i;
+    std::stable_sort(order.begin(), order.begin() + count_, [&](int a, int b) {
+      return palette.colours[std::size_t(a)].green < palette.colours[std::size_t(b)].green;
+    });
+    for (int k = 0; k < count_; ++k) {
+      const int i = order[std::size_t(k)];
       const RgbColor& c = palette.colours[std::size_t(i)];
-      red_[i] = c.red;
-      green_[i] = c.green;
-      blue_[i] = c.blue;
+      sorted_[std::size_t(k)] = {c.red, c.green, c.blue, i};
       packed_[i] = std::uint32_t(i) | std::uint32_t(c.red) << 8 | std::uint32_t(c.green) << 16 |
                    std::uint32_t(c.blue) << 24;
     }
@@ -250,31 +256,45 @@ class NearestColours {
   }
 
  private:
+  struct Colour {
+    int red, green, blue, index;
+  };
+
+  // The nearest colour, the lowest index among equally near ones.
   std::uint32_t Find(int cell) const {
     const int r = SampleOf(0, cell >> kShift[0]);
     const int g = SampleOf(1, (cell >> kShift[1]) & 63);
     const int b = SampleOf(2, cell & 31);
-    // Distances first and the nearest after, two loops the compiler can vectorise.
-    int distance[256];
     int least = 0x7FFFFFFF;
-    for (int i = 0; i < count_; ++i) {
-      const int dr = (r - red_[i]) * kWeight[0];
-      const int dg = (g - green_[i]) * kWeight[1];
-      const int db = (b - blue_[i]) * kWeight[2];
-      distance[i] = dr * dr + dg * dg + db * db;
-      least = std::min(least, distance[i]);
-    }
     int best = 0;
-    while (distance[best] != least) ++best;
+    // Returns false once green alone puts colour (and all beyond it) farther than the best.
+    const auto consider = [&](const Colour& colour) {
+      const int dg = (g - colour.green) * kWeight[1];
+      if (dg * dg > least) return false;
+      const int dr = (r - colour.red) * kWeight[0];
+      const int db = (b - colour.blue) * kWeight[2];
+      const int distance = dr * dr + dg * dg + db * db;
+      if (distance < least || (distance == least && colour.index < best)) {
+        least = distance;
+        best = colour.index;
+      }
+      return true;
+    };
+    const Colour* begin = sorted_.data();
+    const Colour* end = begin + count_;
+    const Colour* start =
+        std::lower_bound(begin, end, g, [](const Colour& c, int green) { return c.green < green; });
+    for (const Colour* up = start; up != end && consider(*up); ++up) {
+    }
+    for (const Colour* down = start; down != begin && consider(*(down - 1)); --down) {
+    }
     std::atomic_ref<std::uint32_t>(entries_[std::size_t(cell)])
         .store(packed_[best], std::memory_order_relaxed);
     return packed_[best];
   }
 
   int count_;
-  int red_[256] = {};
-  int green_[256] = {};
-  int blue_[256] = {};
+  std::array<Colour, 256> sorted_{};
   std::uint32_t packed_[256] = {};
   std::uint32_t unknown_ = 0;
   mutable std::vector<std::uint32_t> entries_;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -208,6 +209,43 @@ TEST(PaletteQuantiser, TheSamePictureGivesTheSameIndicesEveryTime) {
   const Picture picture = PictureOf(400, 1100, PhotoSample);
   const Quantised first = Quantise(picture);
   for (int run = 0; run < 3; ++run) EXPECT_EQ(Quantise(picture).indices, first.indices) << "run " << run;
+}
+
+// A pixel with no error to carry takes the nearest palette colour (red, green and blue weighted
+// 2, 3, 1), the first of equally near ones, in any palette: the lookup searches only where the
+// nearest can lie. Colours on a coarse grid, some repeated, make ties common.
+TEST(PaletteQuantiser, APixelTakesTheFirstOfItsNearestPaletteColours) {
+  std::mt19937 random(7);
+  const auto coarse = [&] { return std::uint8_t(std::min<unsigned>(random() % 17 * 16, 255)); };
+  for (const int count : {1, 2, 17, 256}) {
+    QuantisedPalette palette;
+    palette.count = count;
+    for (int i = 0; i < count; ++i)
+      palette.colours[std::size_t(i)] =
+          i % 5 == 4 ? palette.colours[std::size_t(i / 2)] : RgbColor{coarse(), coarse(), coarse()};
+    for (int n = 0; n < 300; ++n) {
+      // A colour that stands for its own 5-6-5 cell: the high bits repeated into the low ones.
+      const unsigned r = random() % 32, g = random() % 64, b = random() % 32;
+      const std::uint8_t pixel[3] = {std::uint8_t(r << 3 | r >> 2), std::uint8_t(g << 2 | g >> 4),
+                                     std::uint8_t(b << 3 | b >> 2)};
+      int got = -1;
+      DitherToPalette({pixel, 1, 1, 3}, palette,
+                      [&](std::uint32_t, const std::uint8_t* indices) { got = indices[0]; });
+      int nearest = 0;
+      long least = -1;
+      for (int i = 0; i < count; ++i) {
+        const RgbColor& c = palette.colours[std::size_t(i)];
+        const long dr = 2 * (pixel[0] - c.red), dg = 3 * (pixel[1] - c.green), db = pixel[2] - c.blue;
+        const long distance = dr * dr + dg * dg + db * db;
+        if (least < 0 || distance < least) {
+          least = distance;
+          nearest = i;
+        }
+      }
+      ASSERT_EQ(got, nearest) << count << " colours, pixel " << int(pixel[0]) << " " << int(pixel[1])
+                              << " " << int(pixel[2]);
+    }
+  }
 }
 
 }  // namespace

@@ -206,7 +206,9 @@ void SyncCenter::RunSync(Trigger trigger, const QString& password) {
   // An account set up during the run syncs every interval from its first sync on.
   StartInterval();
   SetNote("Syncing...");
-  engine_->Sync(Account(), password);
+  // A sync the user asked for lists the server's changes whatever its last-modified says.
+  engine_->Sync(Account(), password,
+                userStarted_ ? ServerListing::kAlways : ServerListing::kWhenMoved);
 }
 
 void SyncCenter::OfferTrust(const QString& refusal, const QString& fingerprint) {

@@ -58,13 +58,15 @@ SyncFailure FailureOf(const DavReply& reply, const QString& what) {
 }
 
 CollectionSync::CollectionSync(DavConnection& connection, SyncState& state, LocalCollection& local,
-                               const QUrl& collection, CollectionSyncResult& result)
+                               const QUrl& collection, CollectionSyncResult& result,
+                               ServerListing listing)
     : connection_(connection),
       state_(state),
       local_(local),
       collection_(collection),
       id_(collection.toString(QUrl::RemoveUserInfo).toStdString()),
-      result_(result) {
+      result_(result),
+      listing_(listing) {
   if (!collection_.path().endsWith('/')) collection_.setPath(collection_.path() + '/');
 }
 
@@ -123,7 +125,8 @@ void CollectionSync::AskModified() {
     modifiedSettled_ = modified.isValid() && serverNow.isValid() &&
                        modified.secsTo(serverNow) >= 2;
     const long long sinceListed = NowSeconds() - check_.checkedAt;
-    const bool serverUnchanged = !modified_.isEmpty() && check_.checkedAt > 0 &&
+    const bool serverUnchanged = listing_ == ServerListing::kWhenMoved && !modified_.isEmpty() &&
+                                 check_.checkedAt > 0 &&
                                  modified_.toStdString() == check_.serverModified &&
                                  !check_.modifiedLagsItems && sinceListed >= 0 &&
                                  sinceListed < kFullCheckAfterSeconds;

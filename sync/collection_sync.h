@@ -46,7 +46,8 @@ class CollectionSync {
   using Done = std::function<void(const SyncFailure&)>;
 
   CollectionSync(DavConnection& connection, SyncState& state, LocalCollection& local,
-                 const QUrl& collection, CollectionSyncResult& result);
+                 const QUrl& collection, CollectionSyncResult& result,
+                 ServerListing listing = ServerListing::kWhenMoved);
 
   void Run(Done done);
 
@@ -102,6 +103,7 @@ class CollectionSync {
   QUrl collection_;
   std::string id_;  // the collection in the state: its URL
   CollectionSyncResult& result_;
+  ServerListing listing_;
   Done done_;
 
   std::map<std::string, SyncedItem> items_;      // by href

@@ -51,7 +51,8 @@ class SyncRun {
         contactSide_(addresses),
         statePath_(statePath) {}
 
-  void Sync(std::function<void(const SyncResult&)> done) {
+  void Sync(ServerListing listing, std::function<void(const SyncResult&)> done) {
+    listing_ = listing;
     syncDone_ = std::move(done);
     std::string error;
     if (!state_.Open(statePath_, error)) {
@@ -91,7 +92,7 @@ class SyncRun {
     }
     result_.calendar.chosen = true;
     calendar_ = std::make_unique<CollectionSync>(connection_, state_, scheduleSide_,
-                                                 account_.calendar, result_.calendar);
+                                                 account_.calendar, result_.calendar, listing_);
     calendar_->Run([this](const SyncFailure& failure) {
       if (failure.outcome != SyncOutcome::kDone) {
         EndSync(failure);
@@ -108,7 +109,8 @@ class SyncRun {
     }
     result_.addressbook.chosen = true;
     contacts_ = std::make_unique<CollectionSync>(connection_, state_, contactSide_,
-                                                 account_.addressbook, result_.addressbook);
+                                                 account_.addressbook, result_.addressbook,
+                                                 listing_);
     contacts_->Run([this](const SyncFailure& failure) { EndSync(failure); });
   }
 
@@ -212,6 +214,7 @@ class SyncRun {
   ScheduleCollection scheduleSide_;
   ContactCollection contactSide_;
   std::string statePath_;
+  ServerListing listing_ = ServerListing::kWhenMoved;
   std::unique_ptr<CollectionSync> calendar_;
   std::unique_ptr<CollectionSync> contacts_;
   SyncResult result_;
@@ -246,7 +249,8 @@ void SyncEngine::Discover(const SyncAccount& account, const QString& password) {
   });
 }
 
-void SyncEngine::Sync(const SyncAccount& account, const QString& password) {
+void SyncEngine::Sync(const SyncAccount& account, const QString& password,
+                      ServerListing listing) {
   SyncResult refused;
   if (run_) {
     refused.outcome = SyncOutcome::kBusy;
@@ -262,7 +266,7 @@ void SyncEngine::Sync(const SyncAccount& account, const QString& password) {
     return;
   }
   run_ = std::make_unique<SyncRun>(schedule_, addresses_, statePath_, account, password);
-  run_->Sync([this](const SyncResult& result) {
+  run_->Sync(listing, [this](const SyncResult& result) {
     const SyncResult copy = result;
     std::shared_ptr<SyncRun> ending(std::move(run_));
     QTimer::singleShot(0, this, [ending] {});

@@ -101,6 +101,10 @@ std::string SyncReportText(const SyncResult& result);
 
 class SyncRun;
 
+// When a sync asks for the list of the server's changes: where the collection's last-modified
+// moved (or an hour has passed), or every time, as a sync the user asked for does.
+enum class ServerListing { kWhenMoved, kAlways };
+
 class SyncEngine : public QObject {
   Q_OBJECT
 
@@ -115,7 +119,8 @@ class SyncEngine : public QObject {
   // discovered. A running discovery or sync answers kBusy at once.
   void Discover(const SyncAccount& account, const QString& password);
   // Syncs the account's collections once; answers finished.
-  void Sync(const SyncAccount& account, const QString& password);
+  void Sync(const SyncAccount& account, const QString& password,
+            ServerListing listing = ServerListing::kWhenMoved);
   bool Busy() const { return run_ != nullptr; }
 
  signals:

@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
                          .user = QString::fromStdString(account.user),
                          .calendar = QUrl(QString::fromStdString(account.calendar)),
                          .addressbook = QUrl(QString::fromStdString(account.addressbook))};
-  engine.Sync(sync, QString::fromStdString(password));
+  // Run by hand: the server's changes are listed whatever its last-modified says.
+  engine.Sync(sync, QString::fromStdString(password), ServerListing::kAlways);
   password.assign(password.size(), '\0');
   if (engine.Busy()) app.exec();
   PrintMessages(boxes);

@@ -138,6 +138,15 @@ TEST_F(FakeCollectionSyncTest, NothingToDoAsksOnlyForTheLastModifiedUntilSomethi
   EXPECT_EQ(Sync().calendar.toLocal, (SyncCounts{0, 1, 0}));
   EXPECT_THAT(folder.Entries(), ElementsAre("March 7, 2026 09:30AM Dentist at half past",
                                             "March 7, 2026 12:00PM Lunch"));
+
+  // A sync the user asks for lists the server's changes at once.
+  fake.Put("dentist.ics", EventText("dentist-1", "20260307T093000", "Dentist at ten"),
+           "Fri, 06 Mar 2026 10:30:00 GMT");
+  EXPECT_EQ(Sync().calendar.toLocal, SyncCounts{});
+  before = fake.Requests().size();
+  const SyncResult asked = folder.Sync(Account(), "secret", 60000, ServerListing::kAlways);
+  EXPECT_EQ(asked.calendar.toLocal, (SyncCounts{0, 1, 0})) << SyncReportText(asked);
+  EXPECT_GT(fake.Requests().size() - before, 1);
 }
 
 TEST_F(FakeCollectionSyncTest, ALastModifiedThatLagsItsItemsOrIsRecentIsNotTrusted) {

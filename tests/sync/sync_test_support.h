@@ -29,11 +29,11 @@ struct SyncFolder {
   }
 
   SyncResult Sync(const SyncAccount& account, const QString& password = "secret",
-                  int waitMs = 60000) {
+                  int waitMs = 60000, ServerListing listing = ServerListing::kWhenMoved) {
     std::optional<SyncResult> answer;
     const QMetaObject::Connection connection = QObject::connect(&engine, &SyncEngine::finished, &engine,
                      [&](const SyncResult& result) { answer = result; });
-    engine.Sync(account, password);
+    engine.Sync(account, password, listing);
     (void)QTest::qWaitFor([&] { return answer.has_value(); }, waitMs);
     QObject::disconnect(connection);
     EXPECT_TRUE(answer.has_value()) << "the sync did not answer in time";

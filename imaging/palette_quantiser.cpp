@@ -60,14 +60,25 @@ void ForEachBand(int bands, Job&& job) {
   for (std::thread& thread : threads) thread.join();
 }
 
-// The colours of a large picture are counted over every second pixel of every second row: as
-// many colours, in the same shares, for a quarter of the work.
-constexpr std::uint64_t kCountEveryPixelUpTo = 1 << 20;
-std::uint32_t ColumnStep(const RgbPicture& picture) {
-  return std::uint64_t(picture.width) * picture.height > kCountEveryPixelUpTo ? 2 : 1;
-}
-bool Skipped(const RgbPicture& picture, std::uint32_t row) {
-  return ColumnStep(picture) == 2 && row % 2 == 1;
+// The colours of a large picture are counted over a regular sample of at most about half a
+// million of its pixels (every pixel of every second row, every second pixel of every second
+// row, of every fourth row, and so on): as many colours, in the same shares, for a fraction of
+// the work. Rows are left out first, as a row left out is never read at all.
+constexpr std::uint64_t kCountedPixels = 1 << 19;
+struct Sampling {
+  std::uint32_t rowStep = 1;
+  std::uint32_t columnStep = 1;
+};
+Sampling SamplingOf(const RgbPicture& picture) {
+  const std::uint64_t pixels = std::uint64_t(picture.width) * picture.height;
+  Sampling s;
+  while (pixels / (std::uint64_t(s.rowStep) * s.columnStep) > kCountedPixels) {
+    if (s.columnStep == s.rowStep)
+      s.rowStep *= 2;
+    else
+      s.columnStep *= 2;
+  }
+  return s;
 }
 
 // Counting is quick: a few bands of it are worth their threads.
@@ -76,13 +87,14 @@ int CountingBandsOf(std::uint32_t height) { return std::min(BandsOf(height), 4);
 Histogram CountColours(const RgbPicture& picture) {
   const int bands = CountingBandsOf(picture.height);
   std::vector<Histogram> counts(std::size_t(bands), Histogram(kCells, 0));
+  const Sampling sampling = SamplingOf(picture);
   ForEachBand(bands, [&](int band) {
     Histogram& mine = counts[std::size_t(band)];
     const std::uint32_t end = BandStart(picture.height, bands, band + 1);
     for (std::uint32_t y = BandStart(picture.height, bands, band); y < end; ++y) {
-      if (Skipped(picture, y)) continue;
+      if (y % sampling.rowStep != 0) continue;
       const std::uint8_t* p = picture.samples + picture.stride * y;
-      const std::uint32_t step = ColumnStep(picture);
+      const std::uint32_t step = sampling.columnStep;
       for (std::uint32_t x = 0; x < picture.width; x += step, p += 3 * step)
         ++mine[CellOf(p[0], p[1], p[2])];
     }
@@ -178,13 +190,14 @@ std::vector<RgbColor> AveragesOf(const std::vector<Box>& boxes, const RgbPicture
     ForEachCell(boxes[i], [&](int cell, const int*) { boxOf[std::size_t(cell)] = std::uint8_t(i); });
   const int bands = CountingBandsOf(picture.height);
   std::vector<std::uint64_t> sums(std::size_t(bands) * 256 * 4, 0);
+  const Sampling sampling = SamplingOf(picture);
   ForEachBand(bands, [&](int band) {
     std::uint64_t* mine = sums.data() + std::size_t(band) * 256 * 4;
     const std::uint32_t end = BandStart(picture.height, bands, band + 1);
     for (std::uint32_t y = BandStart(picture.height, bands, band); y < end; ++y) {
-      if (Skipped(picture, y)) continue;
+      if (y % sampling.rowStep != 0) continue;
       const std::uint8_t* p = picture.samples + picture.stride * y;
-      const std::uint32_t step = ColumnStep(picture);
+      const std::uint32_t step = sampling.columnStep;
       for (std::uint32_t x = 0; x < picture.width; x += step, p += 3 * step) {
         std::uint64_t* sum = mine + 4 * boxOf[std::size_t(CellOf(p[0], p[1], p[2]))];
         sum[0] += p[0];

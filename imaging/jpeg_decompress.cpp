@@ -235,8 +235,10 @@ class PictureForQuantiser : public JpegSink {
     picture_.width = width;
     picture_.height = height;
     picture_.stride = std::size_t(width) * 3;
-    samples_.assign(picture_.stride * height, 0);
-    picture_.samples = samples_.data();
+    // Every row is written by the library before it is read (an incomplete file's too), so the
+    // samples need not be cleared first.
+    samples_ = std::make_unique_for_overwrite<std::uint8_t[]>(picture_.stride * height);
+    picture_.samples = samples_.get();
     return true;
   }
   void SetColor(int, std::uint8_t, std::uint8_t, std::uint8_t) override {}
@@ -244,7 +246,7 @@ class PictureForQuantiser : public JpegSink {
     std::copy(samples, samples + std::size_t(width) * 3, Row(row));
   }
   // Where the library may decode row straight into.
-  std::uint8_t* Row(std::uint32_t row) { return samples_.data() + picture_.stride * row; }
+  std::uint8_t* Row(std::uint32_t row) { return samples_.get() + picture_.stride * row; }
 
   bool Used() const { return picture_.samples != nullptr; }
   void Quantise() {
@@ -261,7 +263,7 @@ class PictureForQuantiser : public JpegSink {
  private:
   JpegSink& sink_;
   RgbPicture picture_;
-  std::vector<std::uint8_t> samples_;
+  std::unique_ptr<std::uint8_t[]> samples_;
 };
 
 // Runs under setjmp: it holds no object with a destructor, so the jump back from the library's

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "addressbook/contact_more_table.h"
 #include "platform/tables/keyed_table.h"
 
 namespace {
@@ -52,39 +51,8 @@ std::string BirthdayReminderPhrase(int daysBefore) {
   }
 }
 
-BirthdayReminderTable::~BirthdayReminderTable() {
-  if (open_) Close();
-}
-
-TableResult BirthdayReminderTable::Open() {
-  const KeyedTableOpening opening = OpenKeyedTable(engine_, kShape);
-  if (opening.existsCheck != table_result::kOk) {
-    if (opening.Opened()) engine_.CloseTable(opening.table);
-    return opening.existsCheck;
-  }
-  if (!opening.Opened()) return opening.result;
-  if (const TableResult r = CheckedFields(engine_, opening.record, int(kFieldNames.size()));
-      r != table_result::kOk) {
-    engine_.CloseTable(opening.table);
-    return r;
-  }
-  table_ = opening.table;
-  record_ = opening.record;
-  open_ = true;
-  return table_result::kOk;
-}
-
-TableResult BirthdayReminderTable::Close() {
-  if (!open_) return table_result::kOk;
-  open_ = false;
-  return engine_.CloseTable(table_);  // its record buffer with it
-}
-
-TableResult BirthdayReminderTable::Find(std::string_view name) {
-  if (const TableResult r = engine_.EmptyRecord(record_); r != table_result::kOk) return r;
-  if (const TableResult r = engine_.PutText(record_, kName, name); r != table_result::kOk) return r;
-  return engine_.FindByKey(table_, record_, 1, SearchMode::kFirst);
-}
+BirthdayReminderTable::BirthdayReminderTable(TableEngine& engine)
+    : NameKeyedTable(engine, kShape) {}
 
 TableResult BirthdayReminderTable::Read(std::string_view name, int& daysBefore) {
   daysBefore = kNoBirthdayReminder;
@@ -133,19 +101,5 @@ TableResult BirthdayReminderTable::Scan(const Take& take) {
 }
 
 TableResult ScanBirthdayReminders(TableEngine& engine, const BirthdayReminderTable::Take& take) {
-  if (const TableResult started = engine.Start("Solven", 0);
-      started != table_result::kOk && started != table_result::kAlreadyStarted) {
-    return started;
-  }
-  bool exists = false;
-  if (const TableResult r = engine.TableExists(kBirthdayReminderTableName, exists);
-      r != table_result::kOk) {
-    return r;
-  }
-  if (!exists) return table_result::kOk;
-  BirthdayReminderTable table(engine);
-  if (const TableResult r = table.Open(); r != table_result::kOk) return r;
-  const TableResult scanned = table.Scan(take);
-  const TableResult closed = table.Close();
-  return scanned != table_result::kOk ? scanned : closed;
+  return ScanIfMade<BirthdayReminderTable>(engine, kBirthdayReminderTableName, take);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "addressbook/name_keyed_table.h"
 #include "platform/tables/table_engine.h"
 
 inline constexpr std::string_view kBirthdayReminderTableName = "rolorem";
@@ -27,20 +28,10 @@ std::string BirthdayReminderName(int daysBefore);
 std::string BirthdayReminderPhrase(int daysBefore);
 bool IsBirthdayReminder(int daysBefore);
 
-class BirthdayReminderTable {
+// Left out (a file that cannot be used), no Name has a reminder, and none is kept.
+class BirthdayReminderTable : public NameKeyedTable {
  public:
-  explicit BirthdayReminderTable(TableEngine& engine) : engine_(engine) {}
-  ~BirthdayReminderTable();
-  BirthdayReminderTable(const BirthdayReminderTable&) = delete;
-  BirthdayReminderTable& operator=(const BirthdayReminderTable&) = delete;
-
-  // Creates the table on first use; a table without the fields it should have is not opened.
-  TableResult Open();
-  TableResult Close();
-  bool IsOpen() const { return open_; }
-  // As ContactMoreTable::LeaveOut: no Name has a reminder, and none is kept.
-  void LeaveOut() { leftOut_ = true; }
-  bool LeftOut() const { return leftOut_; }
+  explicit BirthdayReminderTable(TableEngine& engine);
 
   // The Name's days before, kNoBirthdayReminder when it has none.
   TableResult Read(std::string_view name, int& daysBefore);
@@ -49,24 +40,10 @@ class BirthdayReminderTable {
   TableResult Write(std::string_view name, int daysBefore);
   TableResult Remove(std::string_view name) { return Write(name, kNoBirthdayReminder); }
 
-  TableResult BeginChanges() { return leftOut_ ? table_result::kOk : engine_.BeginChanges(table_); }
-  TableResult EndChanges(bool keep) {
-    return leftOut_ ? table_result::kOk : engine_.EndChanges(table_, keep);
-  }
-
   // Every reminder in Name order, read by one query; a row whose days are not offered is left
   // out. take answers false to stop.
   using Take = std::function<bool(std::string_view name, int daysBefore)>;
   TableResult Scan(const Take& take);
-
- private:
-  TableResult Find(std::string_view name);
-
-  TableEngine& engine_;
-  TableHandle table_ = 0;
-  RecordHandle record_ = 0;
-  bool open_ = false;
-  bool leftOut_ = false;
 };
 
 // One scan of the table without holding it open, for a caller that has no address store (the

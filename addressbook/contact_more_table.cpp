@@ -21,59 +21,7 @@ std::string TextOf(const FieldValue& value) {
 
 }  // namespace
 
-ContactMoreTable::~ContactMoreTable() {
-  if (open_) Close();
-}
-
-bool IsUnusableTableFile(TableResult result) {
-  using namespace table_result;
-  for (const TableResult unusable : {kNotADatabase, kDamaged, kBadStoredValue, kBadFieldNumber,
-                                     kWrongFieldType, kTableMissing, kBadFieldDefinition,
-                                     kBadKeyDefinition}) {
-    if (result == unusable) return true;
-  }
-  return false;
-}
-
-TableResult CheckedFields(TableEngine& engine, RecordHandle record, int fields) {
-  for (int field = 1; field <= fields; ++field) {
-    bool blank = false;
-    if (const TableResult r = engine.IsBlank(record, field, blank); r != table_result::kOk) {
-      return r;
-    }
-  }
-  return table_result::kOk;
-}
-
-TableResult ContactMoreTable::Open() {
-  const KeyedTableOpening opening = OpenKeyedTable(engine_, kShape);
-  if (opening.existsCheck != table_result::kOk) {
-    if (opening.Opened()) engine_.CloseTable(opening.table);
-    return opening.existsCheck;
-  }
-  if (!opening.Opened()) return opening.result;
-  if (const TableResult r = CheckedFields(engine_, opening.record, int(kFieldNames.size()));
-      r != table_result::kOk) {
-    engine_.CloseTable(opening.table);
-    return r;
-  }
-  table_ = opening.table;
-  record_ = opening.record;
-  open_ = true;
-  return table_result::kOk;
-}
-
-TableResult ContactMoreTable::Close() {
-  if (!open_) return table_result::kOk;
-  open_ = false;
-  return engine_.CloseTable(table_);  // its record buffer with it
-}
-
-TableResult ContactMoreTable::Find(std::string_view name) {
-  if (const TableResult r = engine_.EmptyRecord(record_); r != table_result::kOk) return r;
-  if (const TableResult r = engine_.PutText(record_, kName, name); r != table_result::kOk) return r;
-  return engine_.FindByKey(table_, record_, 1, SearchMode::kFirst);
-}
+ContactMoreTable::ContactMoreTable(TableEngine& engine) : NameKeyedTable(engine, kShape) {}
 
 TableResult ContactMoreTable::Read(std::string_view name, ContactMore& more) {
   more = {};
@@ -130,19 +78,5 @@ TableResult ContactMoreTable::Scan(const Take& take) {
 }
 
 TableResult ScanContactMore(TableEngine& engine, const ContactMoreTable::Take& take) {
-  if (const TableResult started = engine.Start("Solven", 0);
-      started != table_result::kOk && started != table_result::kAlreadyStarted) {
-    return started;
-  }
-  bool exists = false;
-  if (const TableResult r = engine.TableExists(kContactMoreTableName, exists);
-      r != table_result::kOk) {
-    return r;
-  }
-  if (!exists) return table_result::kOk;
-  ContactMoreTable table(engine);
-  if (const TableResult r = table.Open(); r != table_result::kOk) return r;
-  const TableResult scanned = table.Scan(take);
-  const TableResult closed = table.Close();
-  return scanned != table_result::kOk ? scanned : closed;
+  return ScanIfMade<ContactMoreTable>(engine, kContactMoreTableName, take);
 }

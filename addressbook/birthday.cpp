@@ -97,10 +97,23 @@ TableStamp StampOfTable() {
   return stamp;
 }
 
+constexpr std::string_view kLineStart = "Birthday: ";
+
 struct KeptBirthday {
   std::string name;
   Birthday birthday;
+  std::string line;  // its line without the age, made once a read rather than once a listing
 };
+
+// The line of a birthday whose line without the age is start.
+std::string LineWithAge(std::string line, std::optional<int> age) {
+  if (age) {
+    line += " (";
+    line += std::to_string(*age);
+    line += ')';
+  }
+  return line;
+}
 
 // The book's birthdays by day of the year, each day in Name order, read once per state of the
 // table: a day's list then costs a look at the file, not a read of every contact. The lines of
@@ -131,7 +144,7 @@ bool KeptBirthdaysFresh(TableEngine& engine) {
         if (more.birthday.empty()) return true;
         if (const std::optional<Birthday> birthday = ParseBirthday(more.birthday)) {
           fresh.days[std::size_t(birthday->month - 1)][std::size_t(birthday->day - 1)]
-              .push_back({std::string(name), *birthday});
+              .push_back({std::string(name), *birthday, std::string(kLineStart) + std::string(name)});
         }
         return true;
       });
@@ -143,17 +156,36 @@ bool KeptBirthdaysFresh(TableEngine& engine) {
   return true;
 }
 
-// Calls take with the birthdays of day (1 to 31, all days with 0) of the month (1 = January) as the
-// table now holds them, in Name order within each day; none when it cannot be read.
+// Calls take with the birthdays of the month (1 = January) as the table now holds them, day by
+// day, in Name order within each day; none when it cannot be read.
 template <typename Take>
-void ForBirthdaysOf(TableEngine& engine, int month, int day, Take&& take) {
-  if (month < 1 || month > 12 || day < 0 || day > 31) return;
+void ForBirthdaysOf(TableEngine& engine, int month, Take&& take) {
+  if (month < 1 || month > 12) return;
   const std::lock_guard lock(birthdaysGuard);
   if (!KeptBirthdaysFresh(engine)) return;
-  const auto& monthDays = keptBirthdays.days[std::size_t(month - 1)];
-  for (int d = day == 0 ? 1 : day; d <= (day == 0 ? 31 : day); ++d) {
-    for (const KeptBirthday& kept : monthDays[std::size_t(d - 1)]) take(kept);
+  for (const auto& day : keptBirthdays.days[std::size_t(month - 1)]) {
+    for (const KeptBirthday& kept : day) take(kept);
   }
+}
+
+// The kept birthdays that fall on the day, February 29 on the 28th in a common year merged in
+// Name order; the caller holds birthdaysGuard with the table fresh.
+std::vector<const KeptBirthday*> KeptOn(int year, int month, int day) {
+  std::vector<const KeptBirthday*> on;
+  if (month < 1 || month > 12 || day < 1 || day > 31) return on;
+  const auto take = [&](int m, int d) {
+    for (const KeptBirthday& kept : keptBirthdays.days[std::size_t(m - 1)][std::size_t(d - 1)]) {
+      if (IsBirthdayOn(kept.birthday, year, month, day)) on.push_back(&kept);
+    }
+  };
+  take(month, day);
+  if (month == 2 && day == 28 && !IsLeap(year)) {
+    const std::size_t own = on.size();
+    take(2, 29);
+    std::inplace_merge(on.begin(), on.begin() + std::ptrdiff_t(own), on.end(),
+                       [](const KeptBirthday* a, const KeptBirthday* b) { return a->name < b->name; });
+  }
+  return on;
 }
 
 }  // namespace
@@ -229,28 +261,17 @@ std::optional<int> AgeIn(const Birthday& birthday, int year) {
 
 std::vector<BirthdayOfDay> BirthdaysOn(TableEngine& engine, int year, int month, int day) {
   std::vector<BirthdayOfDay> birthdays;
-  const auto take = [&](const KeptBirthday& kept) {
-    if (IsBirthdayOn(kept.birthday, year, month, day)) {
-      birthdays.push_back({kept.name, AgeIn(kept.birthday, year)});
-    }
-  };
-  ForBirthdaysOf(engine, month, day, take);
-  // February 29 is kept on the 28th in a common year, merged into that day's in Name order.
-  if (month == 2 && day == 28 && !IsLeap(year)) {
-    const std::size_t own = birthdays.size();
-    ForBirthdaysOf(engine, 2, 29, take);
-    const auto byName = [](const BirthdayOfDay& a, const BirthdayOfDay& b) {
-      return a.name < b.name;
-    };
-    std::inplace_merge(birthdays.begin(), birthdays.begin() + std::ptrdiff_t(own), birthdays.end(),
-                       byName);
+  const std::lock_guard lock(birthdaysGuard);
+  if (!KeptBirthdaysFresh(engine)) return birthdays;
+  for (const KeptBirthday* kept : KeptOn(year, month, day)) {
+    birthdays.push_back({kept->name, AgeIn(kept->birthday, year)});
   }
   return birthdays;
 }
 
 std::set<int> BirthdayDaysOf(TableEngine& engine, int year, int month) {
   std::set<int> days;
-  ForBirthdaysOf(engine, month, 0, [&](const KeptBirthday& kept) {
+  ForBirthdaysOf(engine, month, [&](const KeptBirthday& kept) {
     const Birthday& birthday = kept.birthday;
     if (birthday.year > 0 && year < birthday.year) return;
     // February 29 is kept on the 28th in a common year, as the day's list shows it.
@@ -264,7 +285,7 @@ std::map<std::string, Birthday, std::less<>> BirthdaysOfNames(
   std::map<std::string, Birthday, std::less<>> birthdays;
   if (names.empty()) return birthdays;
   for (int month = 1; month <= 12; ++month) {
-    ForBirthdaysOf(engine, month, 0, [&](const KeptBirthday& kept) {
+    ForBirthdaysOf(engine, month, [&](const KeptBirthday& kept) {
       if (names.contains(kept.name)) birthdays.emplace(kept.name, kept.birthday);
     });
   }
@@ -272,31 +293,20 @@ std::map<std::string, Birthday, std::less<>> BirthdaysOfNames(
 }
 
 std::vector<std::string> BirthdayLinesOn(TableEngine& engine, int year, int month, int day) {
-  std::uint64_t generation = 0;
-  {
-    const std::lock_guard lock(birthdaysGuard);
-    if (!KeptBirthdaysFresh(engine)) return {};
-    const BirthdaysByDay::Lines& last = keptBirthdays.lastLines;
-    if (last.generation == keptBirthdays.generation && last.year == year &&
-        last.month == month && last.day == day) {
-      return last.lines;
-    }
-    generation = keptBirthdays.generation;
-  }
-  std::vector<std::string> lines;
-  for (const BirthdayOfDay& birthday : BirthdaysOn(engine, year, month, day)) {
-    lines.push_back(BirthdayLine(birthday));
-  }
   const std::lock_guard lock(birthdaysGuard);
-  // Kept only when the table was not read again meanwhile.
-  if (keptBirthdays.generation == generation) {
-    keptBirthdays.lastLines = {generation, year, month, day, lines};
+  if (!KeptBirthdaysFresh(engine)) return {};
+  BirthdaysByDay::Lines& last = keptBirthdays.lastLines;
+  if (last.generation != keptBirthdays.generation || last.year != year || last.month != month ||
+      last.day != day) {
+    std::vector<std::string> lines;
+    for (const KeptBirthday* kept : KeptOn(year, month, day)) {
+      lines.push_back(LineWithAge(kept->line, AgeIn(kept->birthday, year)));
+    }
+    last = {keptBirthdays.generation, year, month, day, std::move(lines)};
   }
-  return lines;
+  return last.lines;
 }
 
 std::string BirthdayLine(const BirthdayOfDay& birthday) {
-  std::string line = "Birthday: " + birthday.name;
-  if (birthday.age) line += " (" + std::to_string(*birthday.age) + ")";
-  return line;
+  return LineWithAge(std::string(kLineStart) + birthday.name, birthday.age);
 }

@@ -5,10 +5,9 @@
 #include <cstdio>
 #include <mutex>
 
-#include <sys/stat.h>
-
 #include "addressbook/address_changes.h"
 #include "addressbook/contact_more_table.h"
+#include "platform/tables/table_file_stamp.h"
 
 namespace {
 
@@ -53,48 +52,19 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// What tells one state of the table's file from another: which file it is, its size and times
-// of change, and the size and time of a write-ahead log beside it, which holds commits the file
-// has not yet taken; and the changes this program made through an address store, which may fall
-// within one tick of the file's clock and keep its size. The file is named from the current
-// folder, so a book of another folder is another file. It is never opened here: closing any
-// descriptor of a database file drops the locks this program's connections hold on it.
+// One state of the table: its files' stamp, and the changes this program made through an
+// address store, which may fall within one tick of the files' clock and keep their sizes. The
+// files are named from the current folder, so a book of another folder is another state.
 struct TableStamp {
-  bool exists = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  std::uintmax_t size = 0;
-  long long changedNanoseconds = 0;
-  long long statusChangedNanoseconds = 0;
-  long long logSize = -1;
-  long long logChangedNanoseconds = 0;
+  TableFileStamp files;
   std::uint64_t changesHere = 0;
 
   friend bool operator==(const TableStamp&, const TableStamp&) = default;
 };
 
-long long Nanoseconds(const timespec& time) { return time.tv_sec * 1000000000LL + time.tv_nsec; }
-
-constexpr const char* kTableFile = "rolomore.db";
-constexpr const char* kTableLog = "rolomore.db-wal";
-static_assert(std::string_view(kTableFile).starts_with(kContactMoreTableName));
-
 TableStamp StampOfTable() {
-  TableStamp stamp;
-  stamp.changesHere = AddressChangeCount();
-  struct stat status {};
-  if (::stat(kTableFile, &status) != 0) return stamp;
-  stamp.exists = true;
-  stamp.device = status.st_dev;
-  stamp.inode = status.st_ino;
-  stamp.size = std::uintmax_t(status.st_size);
-  stamp.changedNanoseconds = Nanoseconds(status.st_mtim);
-  stamp.statusChangedNanoseconds = Nanoseconds(status.st_ctim);
-  if (::stat(kTableLog, &status) == 0) {
-    stamp.logSize = status.st_size;
-    stamp.logChangedNanoseconds = Nanoseconds(status.st_mtim);
-  }
-  return stamp;
+  const std::uint64_t changesHere = AddressChangeCount();
+  return {StampOfTableFiles(kContactMoreTableName), changesHere};
 }
 
 constexpr std::string_view kLineStart = "Birthday: ";

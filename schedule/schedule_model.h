@@ -6,6 +6,7 @@
 // shows it (schedule/schedule_messages.h).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -130,10 +131,14 @@ class ScheduleModel {
   // Runs after each change the model committed to the tables (an add, an edit, a delete, a day
   // of a series, a lead), on the caller's thread; one hook at a time, an empty one ends it.
   void SetChangeHook(std::function<void()> hook) { changeHook_ = std::move(hook); }
-  // Runs the hook; also for those who changed the tables directly (an import).
-  void TellChanged() const {
+  // Counts the change and runs the hook; also for those who changed the tables directly (an
+  // import).
+  void TellChanged() {
+    ++changeCount_;
     if (changeHook_) changeHook_();
   }
+  // The changes told so far in this run.
+  std::uint64_t ChangeCount() const { return changeCount_; }
 
  private:
   // ReplaceDay of the series' own first day, at the series' minute.
@@ -175,4 +180,5 @@ class ScheduleModel {
   std::vector<Snoozed> snoozed_;
   std::optional<std::int64_t> lastLook_;
   std::function<void()> changeHook_;
+  std::uint64_t changeCount_ = 0;
 };

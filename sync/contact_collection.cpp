@@ -3,7 +3,9 @@
 #include <QCryptographicHash>
 #include <QUuid>
 
+#include "addressbook/address_changes.h"
 #include "addressbook/address_table.h"
+#include "addressbook/contact_more_table.h"
 #include "addressbook/vcard_mapping.h"
 #include "addressbook/vcard_reader.h"
 #include "sync/table_stamp.h"
@@ -75,7 +77,9 @@ bool ContactCollection::Walk(std::map<std::string, LocalRecord>& records) {
   return at.outcome == AddressOutcome::kNoMove;
 }
 
-std::string ContactCollection::Stamp() { return TablesStamp({kAddressTableName}); }
+std::string ContactCollection::Stamp() {
+  return TablesStamp({kAddressTableName, kContactMoreTableName}, AddressChangeCount());
+}
 
 StoredResource ContactCollection::Store(const std::string& text,
                                         const TakenTest& taken) {

@@ -304,7 +304,7 @@ bool ScheduleCollection::List(std::map<std::string, LocalRecord>& records) {
 }
 
 std::string ScheduleCollection::Stamp() {
-  return TablesStamp({kScheduleTableName, kRepeatTableName});
+  return TablesStamp({kScheduleTableName, kRepeatTableName}, model_.ChangeCount());
 }
 
 StoredResource ScheduleCollection::Store(const std::string& text,

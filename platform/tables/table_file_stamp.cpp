@@ -1,0 +1,45 @@
+#include "platform/tables/table_file_stamp.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+long long Nanoseconds(const timespec& time) { return time.tv_sec * 1000000000LL + time.tv_nsec; }
+
+FileStamp StampOfFile(const std::string& path) {
+  FileStamp stamp;
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return stamp;
+  stamp.exists = true;
+  stamp.device = status.st_dev;
+  stamp.inode = status.st_ino;
+  stamp.size = std::uintmax_t(status.st_size);
+  stamp.changedNanoseconds = Nanoseconds(status.st_mtim);
+  stamp.statusChangedNanoseconds = Nanoseconds(status.st_ctim);
+  return stamp;
+}
+
+void AppendText(std::string& text, const FileStamp& stamp) {
+  if (!stamp.exists) {
+    text += "-;";
+    return;
+  }
+  text += std::to_string(stamp.device) + ',' + std::to_string(stamp.inode) + ',' +
+          std::to_string(stamp.size) + ',' + std::to_string(stamp.changedNanoseconds) + ',' +
+          std::to_string(stamp.statusChangedNanoseconds) + ';';
+}
+
+}  // namespace
+
+TableFileStamp StampOfTableFiles(std::string_view table) {
+  const std::string path = std::string(table) + ".db";
+  return {StampOfFile(path), StampOfFile(path + "-journal"), StampOfFile(path + "-wal")};
+}
+
+std::string StampText(const TableFileStamp& stamp) {
+  std::string text;
+  AppendText(text, stamp.file);
+  AppendText(text, stamp.journal);
+  AppendText(text, stamp.log);
+  return text;
+}

@@ -70,6 +70,13 @@ std::vector<KeptBirthdayReminder> ReadBirthdayReminders(TableEngine& engine) {
   return reminders;
 }
 
+bool ReminderMinuteBetween(std::int64_t after, std::int64_t upTo) {
+  if (upTo <= after) return false;
+  if (upTo - after >= kMinutesPerDay) return true;
+  const std::int64_t ring = DayOfMinute(upTo) * kMinutesPerDay + kBirthdayReminderMinuteOfDay;
+  return (ring > after && ring <= upTo) || ring - kMinutesPerDay > after;
+}
+
 std::vector<BirthdayRing> BirthdayRingsBetween(const std::vector<KeptBirthdayReminder>& reminders,
                                                std::int64_t after, std::int64_t upTo) {
   std::vector<BirthdayRing> rings;
@@ -165,7 +172,7 @@ std::vector<PendingAlarm> BirthdayAlarms::Tick(QWidget* owner) {
   std::vector<PendingAlarm> missed;
   std::vector<std::string> due;
   if (now < lastLook_) lastLook_ = now - 1;  // the clock was set back: look on from now
-  if (now > lastLook_) {
+  if (ReminderMinuteBetween(lastLook_, now)) {
     const bool jumped = now - lastLook_ > kJumpMinutes;
     for (const BirthdayRing& ring :
          BirthdayRingsBetween(ReadBirthdayReminders(engine_), lastLook_, now)) {
@@ -175,8 +182,8 @@ std::vector<PendingAlarm> BirthdayAlarms::Tick(QWidget* owner) {
         due.push_back(BirthdayNoticeText(ring));
       }
     }
-    lastLook_ = now;
   }
+  lastLook_ = std::max(lastLook_, now);
   std::vector<Snoozed>& snoozed = *snoozed_;
   std::stable_sort(snoozed.begin(), snoozed.end(),
                    [](const Snoozed& a, const Snoozed& b) { return a.minute < b.minute; });

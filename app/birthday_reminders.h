@@ -32,6 +32,10 @@ struct BirthdayRing {
   int daysBefore = 0;
 };
 
+// Whether 9:00 AM of some day falls after the minute after, up to upTo (minute numbers): most
+// clock ticks pass none, and then the reminders are not read.
+bool ReminderMinuteBetween(std::int64_t after, std::int64_t upTo);
+
 // The rings after the minute after up to the minute upTo, both minute numbers, earliest first
 // (one minute in Name order); at most the last month's, as for missed alarms.
 std::vector<BirthdayRing> BirthdayRingsBetween(const std::vector<KeptBirthdayReminder>& reminders,

@@ -182,4 +182,21 @@ TEST(BirthdayRings, FallOnTheDayTheirLeadNamesAtNine) {
   }
 }
 
+TEST(BirthdayRings, AreLookedForOnlyWhereNineOClockFallsInTheTicksMinutes) {
+  const struct {
+    std::int64_t after, upTo;
+    bool between;
+  } cases[] = {
+      {Minute(2027, 5, 1, 8) + 59, Minute(2027, 5, 1, 9), true},
+      {Minute(2027, 5, 1, 9), Minute(2027, 5, 1, 9) + 30, false},
+      {Minute(2027, 4, 30, 8) + 30, Minute(2027, 5, 1, 8), true},  // the day before's, over midnight
+      {Minute(2027, 4, 30, 10), Minute(2027, 5, 1, 8), false},
+      {Minute(2027, 4, 30, 10), Minute(2027, 5, 3, 8), true},
+      {Minute(2027, 5, 1, 9), Minute(2027, 5, 1, 9), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReminderMinuteBetween(c.after, c.upTo), c.between) << c.after << " " << c.upTo;
+  }
+}
+
 }  // namespace

@@ -6,8 +6,8 @@ namespace {
 
 long long Nanoseconds(const timespec& time) { return time.tv_sec * 1000000000LL + time.tv_nsec; }
 
-FileStamp StampOfFile(const std::string& path) {
-  FileStamp stamp;
+StoredFileStamp StampOfFile(const std::string& path) {
+  StoredFileStamp stamp;
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) return stamp;
   stamp.exists = true;
@@ -19,7 +19,7 @@ FileStamp StampOfFile(const std::string& path) {
   return stamp;
 }
 
-void AppendText(std::string& text, const FileStamp& stamp) {
+void AppendText(std::string& text, const StoredFileStamp& stamp) {
   if (!stamp.exists) {
     text += "-;";
     return;

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-struct FileStamp {
+struct StoredFileStamp {
   bool exists = false;
   dev_t device = 0;
   ino_t inode = 0;
@@ -20,11 +20,11 @@ struct FileStamp {
   long long changedNanoseconds = 0;
   long long statusChangedNanoseconds = 0;
 
-  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+  friend bool operator==(const StoredFileStamp&, const StoredFileStamp&) = default;
 };
 
 struct TableFileStamp {
-  FileStamp file, journal, log;
+  StoredFileStamp file, journal, log;
 
   friend bool operator==(const TableFileStamp&, const TableFileStamp&) = default;
 };

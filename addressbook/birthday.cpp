@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <iterator>
 #include <cstdio>
 #include <mutex>
 
@@ -69,35 +71,33 @@ TableStamp StampOfTable() {
 
 constexpr std::string_view kLineStart = "Birthday: ";
 
+// A birthday with its line without the age, made once a read rather than once a listing; the
+// Name is the end of the line.
 struct KeptBirthday {
-  std::string name;
+  std::string line;
   Birthday birthday;
-  std::string line;  // its line without the age, made once a read rather than once a listing
+
+  std::string_view Name() const { return std::string_view(line).substr(kLineStart.size()); }
 };
 
-// The line of a birthday whose line without the age is start.
-std::string LineWithAge(std::string line, std::optional<int> age) {
-  if (age) {
-    line += " (";
-    line += std::to_string(*age);
-    line += ')';
-  }
-  return line;
+// Writes the line of a birthday over line, keeping its storage: the line without the age, then
+// the age when known.
+void WriteLineWithAge(std::string& line, std::string_view withoutAge, std::optional<int> age) {
+  line.assign(withoutAge);
+  if (!age) return;
+  char digits[16];
+  const auto written = std::to_chars(std::begin(digits), std::end(digits), *age);
+  line += " (";
+  line.append(digits, written.ptr);
+  line += ')';
 }
 
 // The book's birthdays by day of the year, each day in Name order, read once per state of the
-// table: a day's list then costs a look at the file, not a read of every contact. The lines of
-// the day asked for last are kept with them, as a day is listed again after every change.
+// table: a day's list then costs a look at the file, not a read of every contact.
 struct BirthdaysByDay {
   TableStamp stamp;
   bool read = false;
-  std::uint64_t generation = 0;  // one more at every read
   std::array<std::array<std::vector<KeptBirthday>, 31>, 12> days;
-  struct Lines {
-    std::uint64_t generation = 0;
-    int year = 0, month = 0, day = 0;
-    std::vector<std::string> lines;
-  } lastLines;
 };
 
 std::mutex birthdaysGuard;
@@ -114,14 +114,13 @@ bool KeptBirthdaysFresh(TableEngine& engine) {
         if (more.birthday.empty()) return true;
         if (const std::optional<Birthday> birthday = ParseBirthday(more.birthday)) {
           fresh.days[std::size_t(birthday->month - 1)][std::size_t(birthday->day - 1)]
-              .push_back({std::string(name), *birthday, std::string(kLineStart) + std::string(name)});
+              .push_back({std::string(kLineStart).append(name), *birthday});
         }
         return true;
       });
   if (scanned != table_result::kOk) return false;
   fresh.stamp = std::move(stamp);
   fresh.read = true;
-  fresh.generation = keptBirthdays.generation + 1;
   keptBirthdays = std::move(fresh);
   return true;
 }
@@ -138,24 +137,24 @@ void ForBirthdaysOf(TableEngine& engine, int month, Take&& take) {
   }
 }
 
-// The kept birthdays that fall on the day, February 29 on the 28th in a common year merged in
-// Name order; the caller holds birthdaysGuard with the table fresh.
-std::vector<const KeptBirthday*> KeptOn(int year, int month, int day) {
-  std::vector<const KeptBirthday*> on;
-  if (month < 1 || month > 12 || day < 1 || day > 31) return on;
-  const auto take = [&](int m, int d) {
-    for (const KeptBirthday& kept : keptBirthdays.days[std::size_t(m - 1)][std::size_t(d - 1)]) {
-      if (IsBirthdayOn(kept.birthday, year, month, day)) on.push_back(&kept);
-    }
-  };
-  take(month, day);
-  if (month == 2 && day == 28 && !IsLeap(year)) {
-    const std::size_t own = on.size();
-    take(2, 29);
-    std::inplace_merge(on.begin(), on.begin() + std::ptrdiff_t(own), on.end(),
-                       [](const KeptBirthday* a, const KeptBirthday* b) { return a->name < b->name; });
+// Calls take with each kept birthday that falls on the day, February 29 on the 28th in a common
+// year merged in Name order; the caller holds birthdaysGuard with the table fresh.
+template <typename Take>
+void ForKeptOn(int year, int month, int day, Take&& take) {
+  if (month < 1 || month > 12 || day < 1 || day > 31) return;
+  static const std::vector<KeptBirthday> kNone;
+  const std::vector<KeptBirthday>& own =
+      keptBirthdays.days[std::size_t(month - 1)][std::size_t(day - 1)];
+  const std::vector<KeptBirthday>& leap =
+      month == 2 && day == 28 && !IsLeap(year) ? keptBirthdays.days[1][28] : kNone;
+  // Lines share their start, so they sort as the Names do.
+  auto a = own.begin();
+  auto b = leap.begin();
+  while (a != own.end() || b != leap.end()) {
+    const bool fromLeap = a == own.end() || (b != leap.end() && b->line < a->line);
+    const KeptBirthday& kept = fromLeap ? *b++ : *a++;
+    if (IsBirthdayOn(kept.birthday, year, month, day)) take(kept);
   }
-  return on;
 }
 
 }  // namespace
@@ -233,9 +232,9 @@ std::vector<BirthdayOfDay> BirthdaysOn(TableEngine& engine, int year, int month,
   std::vector<BirthdayOfDay> birthdays;
   const std::lock_guard lock(birthdaysGuard);
   if (!KeptBirthdaysFresh(engine)) return birthdays;
-  for (const KeptBirthday* kept : KeptOn(year, month, day)) {
-    birthdays.push_back({kept->name, AgeIn(kept->birthday, year)});
-  }
+  ForKeptOn(year, month, day, [&](const KeptBirthday& kept) {
+    birthdays.push_back({std::string(kept.Name()), AgeIn(kept.birthday, year)});
+  });
   return birthdays;
 }
 
@@ -256,27 +255,35 @@ std::map<std::string, Birthday, std::less<>> BirthdaysOfNames(
   if (names.empty()) return birthdays;
   for (int month = 1; month <= 12; ++month) {
     ForBirthdaysOf(engine, month, [&](const KeptBirthday& kept) {
-      if (names.contains(kept.name)) birthdays.emplace(kept.name, kept.birthday);
+      if (names.contains(kept.Name())) birthdays.emplace(kept.Name(), kept.birthday);
     });
   }
   return birthdays;
 }
 
-std::vector<std::string> BirthdayLinesOn(TableEngine& engine, int year, int month, int day) {
-  const std::lock_guard lock(birthdaysGuard);
-  if (!KeptBirthdaysFresh(engine)) return {};
-  BirthdaysByDay::Lines& last = keptBirthdays.lastLines;
-  if (last.generation != keptBirthdays.generation || last.year != year || last.month != month ||
-      last.day != day) {
-    std::vector<std::string> lines;
-    for (const KeptBirthday* kept : KeptOn(year, month, day)) {
-      lines.push_back(LineWithAge(kept->line, AgeIn(kept->birthday, year)));
+void WriteBirthdayLinesOn(TableEngine& engine, int year, int month, int day,
+                          std::vector<std::string>& lines, std::size_t from) {
+  std::size_t end = std::min(from, lines.size());
+  {
+    const std::lock_guard lock(birthdaysGuard);
+    if (KeptBirthdaysFresh(engine)) {
+      ForKeptOn(year, month, day, [&](const KeptBirthday& kept) {
+        if (end == lines.size()) lines.emplace_back();
+        WriteLineWithAge(lines[end++], kept.line, AgeIn(kept.birthday, year));
+      });
     }
-    last = {keptBirthdays.generation, year, month, day, std::move(lines)};
   }
-  return last.lines;
+  lines.resize(end);
+}
+
+std::vector<std::string> BirthdayLinesOn(TableEngine& engine, int year, int month, int day) {
+  std::vector<std::string> lines;
+  WriteBirthdayLinesOn(engine, year, month, day, lines);
+  return lines;
 }
 
 std::string BirthdayLine(const BirthdayOfDay& birthday) {
-  return LineWithAge(std::string(kLineStart) + birthday.name, birthday.age);
+  std::string line;
+  WriteLineWithAge(line, std::string(kLineStart) + birthday.name, birthday.age);
+  return line;
 }

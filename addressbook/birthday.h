@@ -59,6 +59,9 @@ std::map<std::string, Birthday, std::less<>> BirthdaysOfNames(
 // The line the day's schedule shows for one: "Birthday: Ana Lopez (40)", or without the age.
 std::string BirthdayLine(const BirthdayOfDay& birthday);
 
-// The lines of the birthdays kept on that day, in Name order; those of the day asked for last are
-// kept until the table changes.
+// The lines of the birthdays kept on that day, in Name order.
 std::vector<std::string> BirthdayLinesOn(TableEngine& engine, int year, int month, int day);
+// The same lines written over those of lines from index from on, in the strings there are (a
+// day's list made again allocates only where a line grows); lines then ends after them.
+void WriteBirthdayLinesOn(TableEngine& engine, int year, int month, int day,
+                          std::vector<std::string>& lines, std::size_t from = 0);

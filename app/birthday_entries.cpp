@@ -8,6 +8,11 @@ std::vector<std::string> BirthdayLinesOf(TableEngine& engine, const CalendarDate
   return BirthdayLinesOn(engine, date.year, date.month, date.day);
 }
 
+void WriteBirthdayLinesOf(TableEngine& engine, const CalendarDate& date,
+                          std::vector<std::string>& lines, std::size_t from) {
+  WriteBirthdayLinesOn(engine, date.year, date.month, date.day, lines, from);
+}
+
 std::set<int> MarkedDaysOf(ScheduleModel& model, TableEngine& engine, int year, int month) {
   std::set<int> days = DaysWithEntries(model, year, month);
   days.merge(BirthdayDaysOf(engine, year, month));
@@ -16,5 +21,7 @@ std::set<int> MarkedDaysOf(ScheduleModel& model, TableEngine& engine, int year, 
 
 void ShowBirthdaysIn(TScheduleListBox& list, TableEngine& engine) {
   list.SetExtraLines(
-      [&engine](const CalendarDate& date) { return BirthdayLinesOf(engine, date); });
+      [&engine](const CalendarDate& date, std::vector<std::string>& lines) {
+        WriteBirthdayLinesOf(engine, date, lines);
+      });
 }

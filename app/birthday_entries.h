@@ -14,6 +14,10 @@ class TScheduleListBox;
 
 // The lines of the birthdays that fall on the day, in Name order.
 std::vector<std::string> BirthdayLinesOf(TableEngine& engine, const CalendarDate& date);
+// The same lines written over those of lines from index from on, reusing their strings; lines
+// then ends after them.
+void WriteBirthdayLinesOf(TableEngine& engine, const CalendarDate& date,
+                          std::vector<std::string>& lines, std::size_t from = 0);
 
 // The days of the month to mark in a month calendar: those with entries and those with birthdays.
 std::set<int> MarkedDaysOf(ScheduleModel& model, TableEngine& engine, int year, int month);

@@ -64,13 +64,15 @@ CalendarWindow::CalendarWindow(QWidget* parent, TextGadget* dateGadget)
       dateGadget(dateGadget) {
   scheduleList->setGeometry(0, 0, 0, 0);
   // The subscribed calendars' events, then birthdays: read-only lines after the day's entries.
-  scheduleList->SetExtraLines([this](const CalendarDate& date) {
-    std::vector<std::string> lines = BirthdayLinesOf(SharedTableEngine(), date);
+  scheduleList->SetExtraLines([this](const CalendarDate& date, std::vector<std::string>& lines) {
+    std::size_t subscribed = 0;
     if (syncCenter) {
-      std::vector<std::string> subscribed = syncCenter->SubscribedLinesOn(date);
-      lines.insert(lines.begin(), subscribed.begin(), subscribed.end());
+      std::vector<std::string> fromCalendars = syncCenter->SubscribedLinesOn(date);
+      subscribed = fromCalendars.size();
+      if (lines.size() < subscribed) lines.resize(subscribed);
+      std::copy(fromCalendars.begin(), fromCalendars.end(), lines.begin());
     }
-    return lines;
+    WriteBirthdayLinesOf(SharedTableEngine(), date, lines, subscribed);
   });
   scheduleList->SetExtraLineOpened([this](std::size_t line) { RefuseSubscribedLine(line); });
   setObjectName(QStringLiteral("CustomCalendarClass"));

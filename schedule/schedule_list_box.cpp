@@ -2,7 +2,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSignalBlocker>
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -160,47 +159,55 @@ void TScheduleListBox::ShowEntries(std::vector<ScheduleEntry> entries) {
     times.append(QString::fromUtf8(entry.time.data(), qsizetype(entry.time.size())));
   }
   insertItems(0, times);
-  ShowExtraLines(extraSource_ ? extraSource_(date_) : std::vector<std::string>{});
+  if (extraSource_) {
+    extraSource_(date_, incomingLines_);
+  } else {
+    incomingLines_.clear();
+  }
+  ShowExtraLines();
   if (listed_) listed_();
 }
 
-void TScheduleListBox::ShowExtraLines(std::vector<std::string> lines) {
+// A read-only line after the entries. Its text is read from the list's line of its index when
+// asked for, so that another day's lines cost no update of the items, only one change signal.
+class TScheduleListBox::ExtraLineItem : public QListWidgetItem {
+ public:
+  ExtraLineItem(const TScheduleListBox& list, std::size_t index)
+      : QListWidgetItem(nullptr, QListWidgetItem::UserType), list_(list), index_(index) {
+    setFlags(Qt::ItemIsEnabled);
+  }
+
+  QVariant data(int role) const override {
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return QListWidgetItem::data(role);
+    const std::vector<std::string>& lines = list_.extraLines_;
+    if (index_ >= lines.size()) return QString();
+    const std::string& line = lines[index_];
+    return QString::fromUtf8(line.data(), qsizetype(line.size()));
+  }
+
+ private:
+  const TScheduleListBox& list_;
+  std::size_t index_;
+};
+
+void TScheduleListBox::ShowExtraLines() {
   extraShown_ = true;
   // A day listed again, or another day with the same lines, keeps its items as they are.
-  if (lines == extraLines_) return;
+  if (incomingLines_ == extraLines_) return;
   const int first = GetEntryCount();
-  const int kept = int(std::min(lines.size(), extraLines_.size()));
-  // New texts into the rows there are, told to the view as one change rather than one a row.
-  int changedFirst = kept, changedLast = -1;
-  {
-    const QSignalBlocker quiet(model());
-    for (int i = 0; i < kept; ++i) {
-      if (lines[std::size_t(i)] == extraLines_[std::size_t(i)]) continue;
-      const std::string& line = lines[std::size_t(i)];
-      item(first + i)->setText(QString::fromUtf8(line.data(), qsizetype(line.size())));
-      changedFirst = std::min(changedFirst, i);
-      changedLast = i;
-    }
+  const std::size_t before = extraLines_.size();
+  const std::size_t kept = std::min(incomingLines_.size(), before);
+  // The lines shown before are the strings of the next listing.
+  std::swap(extraLines_, incomingLines_);
+  // The rows kept read their new texts; the view is told once for all of them.
+  if (kept > 0) {
+    emit model()->dataChanged(model()->index(first, 0), model()->index(first + int(kept) - 1, 0));
   }
-  if (changedLast >= 0) {
-    emit model()->dataChanged(model()->index(first + changedFirst, 0),
-                              model()->index(first + changedLast, 0));
+  if (before > kept) model()->removeRows(first + int(kept), int(before - kept));
+  for (std::size_t i = kept; i < extraLines_.size(); ++i) {
+    // The list owns its items.
+    insertItem(first + int(i), std::make_unique<ExtraLineItem>(*this, i).release());
   }
-  if (int(extraLines_.size()) > kept) {
-    model()->removeRows(first + kept, int(extraLines_.size()) - kept);
-  }
-  if (int(lines.size()) > kept) {
-    QStringList added;
-    added.reserve(qsizetype(lines.size()) - kept);
-    for (std::size_t i = std::size_t(kept); i < lines.size(); ++i) {
-      added.append(QString::fromUtf8(lines[i].data(), qsizetype(lines[i].size())));
-    }
-    insertItems(first + kept, added);
-    // Their flags without a change signal each: the rows are new, and nothing has read them.
-    const QSignalBlocker quiet(model());
-    for (int row = first + kept; row < count(); ++row) item(row)->setFlags(Qt::ItemIsEnabled);
-  }
-  extraLines_ = std::move(lines);
 }
 
 const std::vector<std::string>& TScheduleListBox::ExtraLinesShown() const {

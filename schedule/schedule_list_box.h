@@ -57,8 +57,9 @@ class TScheduleListBox : public QListWidget {
   // The selected position, or -1.
   int SelectedPosition() const;
   // Lines of a day shown after its entries, read-only and not selectable (birthdays from the
-  // address book); asked for each time the day is listed.
-  using ExtraLines = std::function<std::vector<std::string>(const CalendarDate&)>;
+  // address book); asked for each time the day is listed. The source sets lines to the day's;
+  // they come holding an earlier listing's, whose strings it may write over to reuse them.
+  using ExtraLines = std::function<void(const CalendarDate&, std::vector<std::string>& lines)>;
   void SetExtraLines(ExtraLines source) { extraSource_ = std::move(source); }
   const std::vector<std::string>& ExtraLinesShown() const;
   // Called with the index of a read-only line double-clicked, which edits nothing.
@@ -87,11 +88,13 @@ class TScheduleListBox : public QListWidget {
 
  private:
   class EntryDelegate;
+  class ExtraLineItem;
 
   // The shown day listed again after a change, with no item selected.
   void Relist();
   void ShowEntries(std::vector<ScheduleEntry> entries);
-  void ShowExtraLines(std::vector<std::string> lines);
+  // Shows the lines of incomingLines_.
+  void ShowExtraLines();
 
   ScheduleModel& model_;
   bool setUp_ = false;
@@ -100,9 +103,10 @@ class TScheduleListBox : public QListWidget {
   ExtraLines extraSource_;
   std::function<void(std::size_t)> extraOpened_;
   std::function<void()> listed_;
-  // The lines of the last listing, one item each after the entries while extraShown_. The
-  // items stay from one listing to the next and take new texts only where the lines differ.
+  // The lines of the last listing, one item each after the entries while extraShown_, which
+  // reads its text from here. The items stay from one listing to the next.
   std::vector<std::string> extraLines_;
+  std::vector<std::string> incomingLines_;  // the lines of a listing being made
   bool extraShown_ = false;
   std::vector<std::uint8_t> alarmMark_;
   std::unique_ptr<EntryDelegate> delegate_;

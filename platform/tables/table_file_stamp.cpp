@@ -6,10 +6,10 @@ namespace {
 
 long long Nanoseconds(const timespec& time) { return time.tv_sec * 1000000000LL + time.tv_nsec; }
 
-StoredFileStamp StampOfFile(const std::string& path) {
+StoredFileStamp StampOfFile(const char* path) {
   StoredFileStamp stamp;
   struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) return stamp;
+  if (::stat(path, &status) != 0) return stamp;
   stamp.exists = true;
   stamp.device = status.st_dev;
   stamp.inode = status.st_ino;
@@ -32,8 +32,15 @@ void AppendText(std::string& text, const StoredFileStamp& stamp) {
 }  // namespace
 
 TableFileStamp StampOfTableFiles(std::string_view table) {
-  const std::string path = std::string(table) + ".db";
-  return {StampOfFile(path), StampOfFile(path + "-journal"), StampOfFile(path + "-wal")};
+  // One buffer for the three names, as this runs at every listing of a day.
+  std::string path;
+  path.reserve(table.size() + 12);
+  path.append(table).append(".db");
+  const std::size_t db = path.size();
+  const StoredFileStamp file = StampOfFile(path.c_str());
+  const StoredFileStamp journal = StampOfFile(path.append("-journal").c_str());
+  path.resize(db);
+  return {file, journal, StampOfFile(path.append("-wal").c_str())};
 }
 
 std::string StampText(const TableFileStamp& stamp) {

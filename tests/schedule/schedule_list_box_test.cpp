@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <functional>
@@ -192,7 +193,8 @@ TEST_F(ScheduleListTest, ReadOnlyLinesFollowTheEntriesOfEachDayAsTheirNumberChan
         {kNextDay, "10:00AM", "Tea", "", 0}});
   std::map<int, Texts> linesOf = {{7, {"a", "b", "c"}}, {8, {"b", "d"}}, {9, {"e", "f", "g", "h"}}};
   auto list = StartList();
-  list->SetExtraLines([&](const CalendarDate& day) { return linesOf[day.day]; });
+  list->SetExtraLines(
+      [&](const CalendarDate& day, std::vector<std::string>& lines) { lines = linesOf[day.day]; });
   const auto rows = [&] {
     Texts texts;
     for (int i = 0; i < list->count(); ++i) {
@@ -219,10 +221,15 @@ TEST_F(ScheduleListTest, ReadOnlyLinesFollowTheEntriesOfEachDayAsTheirNumberChan
     EXPECT_EQ(rows(), listing.rows) << int(listing.day.day);
     EXPECT_EQ(list->ExtraLinesShown(), linesOf[listing.day.day]);
   }
-  // A change of the day's lines shows at its next listing.
+  // A change of the day's lines shows at its next listing, and the view is told of the rows
+  // kept, which read their texts from the list.
   linesOf[7] = {"a", "x", "c", "y"};
+  QSignalSpy changed(list->model(), &QAbstractItemModel::dataChanged);
   list->LoadDay();
   EXPECT_EQ(rows(), (Texts{"09:00AM", "a", "x", "c", "y"}));
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_LE(changed[0][0].toModelIndex().row(), 2);
+  EXPECT_GE(changed[0][1].toModelIndex().row(), 2);
 }
 
 TEST(DrawScheduleEntry, GreyGroundBlueTextAtEighteenAndTheMarkOnlyForAlarms) {

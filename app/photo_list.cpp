@@ -7,6 +7,7 @@
 #include "app/photo_order.h"
 #include "app/settings.h"
 #include "imaging/photo_factory.h"
+#include "imaging/photo_fitting.h"
 #include "imaging/photo_kind.h"
 #include "platform/system/directory_listing.h"
 #include "platform/system/wait_cursor.h"
@@ -18,13 +19,20 @@ bool FitsPathBuffer(const std::string& name, const std::string& path) {
   return name.size() < kPathBufferSize && path.size() < kPathBufferSize;
 }
 
-// Whether the photo on show must be read again for new options: a reading option changed, or a
-// reduced full-colour reading no longer covers the frame (or the full size is needed now).
+// Whether the photo on show must be read again for new options: a reading option changed (a
+// reduced 256-colour JPEG was shrunk as it was to be drawn), or a reduced reading no longer
+// covers the size it is drawn at (or the full size is needed now). A smaller frame reads nothing.
 bool NeedsReading(const TPhoto* photo, const PhotoOptions& before, const PhotoOptions& now) {
   if (before.upright != now.upright || before.fullColour != now.fullColour) return true;
   if (!photo || photo->Reduction() == 1) return false;
+  if (!now.fullColour && (before.smoothScaling != now.smoothScaling ||
+                          before.keepProportions != now.keepProportions)) {
+    return true;
+  }
   const Size frame = ReadOptionsOf(now).fitFrame;
-  return frame.cx <= 0 || frame.cy <= 0 || photo->Width() < frame.cx || photo->Height() < frame.cy;
+  if (frame.cx <= 0 || frame.cy <= 0) return true;
+  const Size drawn = FittedBitmapSize(photo->Width(), photo->Height(), frame, now.keepProportions);
+  return photo->Width() < drawn.cx || photo->Height() < drawn.cy;
 }
 
 PreloadRequest RequestFor(const std::string& path, int kind, const PhotoOptions& options) {

@@ -31,8 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const ScratchFile file(".jpg");
   const char* path = file.Write(data, size);
   LoadAndCheck(path, {});
-  // Fitted to a frame the input chooses, read reduced and quantised by our own quantiser.
+  // Fitted to a frame the input chooses, read reduced, shrunk to the frame (smoothly or not, in
+  // proportion or not, as the input chooses too) and quantised by our own quantiser.
   const int side = size > 0 ? 1 + data[size - 1] : 1;
-  LoadAndCheck(path, {.upright = true, .fitFrame = {side, side / 2 + 1}});
+  const std::uint8_t how = size > 1 ? data[size - 2] : 0;
+  LoadAndCheck(path, {.upright = true,
+                      .smoothScaling = (how & 1) != 0,
+                      .keepProportions = (how & 2) != 0,
+                      .fitFrame = {side, side / 2 + 1}});
   return 0;
 }

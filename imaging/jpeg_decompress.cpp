@@ -7,6 +7,7 @@
 // libjpeg's header needs size_t and FILE declared before it.
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include <jpeglib.h>
@@ -16,6 +17,8 @@
 #include "imaging/exif_orientation.h"
 #include "imaging/jpeg_budget.h"
 #include "imaging/palette_quantiser.h"
+#include "imaging/photo_fitting.h"
+#include "imaging/rgb_shrink.h"
 
 namespace {
 
@@ -149,11 +152,31 @@ std::uint64_t CoefficientBufferBytes(const jpeg_decompress_struct& cinfo) {
   return bytes;
 }
 
+// The sides of a picture as decoded, before any turn.
+struct PictureSides {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  friend bool operator==(const PictureSides&, const PictureSides&) = default;
+};
+
 // Fits the decoding into the memory budget, or answers false; the output dimensions are
 // computed on the way. Where only one pass fits, *ownQuantiser is given up for the library's
-// one-pass quantiser.
-bool PlanWithinBudget(jpeg_decompress_struct& cinfo, bool fullColour, bool* ownQuantiser) {
+// one-pass quantiser. shrunk, when given, is the size our quantiser shrinks the picture to.
+bool PlanWithinBudget(jpeg_decompress_struct& cinfo, bool fullColour, bool* ownQuantiser,
+                      const PictureSides* shrunk) {
   jpeg_calc_output_dimensions(&cinfo);
+  if (*ownQuantiser && shrunk) {
+    // Ours holds the shrunk picture in full colour beside its bitmap; the library holds rows.
+    const std::uint64_t shrunkBitmap =
+        RoundUp(shrunk->width, 4) * RoundUp(shrunk->height, 2) + 40 + 4 * 256;
+    if (ChooseJpegQuantisation(shrunkBitmap, CoefficientBufferBytes(cinfo),
+                               std::uint64_t(shrunk->width) * 3 * shrunk->height) ==
+        JpegQuantisation::kTwoPass) {
+      cinfo.mem->max_memory_to_use =
+          long(kJpegMemoryBudget - std::min(shrunkBitmap, kJpegMemoryBudget));
+      return true;
+    }
+  }
   const std::uint64_t bitmap =
       fullColour ? RoundUp(std::uint64_t(cinfo.output_width) * 3, 4) * cinfo.output_height + 40
                  : RoundUp(cinfo.output_width, 4) * RoundUp(cinfo.output_height, 2) + 40 + 4 * 256;
@@ -225,27 +248,59 @@ void CmykRowToBgr(const JSAMPLE* cmyk, std::uint8_t* bgr, JDIMENSION width, bool
   }
 }
 
-// Holds a colour picture decoded in full colour, then quantises it for the sink.
+// The sides (before any turn) a picture decoded at width x height is shrunk to for output's
+// cover, as FittedBitmapSize gives them for the picture as shown, never beyond the decoded ones.
+PictureSides ShrunkSides(std::uint32_t width, std::uint32_t height, bool turned,
+                         const JpegOutput& output) {
+  const std::uint32_t shownWidth = turned ? height : width;
+  const std::uint32_t shownHeight = turned ? width : height;
+  const Size size = FittedBitmapSize(
+      int(shownWidth), int(shownHeight), {int(output.coverWidth), int(output.coverHeight)},
+      output.keepProportions);
+  const std::uint32_t w = std::min(shownWidth, std::uint32_t(std::max(size.cx, 1)));
+  const std::uint32_t h = std::min(shownHeight, std::uint32_t(std::max(size.cy, 1)));
+  return turned ? PictureSides{h, w} : PictureSides{w, h};
+}
+
+// Holds a colour picture decoded in full colour, shrunk as it comes where it is to be, then
+// quantises it for the sink.
 class PictureForQuantiser : public JpegSink {
  public:
   explicit PictureForQuantiser(JpegSink& sink) : sink_(sink) {}
 
+  // The size (before any turn) the picture is shrunk to, told before Begin.
+  void ShrinkTo(PictureSides sides, bool smooth) {
+    shrunk_ = sides;
+    smooth_ = smooth;
+  }
+
   bool Begin(std::uint32_t width, std::uint32_t height, int orientation, int reduction) override {
-    if (!sink_.Begin(width, height, orientation, reduction)) return false;
-    picture_.width = width;
-    picture_.height = height;
-    picture_.stride = std::size_t(width) * 3;
-    // Every row is written by the library before it is read (an incomplete file's too), so the
-    // samples need not be cleared first.
-    samples_ = std::make_unique_for_overwrite<std::uint8_t[]>(picture_.stride * height);
+    const PictureSides held = shrunk_.width > 0 ? shrunk_ : PictureSides{width, height};
+    if (!sink_.Begin(held.width, held.height, orientation, reduction)) return false;
+    picture_.width = held.width;
+    picture_.height = held.height;
+    picture_.stride = std::size_t(held.width) * 3;
+    // Every row is written before it is read (an incomplete file's too, which the library fills
+    // in), so the samples need not be cleared first.
+    samples_ = std::make_unique_for_overwrite<std::uint8_t[]>(picture_.stride * held.height);
     picture_.samples = samples_.get();
+    if (held != PictureSides{width, height}) {
+      shrinker_.emplace(width, height, held.width, held.height, smooth_, samples_.get(),
+                        picture_.stride);
+    }
     return true;
   }
   void SetColor(int, std::uint8_t, std::uint8_t, std::uint8_t) override {}
   void PutRow(std::uint32_t row, const std::uint8_t* samples, std::uint32_t width) override {
-    std::copy(samples, samples + std::size_t(width) * 3, Row(row));
+    if (shrinker_) {
+      shrinker_->TakeRow(row, samples);
+    } else {
+      std::copy(samples, samples + std::size_t(width) * 3, Row(row));
+    }
   }
-  // Where the library may decode row straight into.
+  // Whether rows are shrunk as they come, through PutRow; else the library may decode each row
+  // straight into Row(row).
+  bool Shrinks() const { return shrinker_.has_value(); }
   std::uint8_t* Row(std::uint32_t row) { return samples_.get() + picture_.stride * row; }
 
   bool Used() const { return picture_.samples != nullptr; }
@@ -262,8 +317,11 @@ class PictureForQuantiser : public JpegSink {
 
  private:
   JpegSink& sink_;
+  PictureSides shrunk_;
+  bool smooth_ = false;
   RgbPicture picture_;
   std::unique_ptr<std::uint8_t[]> samples_;
+  std::optional<RgbShrinker> shrinker_;
 };
 
 // Runs under setjmp: it holds no object with a destructor, so the jump back from the library's
@@ -307,7 +365,11 @@ PhotoReason Decompress(std::FILE* file, JpegSink& sink, const JpegOutput& output
   const bool turned = orientation >= 5;  // the cover is for the picture as shown
   const std::uint32_t coverWidth = turned ? output.coverHeight : output.coverWidth;
   const std::uint32_t coverHeight = turned ? output.coverWidth : output.coverHeight;
-  if (output.inEighths) {
+  // Ours shrinks what is decoded to the size shown: the halvings decode faster than the other
+  // eighths, and the pixels beyond are never quantised.
+  const bool shrinking =
+      ownQuantiser && output.shrinkToCover && coverWidth > 0 && coverHeight > 0;
+  if (output.inEighths && !shrinking) {
     cinfo.scale_num = unsigned(JpegEighthsFor(cinfo.image_width, cinfo.image_height, coverWidth,
                                               coverHeight));
     cinfo.scale_denom = 8;
@@ -321,11 +383,25 @@ PhotoReason Decompress(std::FILE* file, JpegSink& sink, const JpegOutput& output
     return {PhotoFailure::kTooLargeForFile};
   }
   sink.FileSize(cinfo.image_width, cinfo.image_height);
+  std::optional<PictureSides> shrunk;
+  if (shrinking) {
+    jpeg_calc_output_dimensions(&cinfo);
+    shrunk = ShrunkSides(cinfo.output_width, cinfo.output_height, turned, output);
+    if (*shrunk == PictureSides{cinfo.output_width, cinfo.output_height}) shrunk.reset();
+  }
   // Planning computes the output dimensions, reduced or not.
-  if (!PlanWithinBudget(cinfo, output.fullColour, &ownQuantiser) ||
-      !(ownQuantiser ? static_cast<JpegSink&>(*quantiser) : sink)
-           .Begin(cinfo.output_width, cinfo.output_height, orientation,
-                  int((cinfo.scale_denom + cinfo.scale_num - 1) / cinfo.scale_num))) {
+  if (!PlanWithinBudget(cinfo, output.fullColour, &ownQuantiser, shrunk ? &*shrunk : nullptr)) {
+    jpeg_destroy_decompress(&cinfo);
+    return {PhotoFailure::kTooLargeForMemory};
+  }
+  int reduction = int((cinfo.scale_denom + cinfo.scale_num - 1) / cinfo.scale_num);
+  if (ownQuantiser && shrunk) {
+    quantiser->ShrinkTo(*shrunk, output.smooth);
+    reduction = int(std::max((cinfo.image_width + shrunk->width - 1) / shrunk->width,
+                             (cinfo.image_height + shrunk->height - 1) / shrunk->height));
+  }
+  if (!(ownQuantiser ? static_cast<JpegSink&>(*quantiser) : sink)
+           .Begin(cinfo.output_width, cinfo.output_height, orientation, reduction)) {
     jpeg_destroy_decompress(&cinfo);
     return {PhotoFailure::kTooLargeForMemory};
   }
@@ -340,7 +416,18 @@ PhotoReason Decompress(std::FILE* file, JpegSink& sink, const JpegOutput& output
     jpeg_destroy_decompress(&cinfo);
     return {PhotoFailure::kUnsupported};
   }
-  if (ownQuantiser) {
+  if (ownQuantiser && quantiser->Shrinks()) {
+    const JSAMPARRAY row =
+        (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                   cinfo.output_width * 3, 1);
+    for (JDIMENSION j = 0; j < cinfo.output_height; ++j) {
+      if (jpeg_read_scanlines(&cinfo, row, 1) != 1) {
+        jpeg_destroy_decompress(&cinfo);
+        return {PhotoFailure::kDamaged, ReadOffset(reinterpret_cast<j_common_ptr>(&cinfo), file)};
+      }
+      quantiser->PutRow(j, row[0], cinfo.output_width);
+    }
+  } else if (ownQuantiser) {
     // Rows go straight into the quantiser's picture, as many at a time as the library gives.
     while (cinfo.output_scanline < cinfo.output_height) {
       JSAMPROW rows[4];

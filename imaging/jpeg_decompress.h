@@ -23,6 +23,13 @@ struct JpegOutput {
   // (palette_quantiser.h) instead of the library's; grey and four-component pictures, and
   // pictures whose full-colour copy would not fit the memory budget, keep the library's.
   bool ownQuantiser = false;
+  // With ownQuantiser and a cover: the picture is decoded at the reduction (1/2, 1/4, 1/8) that
+  // covers it and shrunk while it is decoded to the size it is drawn at (FittedBitmapSize of the
+  // cover) before it is quantised, so that the dithering is done at the pixels shown; smoothly
+  // (each pixel the average of those it stands for) or taking the nearest pixel.
+  bool shrinkToCover = false;
+  bool keepProportions = false;
+  bool smooth = false;
 };
 
 // The largest reduction (8, 4, 2, else 1) at which libjpeg's output of a width x height picture,

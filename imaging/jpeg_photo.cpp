@@ -107,12 +107,19 @@ int TJpegPhoto::Load(const char* path) {
 
   JpegImageBuilder builder(jpegImage, options.fullColour);
   // A photo fitted to a frame is ours to quantise; the full size stays the library's own. Every
-  // pixel decoded is one more to quantise, so 256 colours are decoded at any eighth that covers
-  // the frame (full colour keeps the halvings, which the library decodes faster).
+  // pixel decoded is one more to quantise, so ours are shrunk to the size they are drawn at
+  // first; the pictures the library quantises are decoded at any eighth that covers the frame
+  // (full colour keeps the halvings, which the library decodes faster).
   const bool fitted = options.fitFrame.cx > 0 && options.fitFrame.cy > 0;
-  const JpegOutput output{options.fullColour, options.upright, std::uint32_t(options.fitFrame.cx),
-                          std::uint32_t(options.fitFrame.cy),
-                          options.inEighths || (fitted && !options.fullColour), fitted};
+  const JpegOutput output{.fullColour = options.fullColour,
+                          .readOrientation = options.upright,
+                          .coverWidth = std::uint32_t(options.fitFrame.cx),
+                          .coverHeight = std::uint32_t(options.fitFrame.cy),
+                          .inEighths = options.inEighths || (fitted && !options.fullColour),
+                          .ownQuantiser = fitted,
+                          .shrinkToCover = fitted,
+                          .keepProportions = options.keepProportions,
+                          .smooth = options.smoothScaling};
   const PhotoReason result = DecompressJpeg(file.get(), builder, output);
   if (result.failure != PhotoFailure::kNone && result.failure != PhotoFailure::kIncomplete) {
     jpegImage.reset();

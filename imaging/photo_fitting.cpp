@@ -18,3 +18,14 @@ Rect FitKeepingProportions(int pictureWidth, int pictureHeight, const Rect& fram
   const int top = frame.top + int((fh - h) / 2);
   return {left, top, left + int(w), top + int(h)};
 }
+
+Size FittedBitmapSize(int pictureWidth, int pictureHeight, Size frame, bool keepProportions) {
+  Size size = frame;
+  if (keepProportions) {
+    const Rect fitted = FitKeepingProportions(pictureWidth, pictureHeight, {0, 0, frame.cx, frame.cy});
+    size = {fitted.Width(), fitted.Height()};
+  }
+  size.cx += (4 - size.cx % 4) % 4;
+  size.cy += size.cy % 2;
+  return size;
+}

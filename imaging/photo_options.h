@@ -23,24 +23,30 @@ struct PhotoOptions {
 };
 
 // The options that change what Load reads; photos loaded with equal read options are the same.
+// A fitted 256-colour JPEG is shrunk to the size it is drawn at before it is quantised, so the
+// way it is scaled and fitted is read too.
 struct PhotoReadOptions {
   bool upright = false;
   bool fullColour = false;
   Size fitFrame;
   bool overWhite = false;
   bool inEighths = false;
+  bool smoothScaling = false;
+  bool keepProportions = false;
   friend bool operator==(const PhotoReadOptions&, const PhotoReadOptions&) = default;
 };
 
 inline PhotoReadOptions ReadOptionsOf(const PhotoOptions& options) {
-  return {options.upright, options.fullColour, options.fitFrame, options.overWhite,
-          options.inEighths};
+  return {options.upright,   options.fullColour,    options.fitFrame,       options.overWhite,
+          options.inEighths, options.smoothScaling, options.keepProportions};
 }
 
-// Options that read as read says (and draw as the classic look).
+// Options that read as read says (and otherwise draw as the classic look).
 inline PhotoOptions OptionsReadingAs(const PhotoReadOptions& read) {
   return {.upright = read.upright,
           .fullColour = read.fullColour,
+          .smoothScaling = read.smoothScaling,
+          .keepProportions = read.keepProportions,
           .fitFrame = read.fitFrame,
           .overWhite = read.overWhite,
           .inEighths = read.inEighths};

@@ -2,7 +2,7 @@
 // holds as a .bmp file (a 14-byte file header, then the bitmap as it is in memory), or draws it
 // as the main window does, fitted (stretched, or keeping its proportions) or in its original
 // form, into the rectangle (0, 0, WIDTH, HEIGHT) of a light grey surface of that size and
-// writes the surface as a PNG file. Photos are read upright by their EXIF orientation unless
+// writes the surface as a PNG file; fitted, it is read for that frame, as the window reads it. Photos are read upright by their EXIF orientation unless
 // --upright=0 is given, and in 256 colours unless --full-colour is; --smooth scales smoothly.
 //
 //   photodump [--full-colour] [--upright=0] FILE OUT.bmp
@@ -74,6 +74,8 @@ std::optional<DrawRequest> ParseDrawRequest(const std::string& form, const std::
   if (!width || !height) return std::nullopt;
   request.width = *width;
   request.height = *height;
+  // A fitted photo is read for its frame, as the window reads it.
+  if (request.format != kOriginalForm) photo.fitFrame = {request.width, request.height};
   return request;
 }
 

@@ -180,8 +180,10 @@ TEST_F(PhotoOptionsWindowTest, FullColourReadsFittedJpegsSmallerAndTheFullSizeWh
   auto w = OpenWindow();
   const auto shown = [&] { return w->Photos().CurrentPhoto(); };
   ASSERT_NE(shown(), nullptr);
-  // Read after the first paint, for its frame: in 256 colours a quarter too.
-  EXPECT_EQ(shown()->Reduction(), 4);
+  // Read after the first paint, for its frame: in 256 colours shrunk to the 310 x 390 frame of
+  // style 2 (its width rounded up to a bitmap's).
+  EXPECT_EQ(shown()->Width(), 312);
+  EXPECT_EQ(shown()->Height(), 390);
   EXPECT_EQ(shown()->ColorCount(), 256);
   w->OnCommand(cmd::kFullColourPhotos);
   // The 310 x 390 frame of style 2 is covered by a quarter of the picture.

@@ -49,8 +49,9 @@ TEST(JpegEighths, APrintReadTakesTheCoveringEighthAndTheScreenKeepsItsHalves) {
   const Size place{240, 157};  // half of 400 x 300 is too small; 5/8 is 250 x 188
   for (const Case& c : {
            Case{"print, full colour", 1, {.fullColour = true, .fitFrame = place, .inEighths = true}, 250, 188},
-           // 256 colours: the bitmap rounds 250 x 188 up to 252 x 188.
-           Case{"print, 256 colours", 1, {.fitFrame = place, .inEighths = true}, 252, 188},
+           // 256 colours are decoded at a halving, here the full size, and shrunk to the place,
+           // its height rounded up to an even one.
+           Case{"print, 256 colours", 1, {.fitFrame = place, .inEighths = true}, 240, 158},
            // Turned, the place is for the picture as shown.
            Case{"print, turned", 6,
                 {.upright = true, .fullColour = true, .fitFrame = {157, 240}, .inEighths = true},

@@ -70,8 +70,9 @@ TEST(JpegFullColour, AFittedPhotoIsReadReducedInEitherColourForm) {
            // Turned, the frame is for the picture as shown: 23 x 41 read as 6 x 11.
            Case{6, {.upright = true, .fullColour = true, .fitFrame = {6, 10}}, 4, 6, 11},
            Case{1, {.fullColour = true}, 1, 41, 23},             // original form needs it all
-           // 256 colours: 6 x 11 in a bitmap rounded up to 8 x 12.
-           Case{6, {.upright = true, .fitFrame = {6, 10}}, 4, 8, 12},
+           // 256 colours: 6 x 11 shrunk to the frame, 6 x 10, in a bitmap rounded up to 8 x 10;
+           // its reduction is the file's 41 over those 10 rows, rounded up.
+           Case{6, {.upright = true, .fitFrame = {6, 10}}, 5, 8, 10},
        }) {
     WriteFile("photo.jpg", WithExifOrientation(EncodeTestJpeg(41, 23), c.orientation));
     TJpegPhoto photo;

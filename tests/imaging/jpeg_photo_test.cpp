@@ -1,7 +1,7 @@
 // The JPEG reader: bitmap size rounding with index-0 padding, rows bottom-up, the colour map as
 // the colour table (grey and CMYK included), fatal library errors answered with 0 and a reason,
 // files ending early marked incomplete, every full-size result equal to libjpeg's own quantised
-// output for the same bytes, and fitted ones our quantiser's over the reduced picture.
+// output for the same bytes, and fitted ones our quantiser's over the picture shrunk to its frame.
 #include "imaging/jpeg_photo.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 
 #include "imaging/jpeg_decompress.h"
 #include "imaging/palette_quantiser.h"
+#include "imaging/rgb_shrink.h"
 #include "tests/imaging/photo_image.h"
 #include "fixtures/jpeg_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -97,33 +98,48 @@ TEST(JpegPhoto, OddSizedColourPictureIsPaddedWithIndexZero) {
   }
 }
 
-// Fitted, the picture is decoded at the smallest eighth of its size whose output still covers
-// the frame, in full colour, and quantised there by our quantiser; original form (no frame) reads it all,
-// as libjpeg quantises it.
-TEST(JpegPhoto, FittedPhotoIsQuantisedAtTheReductionThatCoversItsFrame) {
+// Fitted, the picture is decoded at the halving that covers its frame, shrunk as it is decoded to
+// the size it is drawn at (the frame, or the picture's proportions inside it, the sides rounded
+// up to a bitmap's), taking the nearest pixels or, smoothly, averaging them, and quantised there
+// by our quantiser; original form (no frame) reads it all, as libjpeg quantises it.
+TEST(JpegPhoto, FittedPhotoIsShrunkToTheSizeItIsDrawnAtAndQuantisedThere) {
   ScopedTempCurrentDir dir;
   const std::string bytes = EncodeTestJpeg(641, 481);
   WriteFile("photo.jpg", bytes);
   struct Case {
     Size frame;
-    int reduction;
+    bool keepProportions, smooth;
+    int width, height;
   };
-  // Any eighth that covers: 5/8 of 641 x 481 is 401 x 301, its reduction rounded up.
-  for (const Case& c : {Case{{81, 61}, 8}, Case{{82, 61}, 4}, Case{{321, 241}, 2},
-                        Case{{322, 100}, 2}, Case{{600, 100}, 1}}) {
-    SCOPED_TRACE(std::to_string(c.frame.cx) + "x" + std::to_string(c.frame.cy));
+  for (const Case& c : {Case{{81, 61}, false, false, 84, 62},    // decoded at 1/8, 81 x 61
+                        Case{{82, 61}, false, false, 84, 62},    // at 1/4
+                        Case{{321, 241}, false, false, 324, 242}, // at 1/2, 321 x 241: as it is
+                        Case{{300, 200}, false, true, 300, 200},  // 321 x 241 averaged
+                        Case{{322, 100}, false, false, 324, 100}, // at full size
+                        Case{{600, 100}, true, false, 136, 100},  // 133 x 100 in proportion
+                        Case{{600, 100}, true, true, 136, 100}}) {
+    SCOPED_TRACE(std::to_string(c.frame.cx) + "x" + std::to_string(c.frame.cy) +
+                 (c.keepProportions ? " kept" : "") + (c.smooth ? " smooth" : ""));
     TJpegPhoto photo;
-    photo.SetOptions({.fitFrame = c.frame});
+    photo.SetOptions(
+        {.smoothScaling = c.smooth, .keepProportions = c.keepProportions, .fitFrame = c.frame});
     ASSERT_EQ(photo.Load("photo.jpg"), 1);
-    EXPECT_EQ(photo.Reduction(), c.reduction);
+    EXPECT_GT(photo.Reduction(), 1);
+    EXPECT_TRUE(photo.PictureSize() == (Size{641, 481}));
+    // The oracle: the same decoding in full colour, shrunk and quantised on its own.
     TJpegPhoto full;
-    full.SetOptions({.fullColour = true, .fitFrame = c.frame, .inEighths = true});
+    full.SetOptions({.fullColour = true, .fitFrame = c.frame});
     ASSERT_EQ(full.Load("photo.jpg"), 1);
-    const int w = full.Width(), h = full.Height();
-    const QImage picture = PhotoPicture(full, w, h).convertToFormat(QImage::Format_RGB888);
-    const RgbPicture rgb{picture.constBits(), std::uint32_t(w), std::uint32_t(h),
-                         std::size_t(picture.bytesPerLine())};
-    QuantisedJpeg expected{QuantisedJpeg::kOk, w, h, 3, false,
+    const QImage decoded =
+        PhotoPicture(full, full.Width(), full.Height()).convertToFormat(QImage::Format_RGB888);
+    const std::uint32_t w = std::min<std::uint32_t>(c.width, std::uint32_t(full.Width()));
+    const std::uint32_t h = std::min<std::uint32_t>(c.height, std::uint32_t(full.Height()));
+    std::vector<std::uint8_t> shrunk(std::size_t(w) * 3 * h);
+    RgbShrinker shrinker(std::uint32_t(full.Width()), std::uint32_t(full.Height()), w, h, c.smooth,
+                         shrunk.data(), std::size_t(w) * 3);
+    for (int y = 0; y < full.Height(); ++y) shrinker.TakeRow(std::uint32_t(y), decoded.constScanLine(y));
+    const RgbPicture rgb{shrunk.data(), w, h, std::size_t(w) * 3};
+    QuantisedJpeg expected{QuantisedJpeg::kOk, int(w), int(h), 3, false,
                            std::vector<std::vector<std::uint8_t>>(3), std::vector<std::uint8_t>(std::size_t(w) * h)};
     const QuantisedPalette palette = ChoosePalette(rgb);
     for (int i = 0; i < palette.count; ++i) {
@@ -135,6 +151,8 @@ TEST(JpegPhoto, FittedPhotoIsQuantisedAtTheReductionThatCoversItsFrame) {
       std::copy(indices, indices + w, expected.indices.begin() + std::ptrdiff_t(row) * w);
     });
     ExpectBitmapOf(photo, expected);
+    EXPECT_EQ(photo.Width(), c.width);
+    EXPECT_EQ(photo.Height(), c.height);
   }
   TJpegPhoto whole;
   ASSERT_EQ(whole.Load("photo.jpg"), 1);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "fixtures/jpeg_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -118,6 +119,54 @@ TEST_F(PhotoListTest, APathLongerThanItsBufferIsNotLoaded) {
   list.ShowListedPhoto(true);
   EXPECT_TRUE(list.PhotoListed());
   EXPECT_EQ(list.CurrentPhoto(), nullptr);
+}
+
+// A fitted 256-colour JPEG is shrunk to its frame as it is read: a smaller frame draws it
+// smaller without reading it again, a larger one reads it again, and so does another way of
+// scaling or fitting it, which is part of its reading.
+TEST(PhotoListReading, AShrunkJpegIsReadAgainForALargerFrameOrAnotherScalingOnly) {
+  ScopedTempCurrentDir dir;
+  // Columns of black and white a pixel wide: taken whole or, two at a time, averaged into grey.
+  WriteFile("a.jpg", EncodeJpeg(800, 600, 3, [](int x, int, int) {
+              return std::uint8_t(x % 2 == 0 ? 0 : 255);
+            }));
+  PhotoList list;
+  // A frame that a half of the picture does not cover: it is decoded whole.
+  PhotoOptions options{.fitFrame = {401, 301}};
+  list.SetOptions(options);
+  list.BuildPhotoList("");
+  list.ShowListedPhoto(true);
+  const auto size = [&] {
+    const TPhoto* photo = list.CurrentPhoto();
+    return photo ? Size{photo->Width(), photo->Height()} : Size{};
+  };
+  // The share of the middle row's pixels that are grey rather than black or white.
+  const auto greyShare = [&] {
+    const auto dib = list.CurrentPhoto()->Data().Dib();
+    const Size s = size();
+    const std::uint8_t* row = dib.data() + 40 + 1024 + std::size_t(s.cy / 2) * std::size_t(s.cx);
+    int grey = 0;
+    for (int x = 0; x < s.cx; ++x) {
+      const int green = dib[40 + 4 * std::size_t(row[x]) + 1];
+      grey += green > 64 && green < 192;
+    }
+    return double(grey) / s.cx;
+  };
+  EXPECT_TRUE(size() == (Size{404, 302}));
+  options.fitFrame = {300, 200};
+  list.SetOptions(options);
+  EXPECT_TRUE(size() == (Size{404, 302})) << "a smaller frame";
+  options.fitFrame = {500, 400};
+  list.SetOptions(options);
+  EXPECT_TRUE(size() == (Size{500, 400})) << "a larger frame";
+  EXPECT_LT(greyShare(), 0.1);
+  options.smoothScaling = true;
+  list.SetOptions(options);
+  EXPECT_TRUE(size() == (Size{500, 400}));
+  EXPECT_GT(greyShare(), 0.4);
+  options.keepProportions = true;
+  list.SetOptions(options);
+  EXPECT_TRUE(size() == (Size{500, 376})) << "in proportion";
 }
 
 }  // namespace

@@ -64,21 +64,14 @@ struct TableStamp {
   friend bool operator==(const TableStamp&, const TableStamp&) = default;
 };
 
+// Called with birthdaysGuard held.
 TableStamp StampOfTable() {
+  static TableFileStampReader files(kContactMoreTableName);
   const std::uint64_t changesHere = AddressChangeCount();
-  return {StampOfTableFiles(kContactMoreTableName), changesHere};
+  return {files.Read(), changesHere};
 }
 
 constexpr std::string_view kLineStart = "Birthday: ";
-
-// A birthday with its line without the age, made once a read rather than once a listing; the
-// Name is the end of the line.
-struct KeptBirthday {
-  std::string line;
-  Birthday birthday;
-
-  std::string_view Name() const { return std::string_view(line).substr(kLineStart.size()); }
-};
 
 // Writes the line of a birthday over line, keeping its storage: the line without the age, then
 // the age when known.
@@ -91,6 +84,25 @@ void WriteLineWithAge(std::string& line, std::string_view withoutAge, std::optio
   line.append(digits, written.ptr);
   line += ')';
 }
+
+// A birthday with its line, made once a read rather than once a listing, and with the age of the
+// year last asked for (held by birthdaysGuard); the Name is the end of the line without the age.
+struct KeptBirthday {
+  std::string line;
+  Birthday birthday;
+  mutable std::string lineWithAge;
+  mutable int ageYear = 0;
+
+  std::string_view Name() const { return std::string_view(line).substr(kLineStart.size()); }
+  const std::string& LineIn(int year) const {
+    if (birthday.year <= 0) return line;
+    if (ageYear != year) {
+      WriteLineWithAge(lineWithAge, line, AgeIn(birthday, year));
+      ageYear = year;
+    }
+    return lineWithAge;
+  }
+};
 
 // The book's birthdays by day of the year, each day in Name order, read once per state of the
 // table: a day's list then costs a look at the file, not a read of every contact.
@@ -269,7 +281,7 @@ void WriteBirthdayLinesOn(TableEngine& engine, int year, int month, int day,
     if (KeptBirthdaysFresh(engine)) {
       ForKeptOn(year, month, day, [&](const KeptBirthday& kept) {
         if (end == lines.size()) lines.emplace_back();
-        WriteLineWithAge(lines[end++], kept.line, AgeIn(kept.birthday, year));
+        lines[end++] = kept.LineIn(year);
       });
     }
   }

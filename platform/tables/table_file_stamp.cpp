@@ -1,15 +1,15 @@
 #include "platform/tables/table_file_stamp.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 long long Nanoseconds(const timespec& time) { return time.tv_sec * 1000000000LL + time.tv_nsec; }
 
-StoredFileStamp StampOfFile(const char* path) {
+StoredFileStamp StampOfStatus(const struct stat& status) {
   StoredFileStamp stamp;
-  struct stat status {};
-  if (::stat(path, &status) != 0) return stamp;
   stamp.exists = true;
   stamp.device = status.st_dev;
   stamp.inode = status.st_ino;
@@ -17,6 +17,12 @@ StoredFileStamp StampOfFile(const char* path) {
   stamp.changedNanoseconds = Nanoseconds(status.st_mtim);
   stamp.statusChangedNanoseconds = Nanoseconds(status.st_ctim);
   return stamp;
+}
+
+StoredFileStamp StampOfFile(const char* path) {
+  struct stat status {};
+  if (::stat(path, &status) != 0) return {};
+  return StampOfStatus(status);
 }
 
 void AppendText(std::string& text, const StoredFileStamp& stamp) {
@@ -41,6 +47,34 @@ TableFileStamp StampOfTableFiles(std::string_view table) {
   const StoredFileStamp journal = StampOfFile(path.append("-journal").c_str());
   path.resize(db);
   return {file, journal, StampOfFile(path.append("-wal").c_str())};
+}
+
+TableFileStampReader::TableFileStampReader(std::string_view table)
+    : file_(std::string(table) + ".db"), journal_(file_ + "-journal"), log_(file_ + "-wal") {}
+
+TableFileStampReader::~TableFileStampReader() {
+  if (fileDescriptor_ >= 0) ::close(fileDescriptor_);
+}
+
+TableFileStamp TableFileStampReader::Read() {
+  const StoredFileStamp folder = StampOfFile(".");
+  const bool sameEntries = read_ && folder.exists && folder == folder_;
+  if (!sameEntries) {
+    if (fileDescriptor_ >= 0) ::close(fileDescriptor_);
+    // O_PATH opens nothing for reading or writing, so closing it keeps every lock.
+    fileDescriptor_ = ::open(file_.c_str(), O_PATH | O_CLOEXEC);
+  }
+  TableFileStamp stamp;
+  struct stat status {};
+  if (fileDescriptor_ >= 0 && ::fstat(fileDescriptor_, &status) == 0) {
+    stamp.file = StampOfStatus(status);
+  }
+  if (!sameEntries || last_.journal.exists) stamp.journal = StampOfFile(journal_.c_str());
+  if (!sameEntries || last_.log.exists) stamp.log = StampOfFile(log_.c_str());
+  read_ = true;
+  folder_ = folder;
+  last_ = stamp;
+  return stamp;
 }
 
 std::string StampText(const TableFileStamp& stamp) {

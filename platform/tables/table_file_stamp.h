@@ -2,8 +2,9 @@
 // current folder, its journal and its write-ahead log, whether each is there, which file it is,
 // its size and its times of change. Any commit, by this program or another, moves one of them,
 // unless it falls within one tick of the file system's clock and keeps every size; callers add
-// a count of their own commits for that. The files are never opened: closing any descriptor of
-// a database file drops every lock this program's connections hold on it.
+// a count of their own commits for that. The files are never opened for reading or writing:
+// closing such a descriptor of a database file drops every lock this program's connections hold
+// on it.
 #pragma once
 
 #include <sys/types.h>
@@ -30,6 +31,29 @@ struct TableFileStamp {
 };
 
 TableFileStamp StampOfTableFiles(std::string_view table);
+
+// The same stamp, for a table looked at again and again (at every listing of a day), in fewer
+// looks. A file comes, goes or is replaced only with a change of its folder's entries, which
+// moves the folder's own stamp; while that stays, the database file is looked at through a
+// descriptor kept on it, and a journal or write-ahead log only where one was there. The
+// descriptor opens nothing (O_PATH): closing it drops no lock. A change of the current folder is
+// a change of the folder's stamp.
+class TableFileStampReader {
+ public:
+  explicit TableFileStampReader(std::string_view table);
+  ~TableFileStampReader();
+  TableFileStampReader(const TableFileStampReader&) = delete;
+  TableFileStampReader& operator=(const TableFileStampReader&) = delete;
+
+  TableFileStamp Read();
+
+ private:
+  std::string file_, journal_, log_;
+  int fileDescriptor_ = -1;
+  bool read_ = false;
+  StoredFileStamp folder_;
+  TableFileStamp last_;
+};
 
 // The stamp as a line of text, for keeping it in a table.
 std::string StampText(const TableFileStamp& stamp);

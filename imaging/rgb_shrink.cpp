@@ -1,5 +1,7 @@
 #include "imaging/rgb_shrink.h"
 
+#include <cstring>
+
 RgbShrinker::RgbShrinker(std::uint32_t fromWidth, std::uint32_t fromHeight, std::uint32_t toWidth,
                          std::uint32_t toHeight, bool smooth, std::uint8_t* target,
                          std::size_t stride)
@@ -36,12 +38,11 @@ void RgbShrinker::TakeRow(std::uint32_t y, const std::uint8_t* samples) {
     // Each source row is the nearest of one target row at most, as the target is no taller.
     if (NearestRow(nextRow_) != y) return;
     std::uint8_t* out = target_ + stride_ * nextRow_;
-    for (std::uint32_t x = 0; x < toWidth_; ++x, out += 3) {
-      const std::uint8_t* in = samples + columns_[x];
-      out[0] = in[0];
-      out[1] = in[1];
-      out[2] = in[2];
-    }
+    // Four bytes at a time, the fourth overwritten by the next pixel: every pixel but the last
+    // is taken from before the source's last, so the fourth byte is within both rows.
+    const std::uint32_t last = toWidth_ - 1;
+    for (std::uint32_t x = 0; x < last; ++x, out += 3) std::memcpy(out, samples + columns_[x], 4);
+    std::memcpy(out, samples + columns_[last], 3);
     ++nextRow_;
     return;
   }

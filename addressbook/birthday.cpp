@@ -240,16 +240,6 @@ std::optional<int> AgeIn(const Birthday& birthday, int year) {
   return year - birthday.year;
 }
 
-std::vector<BirthdayOfDay> BirthdaysOn(TableEngine& engine, int year, int month, int day) {
-  std::vector<BirthdayOfDay> birthdays;
-  const std::lock_guard lock(birthdaysGuard);
-  if (!KeptBirthdaysFresh(engine)) return birthdays;
-  ForKeptOn(year, month, day, [&](const KeptBirthday& kept) {
-    birthdays.push_back({std::string(kept.Name()), AgeIn(kept.birthday, year)});
-  });
-  return birthdays;
-}
-
 std::set<int> BirthdayDaysOf(TableEngine& engine, int year, int month) {
   std::set<int> days;
   ForBirthdaysOf(engine, month, [&](const KeptBirthday& kept) {

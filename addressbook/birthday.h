@@ -38,14 +38,11 @@ bool IsBirthdayOn(const Birthday& birthday, int year, int month, int day);
 // The age reached on the birthday in that year, when the year of birth is known.
 std::optional<int> AgeIn(const Birthday& birthday, int year);
 
+// Whose birthday falls on a day, and the age reached.
 struct BirthdayOfDay {
   std::string name;
   std::optional<int> age;  // when the year of birth is known
 };
-
-// The birthdays of the book in the engine's folder kept on that day, in Name order: one read of
-// the table beside the book, none when it was never made.
-std::vector<BirthdayOfDay> BirthdaysOn(TableEngine& engine, int year, int month, int day);
 
 // The days 1 to 31 of the month of year on which a birthday of the book is kept, for the marks
 // of the month calendar: one read of the table, none when it was never made.

@@ -367,8 +367,7 @@ PhotoReason Decompress(std::FILE* file, JpegSink& sink, const JpegOutput& output
   const std::uint32_t coverHeight = turned ? output.coverWidth : output.coverHeight;
   // Ours shrinks what is decoded to the size shown: the halvings decode faster than the other
   // eighths, and the pixels beyond are never quantised.
-  const bool shrinking =
-      ownQuantiser && output.shrinkToCover && coverWidth > 0 && coverHeight > 0;
+  const bool shrinking = ownQuantiser && coverWidth > 0 && coverHeight > 0;
   if (output.inEighths && !shrinking) {
     cinfo.scale_num = unsigned(JpegEighthsFor(cinfo.image_width, cinfo.image_height, coverWidth,
                                               coverHeight));

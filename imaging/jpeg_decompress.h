@@ -21,13 +21,12 @@ struct JpegOutput {
   bool inEighths = false;
   // Colour pictures decoded in full colour and reduced to 256 colours by our own quantiser
   // (palette_quantiser.h) instead of the library's; grey and four-component pictures, and
-  // pictures whose full-colour copy would not fit the memory budget, keep the library's.
+  // pictures whose full-colour copy would not fit the memory budget, keep the library's. With a
+  // cover, ours are decoded at the reduction (1/2, 1/4, 1/8) that covers it and shrunk while they
+  // are decoded to the size they are drawn at (FittedBitmapSize of the cover, keeping proportions
+  // or not) before they are quantised, so that the dithering is done at the pixels shown;
+  // smoothly (each pixel the average of those it stands for) or taking the nearest pixel.
   bool ownQuantiser = false;
-  // With ownQuantiser and a cover: the picture is decoded at the reduction (1/2, 1/4, 1/8) that
-  // covers it and shrunk while it is decoded to the size it is drawn at (FittedBitmapSize of the
-  // cover) before it is quantised, so that the dithering is done at the pixels shown; smoothly
-  // (each pixel the average of those it stands for) or taking the nearest pixel.
-  bool shrinkToCover = false;
   bool keepProportions = false;
   bool smooth = false;
 };

@@ -117,7 +117,6 @@ int TJpegPhoto::Load(const char* path) {
                           .coverHeight = std::uint32_t(options.fitFrame.cy),
                           .inEighths = options.inEighths || (fitted && !options.fullColour),
                           .ownQuantiser = fitted,
-                          .shrinkToCover = fitted,
                           .keepProportions = options.keepProportions,
                           .smooth = options.smoothScaling};
   const PhotoReason result = DecompressJpeg(file.get(), builder, output);

@@ -139,7 +139,6 @@ void TScheduleListBox::SetupWindow() {
 void TScheduleListBox::ClearEntries() {
   entries_.clear();
   extraLines_.clear();
-  extraShown_ = false;
   clear();
 }
 
@@ -191,7 +190,6 @@ class TScheduleListBox::ExtraLineItem : public QListWidgetItem {
 };
 
 void TScheduleListBox::ShowExtraLines() {
-  extraShown_ = true;
   // A day listed again, or another day with the same lines, keeps its items as they are.
   if (incomingLines_ == extraLines_) return;
   const int first = GetEntryCount();
@@ -208,11 +206,6 @@ void TScheduleListBox::ShowExtraLines() {
     // The list owns its items.
     insertItem(first + int(i), std::make_unique<ExtraLineItem>(*this, i).release());
   }
-}
-
-const std::vector<std::string>& TScheduleListBox::ExtraLinesShown() const {
-  static const std::vector<std::string> kNone;
-  return extraShown_ ? extraLines_ : kNone;
 }
 
 void TScheduleListBox::LoadDay() {
@@ -359,7 +352,7 @@ void TScheduleListBox::DrawEntry(DrawingContext& dc, int position, const Rect& i
     if (model_.RuleOf({entry->date, entry->time}).kind != RepeatKind::kNone) {
       DrawRepeatMark(dc, item);
     }
-  } else if (extraShown_ && position >= GetEntryCount() &&
+  } else if (position >= GetEntryCount() &&
              std::size_t(position - GetEntryCount()) < extraLines_.size()) {
     dc.FillRect(item, kLightGrey);
     dc.SetBkColor(kLightGrey);

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QListWidget>
-#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -61,7 +60,7 @@ class TScheduleListBox : public QListWidget {
   // they come holding an earlier listing's, whose strings it may write over to reuse them.
   using ExtraLines = std::function<void(const CalendarDate&, std::vector<std::string>& lines)>;
   void SetExtraLines(ExtraLines source) { extraSource_ = std::move(source); }
-  const std::vector<std::string>& ExtraLinesShown() const;
+  const std::vector<std::string>& ExtraLinesShown() const { return extraLines_; }
   // Called with the index of a read-only line double-clicked, which edits nothing.
   void SetExtraLineOpened(std::function<void(std::size_t)> opened) { extraOpened_ = std::move(opened); }
   // Called after each listing of a day, the schedule's changes included.
@@ -103,11 +102,10 @@ class TScheduleListBox : public QListWidget {
   ExtraLines extraSource_;
   std::function<void(std::size_t)> extraOpened_;
   std::function<void()> listed_;
-  // The lines of the last listing, one item each after the entries while extraShown_, which
-  // reads its text from here. The items stay from one listing to the next.
+  // The lines of the last listing, one item each after the entries, which reads its text from
+  // here. The items stay from one listing to the next.
   std::vector<std::string> extraLines_;
   std::vector<std::string> incomingLines_;  // the lines of a listing being made
-  bool extraShown_ = false;
   std::vector<std::uint8_t> alarmMark_;
   std::unique_ptr<EntryDelegate> delegate_;
 };

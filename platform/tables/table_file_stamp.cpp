@@ -38,15 +38,9 @@ void AppendText(std::string& text, const StoredFileStamp& stamp) {
 }  // namespace
 
 TableFileStamp StampOfTableFiles(std::string_view table) {
-  // One buffer for the three names, as this runs at every listing of a day.
-  std::string path;
-  path.reserve(table.size() + 12);
-  path.append(table).append(".db");
-  const std::size_t db = path.size();
-  const StoredFileStamp file = StampOfFile(path.c_str());
-  const StoredFileStamp journal = StampOfFile(path.append("-journal").c_str());
-  path.resize(db);
-  return {file, journal, StampOfFile(path.append("-wal").c_str())};
+  const std::string path = std::string(table) + ".db";
+  return {StampOfFile(path.c_str()), StampOfFile((path + "-journal").c_str()),
+          StampOfFile((path + "-wal").c_str())};
 }
 
 TableFileStampReader::TableFileStampReader(std::string_view table)
@@ -58,7 +52,8 @@ TableFileStampReader::~TableFileStampReader() {
 
 TableFileStamp TableFileStampReader::Read() {
   const StoredFileStamp folder = StampOfFile(".");
-  const bool sameEntries = read_ && folder.exists && folder == folder_;
+  // Before the first look the folder's stamp kept is none.
+  const bool sameEntries = folder.exists && folder == folder_;
   if (!sameEntries) {
     if (fileDescriptor_ >= 0) ::close(fileDescriptor_);
     // O_PATH opens nothing for reading or writing, so closing it keeps every lock.
@@ -71,7 +66,6 @@ TableFileStamp TableFileStampReader::Read() {
   }
   if (!sameEntries || last_.journal.exists) stamp.journal = StampOfFile(journal_.c_str());
   if (!sameEntries || last_.log.exists) stamp.log = StampOfFile(log_.c_str());
-  read_ = true;
   folder_ = folder;
   last_ = stamp;
   return stamp;

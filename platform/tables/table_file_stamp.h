@@ -50,7 +50,6 @@ class TableFileStampReader {
  private:
   std::string file_, journal_, log_;
   int fileDescriptor_ = -1;
-  bool read_ = false;
   StoredFileStamp folder_;
   TableFileStamp last_;
 };

@@ -133,7 +133,8 @@ namespace {
 TEST(Birthdays, OfADayAreReadFromTheBookWithTheAgeWhenTheYearIsKnown) {
   ScopedTempCurrentDir dir;
   TableEngine engine;
-  EXPECT_TRUE(BirthdaysOn(engine, 2026, 3, 14).empty());
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(BirthdayLinesOn(engine, 2026, 3, 14), Lines{});
   EXPECT_FALSE(std::filesystem::exists("rolomore.db")) << "reading makes no table";
   {
     AddressStore store(engine);
@@ -144,15 +145,15 @@ TEST(Birthdays, OfADayAreReadFromTheBookWithTheAgeWhenTheYearIsKnown) {
       ASSERT_TRUE(store.InsertAddress(record).Done());
     }
   }
-  const std::vector<BirthdayOfDay> march14 = BirthdaysOn(engine, 2026, 3, 14);
-  ASSERT_EQ(march14.size(), 2u);
-  EXPECT_EQ(BirthdayLine(march14[0]), "Birthday: Ana Lopez (40)");
-  EXPECT_EQ(BirthdayLine(march14[1]), "Birthday: Bo");
-  EXPECT_TRUE(BirthdaysOn(engine, 2026, 3, 15).empty());
-  ASSERT_EQ(BirthdaysOn(engine, 2027, 2, 28).size(), 1u);
-  EXPECT_EQ(BirthdayLine(BirthdaysOn(engine, 2027, 2, 28)[0]), "Birthday: Leap (27)");
-  EXPECT_TRUE(BirthdaysOn(engine, 2028, 2, 28).empty()) << "a leap year has its own day";
-  EXPECT_TRUE(BirthdaysOn(engine, 1985, 3, 14).size() == 1u) << "none before the year of birth";
+  EXPECT_EQ(BirthdayLinesOn(engine, 2026, 3, 14), (Lines{"Birthday: Ana Lopez (40)", "Birthday: Bo"}));
+  EXPECT_EQ(BirthdayLinesOn(engine, 2026, 3, 15), Lines{});
+  EXPECT_EQ(BirthdayLinesOn(engine, 2027, 2, 28), Lines{"Birthday: Leap (27)"});
+  EXPECT_EQ(BirthdayLinesOn(engine, 2028, 2, 28), Lines{}) << "a leap year has its own day";
+  EXPECT_EQ(BirthdayLinesOn(engine, 1985, 3, 14), Lines{"Birthday: Bo"})
+      << "none before the year of birth";
+  // A reminder's line, made from a name and an age, reads the same.
+  EXPECT_EQ(BirthdayLine({"Ana Lopez", 40}), "Birthday: Ana Lopez (40)");
+  EXPECT_EQ(BirthdayLine({"Bo", std::nullopt}), "Birthday: Bo");
 }
 
 }  // namespace

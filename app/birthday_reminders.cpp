@@ -1,44 +1,15 @@
 #include "app/birthday_reminders.h"
 
-#include <QApplication>
-#include <QPointer>
-#include <QWidget>
-
 #include <algorithm>
 #include <set>
 
 #include "addressbook/birthday_reminder_table.h"
-#include "platform/system/system_clock.h"
-#include "schedule/alarm_dialog.h"
 #include "schedule/alarm_lookout.h"
-#include "schedule/desktop_notice.h"
+#include "schedule/alarm_ring.h"
 #include "schedule/repeat_rule.h"
 #include "schedule/time_text.h"
 
 namespace {
-
-// As for the schedule's alarms: ticks come twice a minute, so a longer gap is the clock
-// jumping, and missed ones are looked for a month back at most.
-constexpr std::int64_t kJumpMinutes = 5;
-constexpr std::int64_t kMissedDays = 31;
-
-constexpr const char* kRingTime = "09:00AM";
-static_assert(kBirthdayReminderMinuteOfDay == 9 * 60);
-
-std::int64_t MinuteNow() {
-  const SystemDateTime now = CurrentDateTime();
-  return MinuteNumber({std::int16_t(now.year), std::uint8_t(now.day), std::uint8_t(now.month)},
-                      now.hour, now.minute);
-}
-
-// The alarm notices on screen, so that a new one opens cascaded over them.
-int OpenNotices() {
-  int open = 0;
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (top->isVisible() && dynamic_cast<TAlarmDialog*>(top)) ++open;
-  }
-  return open;
-}
 
 std::int64_t MinuteNamedBy(const PendingAlarm& alarm) {
   const std::optional<StoredTimeParts> time = ReadStoredTime(alarm.time);
@@ -80,7 +51,7 @@ bool ReminderMinuteBetween(std::int64_t after, std::int64_t upTo) {
 std::vector<BirthdayRing> BirthdayRingsBetween(const std::vector<KeptBirthdayReminder>& reminders,
                                                std::int64_t after, std::int64_t upTo) {
   std::vector<BirthdayRing> rings;
-  after = std::max(after, upTo - kMissedDays * kMinutesPerDay);
+  after = std::max(after, upTo - kMissedAlarmDays * kMinutesPerDay);
   if (reminders.empty() || upTo <= after) return rings;
   for (std::int64_t day = DayOfMinute(after); day <= DayOfMinute(upTo); ++day) {
     const std::int64_t minute = day * kMinutesPerDay + kBirthdayReminderMinuteOfDay;
@@ -106,7 +77,7 @@ PendingAlarm MissedAlarmOf(const BirthdayRing& ring) {
   alarm.hour = kBirthdayReminderMinuteOfDay / 60;
   alarm.minute = kBirthdayReminderMinuteOfDay % 60;
   alarm.title = BirthdayNoticeText(ring);
-  alarm.time = kRingTime;
+  alarm.time = FormatStoredTime(alarm.hour, alarm.minute);
   alarm.day = DateOfDayNumber(DayOfMinute(ring.minute));
   return alarm;
 }
@@ -124,13 +95,13 @@ std::vector<PendingAlarm> MergedMissedAlarms(std::vector<PendingAlarm> first,
 }
 
 BirthdayAlarms::BirthdayAlarms(TableEngine& engine)
-    : engine_(engine), lastLook_(MinuteNow() - 1),
+    : engine_(engine), lastLook_(CurrentMinuteNumber() - 1),
       snoozed_(std::make_shared<std::vector<Snoozed>>()) {}
 
 BirthdayAlarms::~BirthdayAlarms() = default;
 
 std::vector<PendingAlarm> BirthdayAlarms::TakeMissedAtStart() {
-  const std::int64_t now = MinuteNow();
+  const std::int64_t now = CurrentMinuteNumber();
   std::vector<PendingAlarm> missed;
   AlarmLookout lookout(engine_);
   std::optional<std::int64_t> lastLook;
@@ -146,34 +117,13 @@ std::vector<PendingAlarm> BirthdayAlarms::TakeMissedAtStart() {
   return missed;
 }
 
-namespace {
-
-// Runs the notice once the running handler has returned, while its owner lives: a modal loop
-// inside the clock timer's handler would hold back every later tick.
-// snooze is given the minutes of a snooze button that ended it.
-void RingSoon(QWidget* owner, std::string text, std::function<void(int)> snooze) {
-  QObject* context = owner ? static_cast<QObject*>(owner) : QCoreApplication::instance();
-  QMetaObject::invokeMethod(
-      context,
-      [owner = QPointer<QWidget>(owner), text = std::move(text), snooze = std::move(snooze)] {
-        SendDesktopNotice(text);
-        TAlarmDialog notice(owner ? owner->window() : nullptr, text, "", true);
-        notice.Cascade(OpenNotices());
-        const int minutes = SnoozeMinutes(notice.Execute());
-        if (minutes > 0) snooze(minutes);
-      },
-      Qt::QueuedConnection);
-}
-
-}  // namespace
-
 std::vector<PendingAlarm> BirthdayAlarms::Tick(QWidget* owner) {
-  const std::int64_t now = MinuteNow();
+  const std::int64_t now = CurrentMinuteNumber();
   std::vector<PendingAlarm> missed;
   std::vector<std::string> due;
   if (now < lastLook_) lastLook_ = now - 1;  // the clock was set back: look on from now
   if (ReminderMinuteBetween(lastLook_, now)) {
-    const bool jumped = now - lastLook_ > kJumpMinutes;
+    const bool jumped = now - lastLook_ > kClockJumpMinutes;
     for (const BirthdayRing& ring :
          BirthdayRingsBetween(ReadBirthdayReminders(engine_), lastLook_, now)) {
       if (jumped && ring.minute < now) {
@@ -194,8 +144,8 @@ std::vector<PendingAlarm> BirthdayAlarms::Tick(QWidget* owner) {
 
   const std::weak_ptr<std::vector<Snoozed>> list = snoozed_;
   for (std::string& text : due) {
-    RingSoon(owner, text, [list, text](int minutes) {
-      if (const auto alive = list.lock()) alive->push_back({MinuteNow() + minutes, text});
+    RingNoticeSoon(owner, text, [list, text](int minutes) {
+      if (const auto alive = list.lock()) alive->push_back({CurrentMinuteNumber() + minutes, text});
     });
   }
   return missed;

@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "platform/system/system_clock.h"
 #include "schedule/alarm_dialog.h"
 #include "schedule/desktop_notice.h"
 #include "schedule/schedule_model.h"
@@ -13,12 +12,6 @@ namespace {
 
 // The notices open now, for cascading the next one.
 int openNotices = 0;
-
-std::int64_t MinuteNow() {
-  const SystemDateTime now = CurrentDateTime();
-  return MinuteNumber({std::int16_t(now.year), std::uint8_t(now.day), std::uint8_t(now.month)},
-                      now.hour, now.minute);
-}
 
 // Runs a notice and its desktop notification; the button that ended it.
 int ShowNotice(QWidget* owner, const std::string& text, const std::string& note, bool snoozable) {
@@ -40,6 +33,15 @@ void Soon(QWidget* owner, Show show) {
 
 }  // namespace
 
+void RingNoticeSoon(QWidget* owner, std::string text, std::function<void(int)> snoozed) {
+  Soon(owner, [owner = QPointer<QWidget>(owner), text = std::move(text),
+               snoozed = std::move(snoozed)] {
+    if (const int minutes = SnoozeMinutes(ShowNotice(owner, text, "", true)); minutes > 0) {
+      snoozed(minutes);
+    }
+  });
+}
+
 void RingDueAlarm(QWidget* owner, ScheduleModel& model, int hour, int minute) {
   std::optional<PendingAlarm> due = model.TakeDue(hour, minute);
   if (!due) return;
@@ -47,7 +49,7 @@ void RingDueAlarm(QWidget* owner, ScheduleModel& model, int hour, int minute) {
   // into the model it was rung from, which the caller keeps.
   Soon(owner, [owner = QPointer<QWidget>(owner), hadOwner = owner != nullptr, model = &model,
                alarm = std::move(*due)] {
-    const int result = ShowNotice(owner, AlarmNoticeText(alarm, MinuteNow()), alarm.note, true);
+    const int result = ShowNotice(owner, AlarmNoticeText(alarm, CurrentMinuteNumber()), alarm.note, true);
     if (const int minutes = SnoozeMinutes(result); minutes > 0 && (owner || !hadOwner)) {
       model->Snooze(alarm, minutes);
     }

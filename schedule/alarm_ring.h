@@ -1,6 +1,8 @@
 // The alarm step of the main window's clock tick, on the schedule model.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "schedule/pending_alarms.h"
@@ -15,6 +17,10 @@ class ScheduleModel;
 // hold back every later tick. A snooze button of the notice asks the model to ring it again.
 // Notices open at once are cascaded.
 void RingDueAlarm(QWidget* owner, ScheduleModel& model, int hour, int minute);
+
+// A notice of text in the same manner, for alarms kept elsewhere, cascaded with these: snoozed
+// is called with the minutes of a snooze button that ended it.
+void RingNoticeSoon(QWidget* owner, std::string text, std::function<void(int)> snoozed);
 
 // One notice, in the same manner, listing the alarms missed (none: nothing opens).
 void ShowMissedAlarms(QWidget* owner, std::vector<PendingAlarm> missed);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/system/system_clock.h"
 #include "schedule/schedule_table.h"
 #include "platform/tables/text_cut.h"
 #include "schedule/repeat_rule.h"
@@ -12,6 +13,12 @@ bool Before(int hour, int minute, int otherHour, int otherMinute) {
   return hour < otherHour || (hour == otherHour && minute < otherMinute);
 }
 }  // namespace
+
+std::int64_t CurrentMinuteNumber() {
+  const SystemDateTime now = CurrentDateTime();
+  return MinuteNumber({std::int16_t(now.year), std::uint8_t(now.day), std::uint8_t(now.month)},
+                      now.hour, now.minute);
+}
 
 std::int64_t MinuteNumber(const CalendarDate& day, int hour, int minute) {
   return DayNumber(day) * kMinutesPerDay + hour * 60 + minute;

@@ -14,6 +14,14 @@ inline constexpr std::int64_t kMinutesPerDay = 24 * 60;
 std::int64_t MinuteNumber(const CalendarDate& day, int hour, int minute);
 // The day number (repeat_rule.h) of a minute number.
 std::int64_t DayOfMinute(std::int64_t minuteNumber);
+// The minute number of the system clock now.
+std::int64_t CurrentMinuteNumber();
+
+// Ticks come twice a minute: a gap of more than a few minutes (longer than a busy moment) is
+// the clock jumping, as for a machine that slept.
+inline constexpr std::int64_t kClockJumpMinutes = 5;
+// Missed alarms are looked for so many days back at most.
+inline constexpr std::int64_t kMissedAlarmDays = 31;
 
 // One alarm still to ring today, at hour:minute: its entry's time less the entry's lead.
 struct PendingAlarm {

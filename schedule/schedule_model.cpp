@@ -23,17 +23,6 @@ bool Met(ScheduleResult& result, TableResult code) {
 ScheduleResult Ended(ScheduleOutcome outcome) { return {outcome, {}}; }
 
 constexpr std::int64_t kNoMinute = INT64_MIN;
-// Ticks come twice a minute: a gap of more than a few minutes (longer than a busy moment) is
-// the clock jumping, as for a machine that slept.
-constexpr std::int64_t kJumpMinutes = 5;
-// Missed alarms are looked for so many days back at most.
-constexpr std::int64_t kMissedDays = 31;
-
-std::int64_t MinuteNow() {
-  const SystemDateTime now = CurrentDateTime();
-  return MinuteNumber({std::int16_t(now.year), std::uint8_t(now.day), std::uint8_t(now.month)},
-                      now.hour, now.minute);
-}
 
 }  // namespace
 
@@ -413,7 +402,7 @@ ScheduleResult ScheduleModel::RebuildAlarms() {
 }
 
 std::optional<PendingAlarm> ScheduleModel::TakeDue(int hour, int minute) {
-  const std::int64_t now = MinuteNow();
+  const std::int64_t now = CurrentMinuteNumber();
   const auto snoozed = std::min_element(
       snoozed_.begin(), snoozed_.end(),
       [](const Snoozed& a, const Snoozed& b) { return a.minute < b.minute; });
@@ -432,14 +421,14 @@ std::optional<std::string> ScheduleModel::TakeDueAlarm(int hour, int minute) {
 }
 
 void ScheduleModel::Snooze(const PendingAlarm& alarm, int minutes) {
-  snoozed_.push_back({MinuteNow() + minutes, alarm});
+  snoozed_.push_back({CurrentMinuteNumber() + minutes, alarm});
 }
 
 std::vector<PendingAlarm> ScheduleModel::AlarmsBetween(std::int64_t after, std::int64_t before) {
   std::vector<std::pair<std::int64_t, PendingAlarm>> found;
   const std::int64_t lastDay = DayOfMinute(before) + 1;
   const std::int64_t firstDay =
-      std::max(DayOfMinute(after), lastDay - kMissedDays);
+      std::max(DayOfMinute(after), lastDay - kMissedAlarmDays);
   for (std::int64_t number = firstDay; number <= lastDay; ++number) {
     const CalendarDate day = DateOfDayNumber(number);
     std::vector<ScheduleEntry> entries;
@@ -460,11 +449,11 @@ std::vector<PendingAlarm> ScheduleModel::AlarmsBetween(std::int64_t after, std::
 }
 
 std::vector<PendingAlarm> ScheduleModel::TakeMissedAlarms(bool starting) {
-  const std::int64_t now = MinuteNow();
+  const std::int64_t now = CurrentMinuteNumber();
   std::vector<PendingAlarm> missed;
   if (!store_.IsOpen()) return missed;
   if (starting && !lastLook_) lastLook_ = lookout_.LastLook();
-  if (lastLook_ && now > *lastLook_ && (starting || now - *lastLook_ > kJumpMinutes)) {
+  if (lastLook_ && now > *lastLook_ && (starting || now - *lastLook_ > kClockJumpMinutes)) {
     missed = AlarmsBetween(*lastLook_, now);
     for (const PendingAlarm& alarm : missed) {
       alarms_.RemoveOccurrence(alarm.date, alarm.time, alarm.day);

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPoint>
 #include <QPointer>
 #include <QTimer>
 
@@ -116,6 +117,33 @@ TEST_F(BirthdayRemindersTest, RingAtNineWithTheirLeadAndASnoozeRingsAgain) {
   Run(150, kOk);
   EXPECT_EQ(texts, (Texts{"Birthday: Ben", "in 1 day: Birthday: Ana Lopez (42)",
                           "in 1 day: Birthday: Ana Lopez (42)"}));
+}
+
+TEST_F(BirthdayRemindersTest, AReminderAndAScheduleAlarmOfTheSameMinuteOpenCascaded) {
+  ScheduleTable schedule;
+  ASSERT_EQ(schedule.OpenStore(), 0);
+  ASSERT_EQ(schedule.InsertEntry({"December 22, 2026", "09:00AM", "Standup", "", 1}), 0);
+  schedule.CloseStore();
+  Seed("Ben", "--12-22", 0);
+  clock.Set(At(8, 59));
+  Start();
+  Run(100, kOk);
+  clock.Set(At(9, 0));
+  // Both stay open until the second comes, which ends them.
+  std::vector<QPoint> at;
+  Run(3000, [&](TAlarmDialog& n) {
+        at.push_back(n.pos());
+        if (open.size() < 2) return;
+        for (const QPointer<TAlarmDialog>& notice : open) {
+          if (notice) notice->Command(alarm_dialog::kOkButton);
+        }
+      }, 2);
+  std::vector<std::string> sorted = texts;
+  std::sort(sorted.begin(), sorted.end());
+  ASSERT_EQ(sorted, (Texts{"09:00AM : Standup", "Birthday: Ben"}));
+  ASSERT_EQ(at.size(), 2u);
+  const QPoint offset = at[1] - at[0];
+  EXPECT_EQ(offset.manhattanLength(), 48) << "the second notice opens over the first";
 }
 
 TEST_F(BirthdayRemindersTest, OnesMissedWhileClosedJoinTheScheduleMissedAlarmsInTimeOrder) {

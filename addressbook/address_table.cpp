@@ -355,16 +355,6 @@ AddressResult AddressStore::FindAddressByName(std::string_view text, SearchStart
 AddressResult AddressStore::FindAddressInAnyField(std::string_view text, SearchStart start) {
   constexpr std::array<int, kAddressFieldCount> kAllFields = {1, 2, 3, 4, 5, 6, 7, 8, 9};
   const std::string after = start == SearchStart::kAfterCurrent ? CurrentName() : std::string();
-  std::vector<std::string> moreMatches;
-  const TableResult scanned = more_.Scan([&](std::string_view name, const ContactMore& more) {
-    if ((after.empty() || name > after) &&
-        (ContainsIgnoringCase(more.mobile, text) || ContainsIgnoringCase(more.email2, text) ||
-         ContainsIgnoringCase(more.birthday, text))) {
-      moreMatches.emplace_back(name);
-    }
-    return true;
-  });
-  if (scanned != table_result::kOk) return Reported(AddressOutcome::kFailed, scanned);
   AddressResult found = FindAddress(text, kAllFields, start);
   if (found.outcome != AddressOutcome::kFound && found.outcome != AddressOutcome::kNotFound &&
       found.outcome != AddressOutcome::kNoFurtherRecord) {
@@ -373,10 +363,21 @@ AddressResult AddressStore::FindAddressInAnyField(std::string_view text, SearchS
   const std::string foundName =
       found.outcome == AddressOutcome::kFound ? CurrentName() : std::string();
   // The earlier in Name order wins: a match of the nine fields, or a Name whose Mobile,
-  // second e-mail or birthday holds the text (the scan gives them in Name order).
+  // second e-mail or birthday holds the text. The scan gives them in Name order, so it ends at
+  // the nine fields' match.
+  std::vector<std::string> moreMatches;
+  const TableResult scanned = more_.Scan([&](std::string_view name, const ContactMore& more) {
+    if (!foundName.empty() && name >= foundName) return false;
+    if ((after.empty() || name > after) &&
+        (ContainsIgnoringCase(more.mobile, text) || ContainsIgnoringCase(more.email2, text) ||
+         ContainsIgnoringCase(more.birthday, text))) {
+      moreMatches.emplace_back(name);
+    }
+    return true;
+  });
+  if (scanned != table_result::kOk) return Reported(AddressOutcome::kFailed, scanned);
   bool tried = false;
   for (const std::string& name : moreMatches) {
-    if (!foundName.empty() && name >= foundName) break;
     tried = true;
     if (FindAddressByKey(name).outcome == AddressOutcome::kFound) {
       return Checked(engine_.FetchCurrent(table_, record_), AddressOutcome::kFound);

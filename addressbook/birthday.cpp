@@ -137,15 +137,20 @@ bool KeptBirthdaysFresh(TableEngine& engine) {
   return true;
 }
 
-// Calls take with the birthdays of the month (1 = January) as the table now holds them, day by
-// day, in Name order within each day; none when it cannot be read.
+// Calls take with the birthdays of the months first to last (1 = January) as the table now
+// holds them, day by day, in Name order within each day: one look at the table; none when it
+// cannot be read.
 template <typename Take>
-void ForBirthdaysOf(TableEngine& engine, int month, Take&& take) {
-  if (month < 1 || month > 12) return;
+void ForBirthdaysOf(TableEngine& engine, int first, int last, Take&& take) {
+  first = std::max(first, 1);
+  last = std::min(last, 12);
+  if (first > last) return;
   const std::lock_guard lock(birthdaysGuard);
   if (!KeptBirthdaysFresh(engine)) return;
-  for (const auto& day : keptBirthdays.days[std::size_t(month - 1)]) {
-    for (const KeptBirthday& kept : day) take(kept);
+  for (int month = first; month <= last; ++month) {
+    for (const auto& day : keptBirthdays.days[std::size_t(month - 1)]) {
+      for (const KeptBirthday& kept : day) take(kept);
+    }
   }
 }
 
@@ -242,7 +247,7 @@ std::optional<int> AgeIn(const Birthday& birthday, int year) {
 
 std::set<int> BirthdayDaysOf(TableEngine& engine, int year, int month) {
   std::set<int> days;
-  ForBirthdaysOf(engine, month, [&](const KeptBirthday& kept) {
+  ForBirthdaysOf(engine, month, month, [&](const KeptBirthday& kept) {
     const Birthday& birthday = kept.birthday;
     if (birthday.year > 0 && year < birthday.year) return;
     // February 29 is kept on the 28th in a common year, as the day's list shows it.
@@ -255,11 +260,9 @@ std::map<std::string, Birthday, std::less<>> BirthdaysOfNames(
     TableEngine& engine, const std::set<std::string, std::less<>>& names) {
   std::map<std::string, Birthday, std::less<>> birthdays;
   if (names.empty()) return birthdays;
-  for (int month = 1; month <= 12; ++month) {
-    ForBirthdaysOf(engine, month, [&](const KeptBirthday& kept) {
-      if (names.contains(kept.Name())) birthdays.emplace(kept.Name(), kept.birthday);
-    });
-  }
+  ForBirthdaysOf(engine, 1, 12, [&](const KeptBirthday& kept) {
+    if (names.contains(kept.Name())) birthdays.emplace(kept.Name(), kept.birthday);
+  });
   return birthdays;
 }
 

@@ -215,7 +215,8 @@ void UsePaper(QPrinter& device, const Options& options) {
 }
 
 // The days to mark on printed months, as the window marks them: entries and birthdays of the
-// tables of the current folder; none without a schedule table.
+// tables of the current folder. A schedule is opened only where there is one, as opening makes
+// its table.
 class FolderMarks {
  public:
   FolderMarks() {
@@ -230,7 +231,7 @@ class FolderMarks {
   FolderMarks& operator=(const FolderMarks&) = delete;
 
   std::set<int> DaysOf(int year, int month) {
-    return opened_ ? MarkedDaysOf(model_, SharedTableEngine(), year, month) : std::set<int>();
+    return MarkedDaysOf(model_, SharedTableEngine(), year, month);
   }
 
  private:

@@ -198,7 +198,7 @@ bool CollectionSync::FindLocalChanges() {
   }
   for (const auto& [href, change] : changedHere_) {
     const SyncedItem& item = items_.at(href);
-    queue_.push_back({change.movedTo.empty() ? item.keys.front() : change.movedTo, change.kind, href});
+    queue_.push_back({change.movedTo.empty() ? ChangedKeyOf(item) : change.movedTo, change.kind, href});
   }
   for (const QueuedChange& change : queue_) {
     if (!state_.PutQueued(id_, change)) {
@@ -411,6 +411,17 @@ void CollectionSync::PairMoves(std::set<std::string>& fresh) {
   }
 }
 
+std::string CollectionSync::ChangedKeyOf(const SyncedItem& item) const {
+  const std::string* present = nullptr;
+  for (std::size_t i = 0; i < item.keys.size(); ++i) {
+    const auto record = records_.find(item.keys[i]);
+    if (record == records_.end()) continue;
+    if (i >= item.digests.size() || record->second.digest != item.digests[i]) return item.keys[i];
+    if (!present) present = &item.keys[i];
+  }
+  return present ? *present : item.keys.front();
+}
+
 std::vector<std::string> CollectionSync::KeysHere(const std::string& href) const {
   std::vector<std::string> keys = items_.at(href).keys;
   const auto here = changedHere_.find(href);
@@ -425,7 +436,7 @@ SyncConflict CollectionSync::LosingVersion(const std::string& href, bool deleted
     const auto record = records_.find(key);
     if (record == records_.end()) continue;
     conflict.name = record->second.name;
-    if (!deletedHere) conflict.local = local_.Resource(key, {}).value_or(std::string());
+    if (!deletedHere) conflict.local = local_.Resource(key, {}, false).value_or(std::string());
     break;
   }
   return conflict;
@@ -524,7 +535,7 @@ void CollectionSync::SendQueue(std::size_t index) {
 }
 
 void CollectionSync::SendNew(const QueuedChange& change, std::function<void()> next) {
-  const std::optional<std::string> text = local_.Resource(change.key, {});
+  const std::optional<std::string> text = local_.Resource(change.key, {}, false);
   if (!text) {
     state_.RemoveQueued(id_, change.key);
     next();
@@ -611,7 +622,10 @@ void CollectionSync::SendChanged(const QueuedChange& change, std::function<void(
     FailLocal("the sync state could not be read");
     return;
   }
-  const std::optional<std::string> text = local_.Resource(change.key, *serverText);
+  // A change sent for a key the item does not have is a record moved there.
+  const std::vector<std::string>& keys = known->second.keys;
+  const bool moved = std::find(keys.begin(), keys.end(), change.key) == keys.end();
+  const std::optional<std::string> text = local_.Resource(change.key, *serverText, moved);
   if (!text) {
     next();
     return;
@@ -621,7 +635,7 @@ void CollectionSync::SendChanged(const QueuedChange& change, std::function<void(
   DavRequest request{.method = "PUT", .url = url, .body = QByteArray::fromStdString(*text),
                      .contentType = local_.ContentType(),
                      .ifMatch = QByteArray::fromStdString(known->second.etag)};
-  connection_.Send(request, [this, change, text, next](const DavReply& reply) {
+  connection_.Send(request, [this, change, text, moved, next](const DavReply& reply) {
     if (reply.failure == SyncOutcome::kDone && reply.status == 412) {
       // Changed on the server since it was listed: the next sync lists it and takes it as a
       // conflict.
@@ -636,10 +650,19 @@ void CollectionSync::SendChanged(const QueuedChange& change, std::function<void(
     SyncedItem item = items_[change.href];
     item.etag = reply.etag.toStdString();
     item.text = *text;
-    // A moved record is the item's record at its new key now.
-    item.keys = {change.key};
-    item.digests = {records_[change.key].digest};
-    item.contents = {records_[change.key].content};
+    // A moved record is the item's record at its new key now; the item's records are synced
+    // as they are, those gone here left out.
+    std::vector<std::string> keys = moved ? std::vector<std::string>{change.key} : item.keys;
+    item.keys.clear();
+    item.digests.clear();
+    item.contents.clear();
+    for (const std::string& key : keys) {
+      const auto record = records_.find(key);
+      if (record == records_.end()) continue;
+      item.keys.push_back(key);
+      item.digests.push_back(record->second.digest);
+      item.contents.push_back(record->second.content);
+    }
     if (!state_.PutItem(id_, item) || !state_.RemoveQueued(id_, change.key)) {
       FailLocal("the sync state could not be written");
       return;

@@ -66,6 +66,9 @@ class CollectionSync {
   void PairMoves(std::set<std::string>& fresh);
   // The keys of href's records here, a moved one's new key too.
   std::vector<std::string> KeysHere(const std::string& href) const;
+  // The record a change of item here goes out as: the first that changed (a day of an event of
+  // several days), else the first still here.
+  std::string ChangedKeyOf(const SyncedItem& item) const;
   // Asks the collection's last-modified; lists the server's changes only when it moved.
   void AskModified();
   // Notes what an item's last-modified tells of the collection's.

@@ -137,8 +137,9 @@ bool ContactCollection::Remove(const std::vector<std::string>& keys) {
   return true;
 }
 
+// A renamed contact's card holds its new name whether it moved or not.
 std::optional<std::string> ContactCollection::Resource(const std::string& key,
-                                                       const std::string& serverText) {
+                                                       const std::string& serverText, bool) {
   AddressRecord record;
   if (!Find(key, &record)) return std::nullopt;
   std::string uid = serverText.empty() ? std::string() : UidOf(serverText);

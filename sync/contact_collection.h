@@ -15,8 +15,8 @@ class ContactCollection : public LocalCollection {
   std::string Stamp() override;
   StoredResource Store(const std::string& text, const TakenTest& taken) override;
   bool Remove(const std::vector<std::string>& keys) override;
-  std::optional<std::string> Resource(const std::string& key,
-                                      const std::string& serverText) override;
+  std::optional<std::string> Resource(const std::string& key, const std::string& serverText,
+                                      bool moved) override;
   std::string NewUid(const std::string& key) override;
   bool BeginBatch() override;
   bool EndBatch(bool keep) override;

@@ -47,9 +47,11 @@ class LocalCollection {
   // Removes the records; false when the tables failed.
   virtual bool Remove(const std::vector<std::string>& keys) = 0;
   // The record of key as a resource: made afresh, or, given the server's text of it, that text
-  // with only what the record holds replaced. Nothing when the record cannot be read.
+  // with only what the record holds replaced; moved: the record came to key from another (a
+  // time or a day changed), so the resource's start is the record's too. Nothing when the
+  // record cannot be read.
   virtual std::optional<std::string> Resource(const std::string& key,
-                                              const std::string& serverText) = 0;
+                                              const std::string& serverText, bool moved) = 0;
   // The UID a record made here gets on the server; the same for the same key every time.
   virtual std::string NewUid(const std::string& key) = 0;
   // The changes from BeginBatch to EndBatch are kept in one commit; false when the tables

@@ -236,20 +236,6 @@ std::string ScheduleKey(const std::string& date, const std::string& time) {
   return date + "\t" + time;
 }
 
-std::string ScheduleCollection::StartKeyOf(const std::string& text) const {
-  const SystemDateTime now = CurrentDateTime();
-  IcsReadOptions options;
-  options.today = CalendarDate{std::int16_t(now.year), std::uint8_t(now.day), std::uint8_t(now.month)};
-  std::istringstream in(text);
-  std::string key;
-  ReadIcsStream(in, options, [&](IcsItem&& item) {
-    if (key.empty() && !item.entries.empty())
-      key = ScheduleKey(item.entries.front().entry.date, item.entries.front().entry.time);
-    return key.empty();
-  });
-  return key;
-}
-
 std::string MergeEventText(const std::string& serverText, const std::string& ours, bool moved) {
   const std::vector<std::string> ourLines = Unfolded(ours);
   std::vector<std::string> replacement = HeldLines(ourLines);
@@ -402,7 +388,8 @@ bool ScheduleCollection::Remove(const std::vector<std::string>& keys) {
 }
 
 std::optional<std::string> ScheduleCollection::Resource(const std::string& key,
-                                                        const std::string& serverText) {
+                                                        const std::string& serverText,
+                                                        bool moved) {
   const auto split = SplitKey(key);
   if (!split) return std::nullopt;
   IcsEvent event;
@@ -413,7 +400,7 @@ std::optional<std::string> ScheduleCollection::Resource(const std::string& key,
   IcsWriter writer(out, CurrentUtcStamp());
   if (!writer.Write(event) || !writer.Finish()) return std::nullopt;
   if (serverText.empty()) return out.str();
-  return MergeEventText(serverText, out.str(), StartKeyOf(serverText) != key);
+  return MergeEventText(serverText, out.str(), moved);
 }
 
 std::string ScheduleCollection::NewUid(const std::string& key) {

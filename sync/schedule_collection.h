@@ -27,8 +27,8 @@ class ScheduleCollection : public LocalCollection {
   std::string Stamp() override;
   StoredResource Store(const std::string& text, const TakenTest& taken) override;
   bool Remove(const std::vector<std::string>& keys) override;
-  std::optional<std::string> Resource(const std::string& key,
-                                      const std::string& serverText) override;
+  std::optional<std::string> Resource(const std::string& key, const std::string& serverText,
+                                      bool moved) override;
   std::string NewUid(const std::string& key) override;
   bool BeginBatch() override;
   bool EndBatch(bool keep) override;
@@ -37,8 +37,5 @@ class ScheduleCollection : public LocalCollection {
   bool IsCalendar() const override { return true; }
 
  private:
-  // The key the first event of an iCalendar text is stored at; empty when it holds none.
-  std::string StartKeyOf(const std::string& text) const;
-
   ScheduleModel& model_;
 };

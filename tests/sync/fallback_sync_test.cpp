@@ -92,6 +92,34 @@ TEST_F(FakeCollectionSyncTest, WithoutSyncCollectionChangesDeletionsAndConflicts
   EXPECT_GT(fake.Requests().size(), before);
 }
 
+// An event of several days is one item of several records (the days after the first at
+// 12:00AM, whose date texts sort before the first's). A change of its first day goes out as a
+// change of the same event at its own start, and every day stays the item's.
+TEST_F(FakeCollectionSyncTest, AnEventOfSeveralDaysChangedHereKeepsItsStartAndAllItsDays) {
+  fake.Put("trip.ics", EventText("trip-1", "20260309T220000", "Trip", "DTEND:20260311T020000\r\n"));
+  ASSERT_EQ(Sync().outcome, SyncOutcome::kDone);
+  EXPECT_THAT(folder.Entries(), ElementsAre("March 10, 2026 00:00AM Trip",
+                                            "March 11, 2026 00:00AM Trip",
+                                            "March 9, 2026 22:00PM Trip"));
+  ScheduleEntry start;
+  ASSERT_TRUE(folder.model.ReadEntry({"March 9, 2026", "22:00PM"}, start).Ok());
+  ScheduleEntry edited = start;
+  edited.note = "passports";
+  ASSERT_TRUE(folder.model.Edit(start, edited, {}).Ok());
+  const SyncResult sent = Sync();
+  ASSERT_EQ(sent.outcome, SyncOutcome::kDone) << SyncReportText(sent);
+  EXPECT_EQ(sent.calendar.toServer, (SyncCounts{0, 1, 0}));
+  ASSERT_EQ(fake.Items().size(), 1u);
+  EXPECT_TRUE(Holds(fake.Items(), "DESCRIPTION:passports"));
+  EXPECT_TRUE(Holds(fake.Items(), "DTSTART:20260309T220000"));
+  EXPECT_FALSE(Holds(fake.Items(), "DTSTART:20260310"));
+  // Nothing is left to send: no day of the event is taken for a new one.
+  const SyncResult again = Sync();
+  ASSERT_EQ(again.outcome, SyncOutcome::kDone) << SyncReportText(again);
+  EXPECT_EQ(again.calendar.toServer, (SyncCounts{0, 0, 0}));
+  EXPECT_EQ(fake.Items().size(), 1u);
+}
+
 TEST_F(FakeCollectionSyncTest, NothingToDoAsksOnlyForTheLastModifiedUntilSomethingMoves) {
   fake.offerSyncCollection = false;
   fake.collectionModified = "Fri, 06 Mar 2026 08:00:00 GMT";

@@ -172,11 +172,9 @@ void SyncCenter::AskPassword(Trigger trigger) {
   }
   passwordAsked_ = true;
   const SyncAccount account = SyncAccountOf(settings_);
-  QWidget* owner = QApplication::activeModalWidget();
   // Qt's parent-child ownership: the window (or the dialog on top) deletes the box with it;
   // an answered box deletes itself.
-  box_ = new SyncPasswordBox(owner ? owner : promptParent_.data(), account.user,
-                             OriginOf(account.server));
+  box_ = new SyncPasswordBox(PromptOwner(), account.user, OriginOf(account.server));
   connect(box_, &SyncPasswordBox::answered, this, [this, trigger](const QString& password) {
     box_->deleteLater();
     syncOff_ = false;
@@ -211,9 +209,13 @@ void SyncCenter::RunSync(Trigger trigger, const QString& password) {
                 userStarted_ ? ServerListing::kAlways : ServerListing::kWhenMoved);
 }
 
+QWidget* SyncCenter::PromptOwner() const {
+  QWidget* modal = QApplication::activeModalWidget();
+  return modal ? modal : promptParent_.data();
+}
+
 void SyncCenter::OfferTrust(const QString& refusal, const QString& fingerprint) {
-  QWidget* owner = QApplication::activeModalWidget();
-  if (MessageBox(owner ? owner : promptParent_.data(), CertificateQuestion(refusal, fingerprint),
+  if (MessageBox(PromptOwner(), CertificateQuestion(refusal, fingerprint),
                  "Sync", mb::kYesNo | mb::kIconExclamation) != kIdYes) {
     return;
   }

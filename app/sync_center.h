@@ -122,6 +122,8 @@ class SyncCenter : public QObject {
   void RunSync(Trigger trigger, const QString& password);
   void Finished(const SyncResult& result);
   void OfferTrust(const QString& refusal, const QString& fingerprint);
+  // What a question of the sync opens over: the dialog on top, else the window.
+  QWidget* PromptOwner() const;
   // A change committed to the schedule's tables (schedule true) or the address book's.
   void LocalChanged(bool schedule);
   void SetNote(std::string note);

@@ -81,14 +81,14 @@ void CollectionSync::Run(Done done) {
     return;
   }
   localUnchanged_ = !localStamp_.empty() && localStamp_ == check_.localStamp && waiting.empty();
-  if (!localUnchanged_ && !FindLocalChanges()) return;
+  if (!localUnchanged_ && !FindLocalChanges(waiting)) return;
   AskModified();
 }
 
 bool CollectionSync::LoadItems() {
   if (itemsLoaded_) return true;
   // The server's texts are read only for the items that need them (SendChanged).
-  if (!state_.Items(id_, items_, false)) {
+  if (!state_.Items(id_, items_)) {
     FailLocal("the sync state could not be read");
     return false;
   }
@@ -118,12 +118,12 @@ void CollectionSync::AskModified() {
         if (NormalHref(collection_, response.href) == self) modified_ = response.lastModified;
       }
     }
-    const QDateTime modified = HttpDate(modified_);
+    modifiedAt_ = HttpDate(modified_);
     const QDateTime serverNow = HttpDate(QString::fromLatin1(reply.date));
     // Last-modified counts whole seconds: a change in the same second as the last one it
     // shows would not move it.
-    modifiedSettled_ = modified.isValid() && serverNow.isValid() &&
-                       modified.secsTo(serverNow) >= 2;
+    modifiedSettled_ = modifiedAt_.isValid() && serverNow.isValid() &&
+                       modifiedAt_.secsTo(serverNow) >= 2;
     const long long sinceListed = NowSeconds() - check_.checkedAt;
     const bool serverUnchanged = listing_ == ServerListing::kWhenMoved && !modified_.isEmpty() &&
                                  check_.checkedAt > 0 &&
@@ -148,11 +148,10 @@ void CollectionSync::NoteItemModified(const DavResponse& response) {
   const QDateTime item = HttpDate(response.lastModified);
   if (!item.isValid()) return;
   itemModifiedSeen_ = true;
-  const QDateTime collection = HttpDate(modified_);
-  if (!collection.isValid() || item > collection) itemNewerThanCollection_ = true;
+  if (!modifiedAt_.isValid() || item > modifiedAt_) itemNewerThanCollection_ = true;
 }
 
-bool CollectionSync::FindLocalChanges() {
+bool CollectionSync::FindLocalChanges(const std::vector<QueuedChange>& old) {
   if (!LoadItems()) return false;
   if (!local_.List(records_)) {
     FailLocal("the tables could not be read");
@@ -177,11 +176,6 @@ bool CollectionSync::FindLocalChanges() {
   }
   // The queue is what differs from the last sync; an entry of an earlier run that no longer
   // differs (its record gone again, or taken by the server) leaves it.
-  std::vector<QueuedChange> old;
-  if (!state_.Queue(id_, old)) {
-    FailLocal("the sync state could not be read");
-    return false;
-  }
   for (const QueuedChange& change : old) state_.RemoveQueued(id_, change.key);
   queue_.clear();
   std::set<std::string> fresh;

@@ -11,6 +11,7 @@
 // server's last-modified tells nothing), and at least every kFullCheckAfterSeconds.
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <QUrl>
 
@@ -59,7 +60,8 @@ class CollectionSync {
   };
 
   bool LoadItems();
-  bool FindLocalChanges();
+  // old: the queue as the sync state held it when the run began.
+  bool FindLocalChanges(const std::vector<QueuedChange>& old);
   // Takes a record gone from its key and a new one of the same content at another key as the
   // one record moved (a day or time, a name changed), where no other record could be meant:
   // it goes to the server as a change of the same item, not as a deletion and a new item.
@@ -125,6 +127,7 @@ class CollectionSync {
   bool localUnchanged_ = false;
   bool itemsLoaded_ = false;
   QString modified_;             // the collection's last-modified at the start
+  QDateTime modifiedAt_;         // the same read as a time; invalid when it cannot be
   bool modifiedSettled_ = false; // the server's clock was well past it: no change can hide in it
   bool serverListed_ = false;
   bool itemModifiedSeen_ = false;

@@ -130,20 +130,16 @@ bool SyncState::Commit() {
 
 void SyncState::Rollback() { Exec("ROLLBACK"); }
 
-bool SyncState::Items(const std::string& collection, std::map<std::string, SyncedItem>& items,
-                      bool withText) {
+bool SyncState::Items(const std::string& collection, std::map<std::string, SyncedItem>& items) {
   items.clear();
-  Statement query(db_.get(), withText ? "SELECT href, etag, keys, digests, whole, body FROM davitem"
-                                        " WHERE collection = ?"
-                                      : "SELECT href, etag, keys, digests, whole, NULL FROM davitem"
-                                        " WHERE collection = ?");
+  Statement query(db_.get(),
+                  "SELECT href, etag, keys, digests, whole FROM davitem WHERE collection = ?");
   if (!query.Ok()) return false;
   query.Bind(collection);
   int step;
   while ((step = query.Step()) == SQLITE_ROW) {
     SyncedItem item{.href = query.Text(0), .etag = query.Text(1),
-                    .keys = SplitLines(query.Text(2)), .whole = query.Int(4) != 0,
-                    .text = query.Text(5)};
+                    .keys = SplitLines(query.Text(2)), .whole = query.Int(4) != 0};
     SplitDigests(query.Text(3), item);
     items.emplace(item.href, std::move(item));
   }

@@ -58,10 +58,9 @@ class SyncState {
   // Opens (and on first use creates) the state file; false with why in error.
   bool Open(const std::string& path, std::string& error);
 
-  // The items of a collection by href; false when they cannot be read. Without withText their
-  // texts are left empty (ItemText reads one).
-  bool Items(const std::string& collection, std::map<std::string, SyncedItem>& items,
-             bool withText = true);
+  // The items of a collection by href, their texts left empty (ItemText reads one); false when
+  // they cannot be read.
+  bool Items(const std::string& collection, std::map<std::string, SyncedItem>& items);
   std::optional<std::string> ItemText(const std::string& collection, const std::string& href);
   bool PutItem(const std::string& collection, const SyncedItem& item);
   bool RemoveItem(const std::string& collection, const std::string& href);

@@ -36,9 +36,6 @@ using namespace std::chrono_literals;
 
 constexpr const char* kPassword = "pw-Qz81-never-written";
 constexpr auto kShortDelay = 200ms;
-constexpr const char* kAddressBookBody =
-    "<?xml version=\"1.0\"?><mkcol xmlns=\"DAV:\" xmlns:CR=\"urn:ietf:params:xml:ns:carddav\">"
-    "<set><prop><resourcetype><collection/><CR:addressbook/></resourcetype></prop></set></mkcol>";
 
 // Everything the process writes to its standard output and error, and Qt's messages, while it
 // lives; passed on at its end (the test's own failures among it) with the password blotted out.
@@ -114,20 +111,7 @@ void Answer(SyncPasswordBox& box, const QString& password) {
 
 // Whether an item of the collection holds text, read behind the sync's back.
 bool ServerHolds(const QUrl& collection, const std::string& text) {
-  const BlockingReply listing = Call("PROPFIND", collection, PropfindEtagsBody(),
-                                     {{"Depth", "1"}}, "alice", kPassword);
-  QString error;
-  const auto answer = ReadMultistatus(listing.body, error);
-  if (!answer) return false;
-  for (const DavResponse& response : answer->responses) {
-    if (response.isCollection) continue;
-    const QUrl item = collection.resolved(QUrl(response.href));
-    if (Call("GET", item, {}, {}, "alice", kPassword).body.toStdString().find(text) !=
-        std::string::npos) {
-      return true;
-    }
-  }
-  return false;
+  return Holds(ServerItems(collection, "alice", kPassword), text);
 }
 
 // The window's status bar texts, each time the window says they changed.
@@ -154,11 +138,8 @@ class SyncWindowTest : public ::testing::Test {
     // No secret store answers: the password is the user's to type, once a run.
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/solvenna-test-bus");
     ASSERT_TRUE(server.Running()) << server.Problem();
-    ASSERT_EQ(Call("PROPFIND", server.At("/alice/"), {}, {{"Depth", "0"}}, "alice", kPassword)
-                  .status,
-              207);
-    ASSERT_EQ(Call("MKCALENDAR", calendar, {}, {}, "alice", kPassword).status, 201);
-    ASSERT_EQ(Call("MKCOL", addressbook, kAddressBookBody, {}, "alice", kPassword).status, 201);
+    ASSERT_TRUE(MakeAliceCalendar(server, calendar, kPassword));
+    ASSERT_TRUE(MakeAddressBook(addressbook, kPassword));
   }
 
   ScopedTestClock clock{{2026, 3, 7, 8, 0, 0}};

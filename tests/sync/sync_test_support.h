@@ -87,18 +87,20 @@ struct SyncFolder {
 
 // Makes the principal of alice (the server makes it at her first authenticated request) and a
 // calendar at calendar; false when the server refused either.
-inline bool MakeAliceCalendar(const RadicaleServer& server, const QUrl& calendar) {
-  return Call("PROPFIND", server.At("/alice/"), {}, {{"Depth", "0"}}).status == 207 &&
-         Call("MKCALENDAR", calendar).status == 201;
+inline bool MakeAliceCalendar(const RadicaleServer& server, const QUrl& calendar,
+                              const QString& password = "secret") {
+  return Call("PROPFIND", server.At("/alice/"), {}, {{"Depth", "0"}}, "alice", password).status ==
+             207 &&
+         Call("MKCALENDAR", calendar, {}, {}, "alice", password).status == 201;
 }
 
 // Makes an address book at addressbook; false when the server refused it.
-inline bool MakeAddressBook(const QUrl& addressbook) {
+inline bool MakeAddressBook(const QUrl& addressbook, const QString& password = "secret") {
   const QByteArray book =
       "<?xml version=\"1.0\"?><mkcol xmlns=\"DAV:\" "
       "xmlns:CR=\"urn:ietf:params:xml:ns:carddav\"><set><prop><resourcetype><collection/>"
       "<CR:addressbook/></resourcetype></prop></set></mkcol>";
-  return Call("MKCOL", addressbook, book).status == 201;
+  return Call("MKCOL", addressbook, book, {}, "alice", password).status == 201;
 }
 
 // The SHA-256 fingerprint of the self-signed certificate a TLS server serves; empty when its
@@ -111,16 +113,18 @@ inline QString ServedCertificateFingerprint(const RadicaleServer& server) {
 
 // The items of a collection as the server holds them: href to body.
 inline std::map<std::string, std::string> ServerItems(const QUrl& collection,
-                                                      const QString& user = "alice") {
+                                                      const QString& user = "alice",
+                                                      const QString& password = "secret") {
   std::map<std::string, std::string> items;
   const BlockingReply listing = Call("PROPFIND", collection, PropfindEtagsBody(), {{"Depth", "1"}},
-                                     user);
+                                     user, password);
   QString error;
   const auto answer = ReadMultistatus(listing.body, error);
   if (!answer) return items;
   for (const DavResponse& response : answer->responses) {
     if (response.isCollection || response.etag.isEmpty()) continue;
-    const BlockingReply item = Call("GET", collection.resolved(QUrl(response.href)), {}, {}, user);
+    const BlockingReply item =
+        Call("GET", collection.resolved(QUrl(response.href)), {}, {}, user, password);
     items[response.href.toStdString()] = item.body.toStdString();
   }
   return items;

@@ -250,10 +250,8 @@ ScheduleResult ScheduleModel::ReplaceFirstDay(const EntryKey& series, const Sche
       (rule.kind == RepeatKind::kYearly && start->month == 2 && start->day == 29)) {
     return Ended(ScheduleOutcome::kDuplicate);
   }
-  std::optional<CalendarDate> next = *start;
-  do {
-    next = NextOccurrence(*start, rule, DateOfDayNumber(DayNumber(*next) + 1));
-  } while (next && exceptions_.Excludes(series, *next));
+  const std::optional<CalendarDate> next =
+      exceptions_.NextKeptDay(series, *start, rule, DateOfDayNumber(DayNumber(*start) + 1));
   ScheduleResult result;
   if (!next) {
     // A series of one day left is that day's entry.

@@ -108,14 +108,9 @@ std::optional<ScheduleEntry> EntryOfRecord(std::span<const FieldValue> record) {
 // on. A series with no such day left is shown at its first day.
 CalendarDate ShownDay(const ScheduleEntry& entry, const CalendarDate& start, const RepeatRule& rule,
                       const CalendarDate& today, const SeriesExceptions* leftOut) {
-  std::optional<CalendarDate> day = NextOccurrence(start, rule, today);
-  if (leftOut == nullptr || rule.kind == RepeatKind::kNone) return day.value_or(start);
-  const EntryKey series{entry.date, entry.time};
-  // Each turn passes one day that is left out, and a series leaves out finitely many.
-  while (day && leftOut->Excludes(series, *day)) {
-    day = NextOccurrence(start, rule, DateOfDayNumber(DayNumber(*day) + 1));
-  }
-  return day.value_or(start);
+  if (leftOut == nullptr || rule.kind == RepeatKind::kNone)
+    return NextOccurrence(start, rule, today).value_or(start);
+  return leftOut->NextKeptDay({entry.date, entry.time}, start, rule, today).value_or(start);
 }
 
 }  // namespace

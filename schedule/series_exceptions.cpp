@@ -44,6 +44,18 @@ bool SeriesExceptions::Excludes(const EntryKey& series, const CalendarDate& day)
   return found != days_.end() && found->second.contains(DayNumber(day));
 }
 
+std::optional<CalendarDate> SeriesExceptions::NextKeptDay(const EntryKey& series,
+                                                          const CalendarDate& start,
+                                                          const RepeatRule& rule,
+                                                          const CalendarDate& from) const {
+  std::optional<CalendarDate> day = NextOccurrence(start, rule, from);
+  // Each turn passes one day that is left out, and a series leaves out finitely many.
+  while (day && Excludes(series, *day)) {
+    day = NextOccurrence(start, rule, DateOfDayNumber(DayNumber(*day) + 1));
+  }
+  return day;
+}
+
 TableResult SeriesExceptions::Exclude(const EntryKey& series, const CalendarDate& day) {
   if (!IsValidDate(day)) return table_result::kBadArgument;
   if (!table_.IsOpen()) return table_result::kBadHandle;

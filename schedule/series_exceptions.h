@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -28,6 +29,10 @@ class SeriesExceptions {
 
   // Whether day is left out of the series of this entry key.
   bool Excludes(const EntryKey& series, const CalendarDate& day) const;
+  // The first day from from on that the series (its first day start, its rule) falls on and
+  // does not leave out; none when no such day is left.
+  std::optional<CalendarDate> NextKeptDay(const EntryKey& series, const CalendarDate& start,
+                                          const RepeatRule& rule, const CalendarDate& from) const;
   // Leaves day out of the series; a day already left out is no failure.
   TableResult Exclude(const EntryKey& series, const CalendarDate& day);
   // Lets the series fall on day again.

@@ -19,8 +19,6 @@ class AddressChangeSubscription {
   AddressChangeSubscription(const AddressChangeSubscription&) = delete;
   AddressChangeSubscription& operator=(const AddressChangeSubscription&) = delete;
 
-  bool Active() const { return entry_ != nullptr; }
-
   struct Entry;
 
  private:
